@@ -1,0 +1,55 @@
+#include "stringtable/reader.h"
+
+#include <utility>
+
+#include "platform/files.h"
+#include "stringtable/record.h"
+
+namespace {
+
+std::uint32_t ReadWholeWord(TCmpStream& file, const std::string& path) {
+  if (file.Remaining() < 4) {
+    throw platform::FileError(
+        "read", path,
+        "it ends in " + std::to_string(file.Remaining()) +
+            (file.Remaining() == 1 ? " byte" : " bytes") +
+            " that do not make a whole 32-bit word; the file does not fit the chosen kind");
+  }
+  return file.ReadWord();
+}
+
+}  // namespace
+
+TStringTable ParseStringTable(std::string_view bytes, std::uint32_t count, TProgress& progress,
+                              const std::string& path) {
+  TCmpStream file(bytes);
+  TStringTable table;
+  progress.SetPosition(0);
+  progress.SetRange(count);
+
+  bool atEnd = false;
+  std::vector<std::uint32_t> words;
+  std::string text;
+  while (table.records.size() != count) {
+    while (!ReadStringRecord(file, text, atEnd) && !atEnd) {
+      words.push_back(ReadWholeWord(file, path));
+      progress.Step();
+    }
+    if (atEnd) break;
+    table.records.push_back(tkmrec{std::move(words), std::move(text)});
+    words.clear();
+  }
+
+  // The words after the last string record found, and the rest of the file.
+  table.trailer = std::move(words);
+  while (file.Remaining() != 0) table.trailer.push_back(ReadWholeWord(file, path));
+  return table;
+}
+
+void LoadStringTable(const std::string& fileName, std::uint32_t count, tkmfile& records,
+                     tkmendrec& trailer, TProgress& progress) {
+  std::string bytes = platform::ReadWholeFile(fileName);
+  TStringTable table = ParseStringTable(bytes, count, progress, fileName);
+  records = std::move(table.records);
+  trailer = std::move(table.trailer);
+}

@@ -1,0 +1,34 @@
+// Reads a whole .cmp file into the string-table model.
+//
+// Layout of a file: for each of its N string records, zero or more 32-bit
+// little-endian words and then the record; then zero or more trailer words up
+// to the end of the file. Nothing in the file gives N or says where records lie:
+// N comes from the file's kind, and records are found by trying the recognizer
+// at each position and taking one word whenever it says no.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "stringtable/model.h"
+#include "stringtable/progress.h"
+
+struct TStringTable {
+  tkmfile records;
+  tkmendrec trailer;
+};
+
+// Takes apart the bytes of a .cmp file, looking for `count` string records.
+// The progress advances by one per word read between records, against a range
+// of `count`. When the bytes end before `count` records were found, the words
+// read since the last record become trailer words. Throws platform::FileError,
+// naming `path`, when a word is cut short by the end of the bytes.
+TStringTable ParseStringTable(std::string_view bytes, std::uint32_t count, TProgress& progress,
+                              const std::string& path);
+
+// Reads the file `fileName` with one read and parses it. `records` and
+// `trailer` are replaced only when the whole file was read; on a
+// platform::FileError they are as they were.
+void LoadStringTable(const std::string& fileName, std::uint32_t count, tkmfile& records,
+                     tkmendrec& trailer, TProgress& progress);

@@ -1,0 +1,23 @@
+// The strings text file: one string per line, for translating in any editor.
+//
+// Written: each line's bytes unchanged, then CR LF, after every line including
+// the last; nothing before the first line or after the last; no byte-order mark,
+// no quoting, no conversion of code pages. An empty list is an empty file.
+//
+// Read, byte by byte:
+//   LF, or CR LF               ends the line (not part of the text)
+//   CR not followed by LF      dropped
+//   0x1A as a line's 1st byte  ends the text: that line and all after it are unread
+//   0 byte                     cuts the line's text there; the rest of the line is dropped
+//   end of file after a line end    no further line
+//   bytes after the last line end   one more line
+//   anything else, 0x80-0xFF too    text, unchanged; lines have no length limit
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+std::string EncodeStringsText(const std::vector<std::string>& lines);
+
+std::vector<std::string> DecodeStringsText(std::string_view bytes);

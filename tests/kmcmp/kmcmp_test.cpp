@@ -1,0 +1,200 @@
+#include "kmcmp/kmcmp.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "platform/files.h"
+#include "stringtable/reader.h"
+#include "support/cmp_builder.h"
+#include "support/sample_tables.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+struct Result {
+  int status;
+  std::string out, err;
+};
+
+Result Kmcmp(std::vector<std::string> args) {
+  args.insert(args.begin(), "kmcmp");
+  std::vector<const char*> argv;
+  for (const std::string& arg : args) argv.push_back(arg.c_str());
+  std::ostringstream out, err;
+  int status = RunKmcmp(static_cast<int>(argv.size()), argv.data(), out, err);
+  return {status, out.str(), err.str()};
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
+class KmcmpTest : public testing::Test {
+ protected:
+  KmcmpTest() : sample(MakeSampleTable(351, 3)), cmp(dir.Write("itemgen.cmp", sample.bytes)) {}
+
+  tkmfile ReadBack(const std::string& path, std::uint32_t count = 351) {
+    TNoProgress quiet;
+    return ParseStringTable(platform::ReadWholeFile(path), count, quiet, path).records;
+  }
+
+  TempDir dir;
+  SampleTable sample;
+  std::string cmp;
+};
+
+TEST_F(KmcmpTest, InfoTellsWhatTheReaderFound) {
+  Result r = Kmcmp({"info", cmp});
+  EXPECT_EQ(r.status, 0) << r.err;
+  std::size_t words = 0;
+  for (const tkmrec& record : sample.records) words += record.values.size();
+  EXPECT_NE(r.out.find("kind:                 itemgen (from the name)\n"), std::string::npos);
+  EXPECT_NE(r.out.find("records found:        351\n"), std::string::npos);
+  EXPECT_NE(r.out.find("words before records: " + std::to_string(words) + "\n"), std::string::npos);
+  EXPECT_NE(r.out.find("trailer words:        " + std::to_string(sample.trailer.size()) + "\n"),
+            std::string::npos);
+  EXPECT_NE(r.out.find("size:                 " + std::to_string(sample.bytes.size()) + " bytes"),
+            std::string::npos);
+
+  Result counted = Kmcmp({"info", cmp, "--count", "400"});
+  EXPECT_NE(counted.out.find("records asked for:    400\n"), std::string::npos) << counted.out;
+  EXPECT_NE(counted.out.find("records found:        351\n"), std::string::npos) << counted.out;
+}
+
+TEST_F(KmcmpTest, ExportsBesideTheFileOrToStandardOutput) {
+  ASSERT_EQ(Kmcmp({"export", cmp}).status, 0);
+  EXPECT_EQ(platform::ReadWholeFile(cmp + ".txt"), Joined(sample.Texts()));
+
+  Result piped = Kmcmp({"export", cmp, "-o", "-"});
+  EXPECT_EQ(piped.status, 0);
+  EXPECT_EQ(piped.out, Joined(sample.Texts()));
+}
+
+TEST_F(KmcmpTest, ImportCarriesATranslationIntoTheSavedFile) {
+  std::vector<std::string> lines = sample.Texts();
+  lines[0] = "\xCC\xE5\xF7";  // Windows-1251
+  lines[350] = "a much longer translated text than before";
+  std::string texts = dir.Write("t.txt", Joined(lines));
+  std::string out = dir.File("out.cmp");
+
+  Result r = Kmcmp({"import", cmp, texts, "-o", out});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  tkmfile saved = ReadBack(out);
+  ASSERT_EQ(saved.size(), 351u);
+  for (std::size_t i = 0; i < saved.size(); ++i) {
+    EXPECT_EQ(saved[i].text, lines[i]);
+    EXPECT_EQ(saved[i].values, sample.records[i].values);
+  }
+}
+
+TEST_F(KmcmpTest, ImportOverTheFileItselfWithUnchangedTextsChangesNoByte) {
+  ASSERT_EQ(Kmcmp({"export", cmp}).status, 0);
+  ASSERT_EQ(Kmcmp({"import", cmp, cmp + ".txt", "-o", cmp}).status, 0);
+  EXPECT_EQ(platform::ReadWholeFile(cmp), sample.bytes);
+}
+
+TEST_F(KmcmpTest, WarnsWhenTheLineCountDiffers) {
+  std::vector<std::string> lines = sample.Texts();
+  std::string out = dir.File("out.cmp");
+
+  std::vector<std::string> fewer(lines.begin(), lines.begin() + 300);
+  fewer[0] = "changed";
+  Result r = Kmcmp({"import", cmp, dir.Write("fewer.txt", Joined(fewer)), "-o", out});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.err.find("has 300 lines for 351 string records: the last 51 records keep their "
+                       "texts"),
+            std::string::npos)
+      << r.err;
+  tkmfile saved = ReadBack(out);
+  EXPECT_EQ(saved[0].text, "changed");
+  EXPECT_EQ(saved[350].text, lines[350]);
+
+  lines.push_back("extra");
+  lines.push_back("extra too");
+  r = Kmcmp({"import", cmp, dir.Write("more.txt", Joined(lines)), "-o", out});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.err.find("has 353 lines for 351 string records: the last 2 lines are not saved"),
+            std::string::npos)
+      << r.err;
+}
+
+TEST_F(KmcmpTest, WarnsOfEachLineTheReaderWouldNotFindAgain) {
+  std::vector<std::string> lines = sample.Texts();
+  lines[1] = "";
+  lines[4] = "x";
+  lines[9] = "tab\there";
+  Result r = Kmcmp({"import", cmp, dir.Write("t.txt", Joined(lines)), "-o", dir.File("out.cmp")});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.err.find("warning: line 2 is empty: its string record will not be found"),
+            std::string::npos)
+      << r.err;
+  EXPECT_NE(r.err.find("warning: line 5 is a single byte"), std::string::npos);
+  EXPECT_NE(r.err.find("warning: line 10 holds a control byte"), std::string::npos);
+  EXPECT_NE(r.err.find("warning: reading the new table back "), std::string::npos);
+}
+
+TEST_F(KmcmpTest, StrictRefusesToWriteWhenThereAreWarnings) {
+  std::string out = dir.Write("out.cmp", "previous");
+  std::vector<std::string> lines = sample.Texts();
+  lines.pop_back();
+  Result r = Kmcmp({"import", cmp, dir.Write("t.txt", Joined(lines)), "-o", out, "--strict"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("kmcmp: nothing written: --strict and 1 warning\n"), std::string::npos)
+      << r.err;
+  EXPECT_EQ(platform::ReadWholeFile(out), "previous");
+}
+
+TEST_F(KmcmpTest, AFailedImportLeavesTheOutputUntouched) {
+  std::string out = dir.Write("out.cmp", "previous");
+  std::string broken = dir.Write("mono.cmp", CmpBuilder().Record("one").Bytes("\x01\x02").Get());
+  Result r = Kmcmp({"import", broken, dir.Write("t.txt", "x\r\n"), "-o", out});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "kmcmp: cannot read '" + broken +
+                       "': it ends in 2 bytes that do not make a whole 32-bit word; the file does "
+                       "not fit the chosen kind\n");
+  r = Kmcmp({"import", cmp, dir.File("missing.txt"), "-o", out});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err.rfind("kmcmp: cannot open '" + dir.File("missing.txt") + "': ", 0), 0u) << r.err;
+  EXPECT_EQ(platform::ReadWholeFile(out), "previous");
+}
+
+TEST_F(KmcmpTest, AnUnknownNameUnderAutoListsTheKinds) {
+  std::string other = dir.Write("dialogs.cmp", sample.bytes);
+  Result r = Kmcmp({"info", other});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("cannot tell the kind of '" + other + "' from its name"), std::string::npos);
+  EXPECT_NE(r.err.find("itemgen (351 records), mono (842 records), treasure (5063 records)"),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(Kmcmp({"info", other, "--kind", "itemgen"}).status, 0);
+}
+
+TEST(Kmcmp, RefusesWrongCommandLinesWithStatusTwo) {
+  for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
+           {},
+           {"frobnicate"},
+           {"info"},
+           {"info", "a.cmp", "--kind", "dialogs"},
+           {"info", "a.cmp", "--kind", "mono", "--count", "3"},
+           {"import", "a.cmp", "t.txt"},  // no -o
+       }) {
+    Result r = Kmcmp(args);
+    EXPECT_EQ(r.status, 2) << testing::PrintToString(args);
+    EXPECT_NE(r.err.find("kmcmp: "), std::string::npos);
+  }
+}
+
+TEST(Kmcmp, ShowsItsVersionAndHelp) {
+  Result version = Kmcmp({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out.rfind("kmcmp ", 0), 0u);
+  Result help = Kmcmp({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("import"), std::string::npos);
+}
+
+}  // namespace
