@@ -13,7 +13,8 @@ class TProgress {
   virtual void SetPosition(std::uint32_t position) = 0;
   virtual void Update() = 0;
 
-  void Step() {
+  // One step forward, shown at once.
+  virtual void Step() {
     SetPosition(Position() + 1);
     Update();
   }
@@ -26,4 +27,5 @@ class TNoProgress final : public TProgress {
   std::uint32_t Position() override { return 0; }
   void SetPosition(std::uint32_t) override {}
   void Update() override {}
+  void Step() override {}
 };

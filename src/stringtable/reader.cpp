@@ -1,5 +1,6 @@
 #include "stringtable/reader.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/files.h"
@@ -7,14 +8,16 @@
 
 namespace {
 
+[[noreturn]] void ThrowPartialWord(const TCmpStream& file, const std::string& path) {
+  throw platform::FileError(
+      "read", path,
+      "it ends in " + std::to_string(file.Remaining()) +
+          (file.Remaining() == 1 ? " byte" : " bytes") +
+          " that do not make a whole 32-bit word; the file does not fit the chosen kind");
+}
+
 std::uint32_t ReadWholeWord(TCmpStream& file, const std::string& path) {
-  if (file.Remaining() < 4) {
-    throw platform::FileError(
-        "read", path,
-        "it ends in " + std::to_string(file.Remaining()) +
-            (file.Remaining() == 1 ? " byte" : " bytes") +
-            " that do not make a whole 32-bit word; the file does not fit the chosen kind");
-  }
+  if (file.Remaining() < 4) ThrowPartialWord(file, path);
   return file.ReadWord();
 }
 
@@ -24,6 +27,7 @@ TStringTable ParseStringTable(std::string_view bytes, std::uint32_t count, TProg
                               const std::string& path) {
   TCmpStream file(bytes);
   TStringTable table;
+  table.records.reserve(std::min<std::size_t>(count, bytes.size() / 5));  // a record takes >= 5
   progress.SetPosition(0);
   progress.SetRange(count);
 

@@ -36,15 +36,6 @@ std::uint8_t ByteAt(std::string_view bytes, std::size_t i) {
 
 }  // namespace
 
-std::uint32_t TCmpStream::ReadWord() {
-  std::uint32_t word = 0;
-  for (int i = 3; i >= 0; --i) {
-    word = (word << 8) | ByteAt(bytes_, position_ + static_cast<std::size_t>(i));
-  }
-  position_ += 4;
-  return word;
-}
-
 std::size_t TCmpStream::NthSpecialByte(std::size_t from, std::size_t k, std::size_t limit) {
   if (from < scanStart_) {  // a caller went back: start afresh
     specialCount_ = 0;
@@ -73,19 +64,8 @@ bool IsExcludedText(std::string_view text) {
   return std::find(kExcludedTexts.begin(), kExcludedTexts.end(), text) != kExcludedTexts.end();
 }
 
-bool ReadStringRecord(TCmpStream& file, std::string& text, bool& atEnd) {
+bool ReadStringRecordBody(TCmpStream& file, std::uint32_t length, std::string& text) {
   const std::size_t start = file.Position();
-  if (file.Remaining() == 0) {
-    atEnd = true;
-    return false;
-  }
-  if (file.Remaining() < 4) return false;  // a length field cut short by the end of the file
-
-  std::uint32_t length = file.ReadWord();
-  file.Seek(start);
-  // 64-bit sum: a length near 2^32 must not wrap round to a small end.
-  if (std::uint64_t{start} + 4 + length > file.Size() || length < 3) return false;
-
   const std::size_t body = start + 4;
   const std::size_t last = body + length - 1;  // the body's final byte, which must be 0
   std::size_t textEnd = last;

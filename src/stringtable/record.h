@@ -34,9 +34,20 @@ class TCmpStream {
   void Seek(std::size_t position) { position_ = position; }
   std::string_view Bytes() const { return bytes_; }
 
-  // Reads a little-endian 32-bit word at the position and moves past it.
-  // Precondition: Remaining() >= 4.
-  std::uint32_t ReadWord();
+  // The little-endian 32-bit word at the position. Precondition: Remaining() >= 4.
+  std::uint32_t PeekWord() const {
+    std::uint32_t word = 0;
+    for (std::size_t i = 4; i-- > 0;) {
+      word = (word << 8) | static_cast<std::uint8_t>(bytes_[position_ + i]);
+    }
+    return word;
+  }
+  // Reads that word and moves past it.
+  std::uint32_t ReadWord() {
+    std::uint32_t word = PeekWord();
+    position_ += 4;
+    return word;
+  }
 
   // The k-th (from 0) byte at or after `from` and before `limit` that is 0 or
   // lies in 0x01..0x1F, or npos. `from` must never decrease from one string
@@ -62,11 +73,27 @@ bool IsStringChar(std::uint8_t c);
 // The twenty texts that are never taken as strings, byte for byte.
 bool IsExcludedText(std::string_view text);
 
+// The body checks of ReadStringRecord below, for a record whose length field
+// at the stream's position says at least 3 and ends inside the file.
+bool ReadStringRecordBody(TCmpStream& file, std::uint32_t length, std::string& text);
+
 // Tries to read a string record at the stream's position. On acceptance stores
 // its text in `text`, moves past the record and returns true. On rejection
 // leaves `text` and the position as they were and returns false; when no byte
 // at all is left it also sets `atEnd` (it never clears it).
-bool ReadStringRecord(TCmpStream& file, std::string& text, bool& atEnd);
+// Inline because the reader tries it once per word of the file, and most words
+// are no possible length.
+inline bool ReadStringRecord(TCmpStream& file, std::string& text, bool& atEnd) {
+  if (file.Remaining() == 0) {
+    atEnd = true;
+    return false;
+  }
+  if (file.Remaining() < 4) return false;  // a length field cut short by the end of the file
+  std::uint32_t length = file.PeekWord();
+  // 64-bit sum: a length near 2^32 must not wrap round to a small end.
+  if (length < 3 || std::uint64_t{file.Remaining()} < std::uint64_t{length} + 4) return false;
+  return ReadStringRecordBody(file, length, text);
+}
 
 // Why a record written with `text` would not be recognised when the file is
 // read again ("is empty", "is a single byte", ...), or an empty view when it

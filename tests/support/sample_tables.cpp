@@ -13,14 +13,27 @@ std::uint32_t RandomWord(std::mt19937& random) {
   return word % 4 == 0 ? word % 3 : word | 0x80000000u;
 }
 
-// 2 to 40 printable bytes, ASCII and Windows-1251 letters mixed.
+// Item names as the game might have them, English and Russian (Windows-1251).
+constexpr const char* kWords[] = {
+    "Sword",        "Shield",       "Ring",     "of",          "the",        "North",
+    "Fire",         "Frost",        "Ancient",  "Rusty",       "Healing",    "Potion",
+    "Scroll",       "Amulet",       "Dragon",   "Kelmaris",    "+2",         "(cursed)",
+    "\xCC\xE5\xF7",    "\xD9\xE8\xF2",    "\xEA\xEE\xEB\xFC\xF6\xEE", "\xEE\xE3\xED\xFF",
+    "\xE7\xE5\xEB\xFC\xE5", "\xF1\xE5\xE2\xE5\xF0\xE0"};
+
+// Mostly a phrase of 1 to 4 words; now and then 2 to 40 random printable bytes.
 std::string RandomText(std::mt19937& random) {
-  std::string text(2 + random() % 39, ' ');
-  for (char& c : text) {
-    std::uint32_t pick = static_cast<std::uint32_t>(random() % 160);
-    c = static_cast<char>(pick < 95 ? 0x20 + pick : 0xC0 + (pick - 95) % 64);
+  std::string text;
+  if (random() % 8 == 0) {
+    text.assign(2 + random() % 39, ' ');
+    for (char& c : text) c = static_cast<char>(0x20 + random() % 0xE0);
+  } else {
+    for (std::size_t n = 1 + random() % 4; n > 0; --n) {
+      if (!text.empty()) text += ' ';
+      text += kWords[random() % std::size(kWords)];
+    }
   }
-  if (text == "\xFF\xFF\xFF\xFF") text[0] = 'x';  // never taken as a string
+  if (text.size() < 2 || text == "\xFF\xFF\xFF\xFF") text += '!';  // always taken as a string
   return text;
 }
 

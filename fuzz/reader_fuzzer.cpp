@@ -1,0 +1,29 @@
+// Any bytes, read as a .cmp file: the reader never crashes, and writing back
+// what it read never grows the file and changes no byte when it is as long.
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "platform/file_error.h"
+#include "stringtable/reader.h"
+#include "stringtable/writer.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 1) return 0;
+  std::uint32_t count = data[0];  // the first byte picks the record count
+  std::string_view bytes(reinterpret_cast<const char*>(data + 1), size - 1);
+  TNoProgress quiet;
+  TStringTable table;
+  try {
+    table = ParseStringTable(bytes, count, quiet, "fuzz.cmp");
+  } catch (const platform::FileError&) {
+    return 0;
+  }
+  if (table.records.size() > count) std::abort();
+  std::vector<std::string> texts;
+  for (const tkmrec& record : table.records) texts.push_back(record.text);
+  std::string written = EncodeStringTable(table.records, table.trailer, texts, quiet);
+  if (written.size() > bytes.size()) std::abort();
+  if (written.size() == bytes.size() && written != bytes) std::abort();
+  return 0;
+}

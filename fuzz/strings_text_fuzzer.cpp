@@ -1,0 +1,24 @@
+// Any bytes, read as a strings text file: writing the lines and reading them
+// again gives the same lines, up to a line that begins with byte 26 (which a
+// written file cannot carry: it would end the text).
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "textfile/strings_text.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::vector<std::string> lines =
+      DecodeStringsText(std::string_view(reinterpret_cast<const char*>(data), size));
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (!lines[i].empty() && lines[i][0] == 0x1A) {
+      lines.resize(i);
+      break;
+    }
+  }
+  for (const std::string& line : lines) {
+    if (line.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos) std::abort();
+  }
+  if (DecodeStringsText(EncodeStringsText(lines)) != lines) std::abort();
+  return 0;
+}
