@@ -14,12 +14,30 @@ std::uint32_t RandomWord(std::mt19937& random) {
 }
 
 // Item names as the game might have them, English and Russian (Windows-1251).
-constexpr const char* kWords[] = {
-    "Sword",        "Shield",       "Ring",     "of",          "the",        "North",
-    "Fire",         "Frost",        "Ancient",  "Rusty",       "Healing",    "Potion",
-    "Scroll",       "Amulet",       "Dragon",   "Kelmaris",    "+2",         "(cursed)",
-    "\xCC\xE5\xF7",    "\xD9\xE8\xF2",    "\xEA\xEE\xEB\xFC\xF6\xEE", "\xEE\xE3\xED\xFF",
-    "\xE7\xE5\xEB\xFC\xE5", "\xF1\xE5\xE2\xE5\xF0\xE0"};
+constexpr const char* kWords[] = {"Sword",
+                                  "Shield",
+                                  "Ring",
+                                  "of",
+                                  "the",
+                                  "North",
+                                  "Fire",
+                                  "Frost",
+                                  "Ancient",
+                                  "Rusty",
+                                  "Healing",
+                                  "Potion",
+                                  "Scroll",
+                                  "Amulet",
+                                  "Dragon",
+                                  "Kelmaris",
+                                  "+2",
+                                  "(cursed)",
+                                  "\xCC\xE5\xF7",
+                                  "\xD9\xE8\xF2",
+                                  "\xEA\xEE\xEB\xFC\xF6\xEE",
+                                  "\xEE\xE3\xED\xFF",
+                                  "\xE7\xE5\xEB\xFC\xE5",
+                                  "\xF1\xE5\xE2\xE5\xF0\xE0"};
 
 // Mostly a phrase of 1 to 4 words; now and then 2 to 40 random printable bytes.
 std::string RandomText(std::mt19937& random) {
