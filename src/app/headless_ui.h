@@ -1,0 +1,47 @@
+// An in-memory window system, so that the commands run natively in tests:
+// file dialogs answer from a script, message boxes and requests are recorded.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "app/gui.h"
+
+class THeadlessUi : public TUiBackend {
+ public:
+  struct Answer {
+    bool confirm = false;
+    std::string path;
+    std::int32_t filterIndex = 1;
+  };
+  // What a dialog was shown with.
+  struct Shown {
+    std::string title, filter, initialDir, defaultExtension, fileName;
+    std::int32_t filterIndex = 0;
+    bool isOpenDialog = true;
+    std::uint32_t options = 0;
+    void* owner = nullptr;
+  };
+
+  // The user's answers to the coming dialogs, in order; none left means Cancel.
+  std::deque<Answer> answers;
+  std::vector<Shown> dialogs;
+  std::vector<std::string> errors;  // message box texts
+  std::vector<std::string> links;
+  int closeRequests = 0;
+  int shows = 0;            // how often the screen was brought up to date
+  std::uint64_t clock = 0;  // milliseconds; each reading advances it by `tick`
+  std::uint64_t tick = 0;
+
+  void CreateWindows(TForm& form) override;
+  void DestroyWindows(TForm& form) override;
+  void Show(TForm&) override { ++shows; }
+  std::uint64_t Milliseconds() override { return clock += tick; }
+  bool ShowFileDialog(const TFileDialog& dialog, std::string& path,
+                      std::int32_t& filterIndex) override;
+  void ShowError(TForm&, const std::string& text) override { errors.push_back(text); }
+  void PostClose(TForm&) override { ++closeRequests; }
+  void OpenLink(TForm&, const std::string& link) override { links.push_back(link); }
+  void RunLoop(TForm&) override {}
+};

@@ -1,0 +1,18 @@
+// "Import strings": puts the lines of a strings text file into the list from the top.
+#include "app/main_form.h"
+#include "platform/files.h"
+#include "stringtable/model.h"
+#include "textfile/strings_text.h"
+
+void TMainForm::ImportStringsClick(TControl*) {
+  RunCommand([this] {
+    ImportDialog->InitialDir = OpenDialog->InitialDir;
+    ImportDialog->FileName = OpenedFileName + ".txt";
+    if (!ImportDialog->Execute()) return;
+    if (!platform::FileExists(ImportDialog->FileName)) return;
+    // The whole file is read before the list changes: a failed read changes nothing.
+    std::vector<std::string> lines =
+        DecodeStringsText(platform::ReadWholeFile(ImportDialog->FileName));
+    for (std::size_t n = 0; n < lines.size(); ++n) StringListBox->SetLine(n, lines[n]);
+  });
+}

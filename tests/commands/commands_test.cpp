@@ -1,0 +1,266 @@
+// The four data commands, driven through the main window's buttons on the
+// in-memory window system.
+#include <gtest/gtest.h>
+
+#include "platform/files.h"
+#include "support/cmp_builder.h"
+#include "support/gui_fixture.h"
+#include "support/sample_tables.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
+// The file a save must write: the sample's words with `texts` in its records.
+std::string Expected(const SampleTable& sample, const std::vector<std::string>& texts) {
+  CmpBuilder file;
+  for (std::size_t i = 0; i < sample.records.size(); ++i) {
+    for (std::uint32_t word : sample.records[i].values) file.Word(word);
+    file.Record(texts[i]);
+  }
+  for (std::uint32_t word : sample.trailer) file.Word(word);
+  return file.Get();
+}
+
+class CommandsTest : public GuiTest {
+ protected:
+  // Where the state of the opened file and the list stand.
+  struct State {
+    std::string openedFileName;
+    std::uint32_t stringCount;
+    tkmfile records;
+    tkmendrec trailer;
+    std::vector<std::string> lines;
+    std::uint32_t barPosition, barMaximum;
+    bool operator==(const State&) const = default;
+  };
+  State Now() const {
+    return {OpenedFileName,
+            StringCount,
+            FileRecords,
+            TrailerWords,
+            main->StringListBox->Lines(),
+            main->ProgressBar->Position(),
+            main->ProgressBar->Maximum()};
+  }
+};
+
+TEST_F(CommandsTest, TranslatesAFileOpenedWithEachFilter) {
+  struct Case {
+    const char* name;
+    std::int32_t filter;
+    std::uint32_t count;
+  } cases[] = {
+      {"itemgen.cmp", 1, 351}, {"MONO.CMP", 1, 842},   {"treasure.cmp", 1, 5063},
+      {"data1.cmp", 2, 351},   {"data2.cmp", 3, 5063}, {"data3.cmp", 4, 842},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SampleTable sample = MakeSampleTable(c.count, c.count + static_cast<std::uint32_t>(c.filter));
+    std::string path = dir.Write(c.name, sample.bytes);
+
+    Open(path, c.filter);
+    EXPECT_EQ(OpenedFileName, path);
+    EXPECT_EQ(StringCount, c.count);
+    EXPECT_EQ(main->StringListBox->Lines(), sample.Texts());
+    EXPECT_TRUE(main->StringListBox->IsSelected(0));
+    EXPECT_EQ(main->ProgressBar->Position(), 0u);  // filled while reading, run down while listing
+
+    Pick(path + ".txt");
+    Click(main->ExportStringsButton);
+    EXPECT_EQ(ui.dialogs.back().fileName, path + ".txt");
+    EXPECT_EQ(platform::ReadWholeFile(path + ".txt"), Joined(sample.Texts()));
+
+    std::vector<std::string> translated = sample.Texts();
+    translated.front() = "\xCF\xE5\xF0\xE2\xFB\xE9";
+    translated.back() = "the last one, much longer than it was";
+    Pick(dir.Write("translated.txt", Joined(translated)));
+    Click(main->ImportStringsButton);
+    EXPECT_EQ(main->StringListBox->Lines(), translated);
+
+    Pick(path);  // over the opened file
+    Click(main->SaveFileButton);
+    EXPECT_EQ(ui.dialogs.back().fileName, path);
+    EXPECT_EQ(platform::ReadWholeFile(path), Expected(sample, translated));
+    EXPECT_TRUE(ui.errors.empty()) << ui.errors.front();
+  }
+}
+
+TEST_F(CommandsTest, SavingUnchangedWritesTheSameBytes) {
+  SampleTable sample = MakeSampleTable(842, 5);
+  Open(dir.Write("mono.cmp", sample.bytes));
+  Pick(dir.File("copy.cmp"));
+  Click(main->SaveFileButton);
+  Pick(dir.File("copy2.cmp"));
+  Click(main->SaveFileButton);
+  EXPECT_EQ(platform::ReadWholeFile(dir.File("copy.cmp")), sample.bytes);
+  EXPECT_EQ(platform::ReadWholeFile(dir.File("copy2.cmp")), sample.bytes);
+  EXPECT_EQ(ui.dialogs.back().fileName, dir.File("mono.cmp"));  // still the opened file
+}
+
+TEST_F(CommandsTest, ImportReplacesLinesFromTheTop) {
+  SampleTable sample = MakeSampleTable(351, 9);
+  Open(dir.Write("itemgen.cmp", sample.bytes));
+  std::vector<std::string> texts = sample.Texts();
+
+  Pick(dir.Write("three.txt", "a\r\nb\nc"));
+  Click(main->ImportStringsButton);
+  std::vector<std::string> expected = texts;
+  expected[0] = "a", expected[1] = "b", expected[2] = "c";
+  EXPECT_EQ(main->StringListBox->Lines(), expected);
+
+  std::vector<std::string> more = texts;
+  more.push_back("beyond the records");
+  more[7] = "seventh";
+  Pick(dir.Write("more.txt", Joined(more)));
+  Click(main->ImportStringsButton);
+  EXPECT_EQ(main->StringListBox->Lines(), more);
+
+  Pick(dir.File("saved.cmp"));
+  Click(main->SaveFileButton);
+  more.pop_back();  // lines beyond the records are not saved
+  EXPECT_EQ(platform::ReadWholeFile(dir.File("saved.cmp")), Expected(sample, more));
+
+  Pick(dir.Write("empty.txt", ""));
+  Click(main->ImportStringsButton);
+  Pick(dir.Write("ctrlz.txt",
+                 "\x1A"
+                 "a\r\n"));
+  Click(main->ImportStringsButton);
+  EXPECT_EQ(main->StringListBox->Count(), 352u);  // nothing changed by either
+}
+
+TEST_F(CommandsTest, BeforeAnyOpen) {
+  Pick(dir.File("out.txt"));
+  Click(main->ExportStringsButton);
+  EXPECT_EQ(ui.dialogs.back().fileName, ".txt");
+  EXPECT_EQ(platform::ReadWholeFile(dir.File("out.txt")), "");
+
+  Pick(dir.File("out.cmp"));
+  Click(main->SaveFileButton);
+  EXPECT_EQ(ui.dialogs.back().fileName, "");
+  EXPECT_EQ(platform::ReadWholeFile(dir.File("out.cmp")), "");
+
+  Pick(dir.Write("t.txt", "x\r\ny\r\n"));
+  Click(main->ImportStringsButton);
+  EXPECT_EQ(main->StringListBox->Lines(), (std::vector<std::string>{"x", "y"}));
+}
+
+TEST_F(CommandsTest, CancelledDialogsChangeNothing) {
+  SampleTable sample = MakeSampleTable(351, 2);
+  std::string path = dir.Write("itemgen.cmp", sample.bytes);
+  Open(path);
+  State before = Now();
+  for (TButton* button : {main->OpenFileButton, main->SaveFileButton, main->ExportStringsButton,
+                          main->ImportStringsButton}) {
+    Cancel();
+    Click(button);
+    EXPECT_EQ(Now(), before);
+  }
+  EXPECT_EQ(platform::ReadWholeFile(path), sample.bytes);
+  EXPECT_EQ(dir.EntryCount(), 1u);
+  EXPECT_TRUE(ui.errors.empty());
+  Cancel();
+  Click(main->SaveFileButton);
+  EXPECT_EQ(ui.dialogs.back().fileName, path);
+}
+
+TEST_F(CommandsTest, OpeningAFileThatVanishedOrAFolderDoesNothing) {
+  Open(dir.File("gone.cmp"));
+  Open(dir.Path().string());
+  Pick(dir.File("gone.txt"));
+  Click(main->ImportStringsButton);
+  EXPECT_EQ(OpenedFileName, "");
+  EXPECT_TRUE(ui.errors.empty());
+}
+
+TEST_F(CommandsTest, AnUnrecognisedNameKeepsTheOpenedFile) {
+  SampleTable sample = MakeSampleTable(351, 4);
+  std::string path = dir.Write("itemgen.cmp", sample.bytes);
+  Open(path);
+  State before = Now();
+
+  Open(dir.Write("dialogs.cmp", sample.bytes));
+  ASSERT_EQ(ui.errors, (std::vector<std::string>{"Dont't auto recognize filetype!"}));
+  State after = Now();
+  EXPECT_EQ(after.stringCount, 0xFFFFFFFFu);
+  after.stringCount = before.stringCount;
+  EXPECT_EQ(after, before);
+
+  Cancel();
+  Click(main->SaveFileButton);
+  EXPECT_EQ(ui.dialogs.back().fileName, path);  // not the file that was not read
+  Cancel();
+  Click(main->ExportStringsButton);
+  EXPECT_EQ(ui.dialogs.back().fileName, path + ".txt");
+}
+
+TEST_F(CommandsTest, AFileThatFailsToReadChangesNothing) {
+  SampleTable sample = MakeSampleTable(351, 6);
+  Open(dir.Write("itemgen.cmp", sample.bytes));
+  State before = Now();
+
+  std::string broken = dir.Write("mono.cmp", CmpBuilder().Record("abc").Bytes("\x01\x02").Get());
+  Open(broken);
+  ASSERT_EQ(ui.errors.size(), 1u);
+  EXPECT_EQ(ui.errors[0], "Cannot read '" + broken +
+                              "': it ends in 2 bytes that do not make a whole 32-bit word; the "
+                              "file does not fit the chosen kind");
+  EXPECT_EQ(Now(), before);
+}
+
+TEST_F(CommandsTest, AFailedSaveOrExportLeavesTheTargetAndTheState) {
+  SampleTable sample = MakeSampleTable(351, 8);
+  Open(dir.Write("itemgen.cmp", sample.bytes));
+  Pick(dir.Write("t.txt", "changed\r\n"));
+  Click(main->ImportStringsButton);
+  State before = Now();
+
+  std::string target = dir.Write("target.cmp", "old contents");
+  std::filesystem::permissions(target, std::filesystem::perms::owner_write,
+                               std::filesystem::perm_options::remove);
+  Pick(target);
+  Click(main->SaveFileButton);
+  Pick(dir.File("no folder/x.txt"));
+  Click(main->ExportStringsButton);
+
+  ASSERT_EQ(ui.errors.size(), 2u);
+  EXPECT_EQ(ui.errors[0].rfind("Cannot write '" + target + "': ", 0), 0u) << ui.errors[0];
+  EXPECT_EQ(ui.errors[1].rfind("Cannot write '" + dir.File("no folder/x.txt") + "': ", 0), 0u);
+  EXPECT_EQ(platform::ReadWholeFile(target), "old contents");
+  EXPECT_EQ(Now(), before);
+}
+
+TEST_F(CommandsTest, OpeningAgainReplacesEverything) {
+  SampleTable first = MakeSampleTable(842, 10);
+  SampleTable second = MakeSampleTable(351, 11);
+  std::string path = dir.Write("mono.cmp", first.bytes);
+  Open(path);
+  Open(path);
+  EXPECT_EQ(main->StringListBox->Lines(), first.Texts());
+  Open(dir.Write("itemgen.cmp", second.bytes));
+  EXPECT_EQ(main->StringListBox->Lines(), second.Texts());
+  EXPECT_EQ(FileRecords, second.records);
+  EXPECT_EQ(TrailerWords, second.trailer);
+}
+
+TEST_F(CommandsTest, ShowsProgressAtMostOncePerFrameAndOnceAtTheEnd) {
+  SampleTable sample = MakeSampleTable(5063, 12);
+  std::string path = dir.Write("treasure.cmp", sample.bytes);
+  ui.tick = 0;  // the clock stands still: only the first and the final showing
+  Open(path);
+  EXPECT_EQ(ui.shows, 2);
+
+  ui.shows = 0;
+  ui.tick = 20;  // every reading is a frame later
+  Open(path);
+  EXPECT_GT(ui.shows, 5063);
+}
+
+}  // namespace
