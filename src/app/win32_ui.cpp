@@ -46,7 +46,8 @@ TWin32Window* WindowOf(HWND hwnd) {
 
 LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
-    auto* window = static_cast<TWin32Window*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
+    auto* window =
+        static_cast<TWin32Window*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
     SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(window));
   }
   TWin32Window* window = WindowOf(hwnd);
@@ -107,7 +108,8 @@ LRESULT CALLBACK LabelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
       GetWindowTextA(hwnd, text, sizeof text);
       RECT box;
       GetClientRect(hwnd, &box);
-      HGDIOBJ oldFont = SelectObject(dc, reinterpret_cast<HFONT>(GetWindowLongPtrA(hwnd, GWLP_USERDATA)));
+      HGDIOBJ oldFont =
+          SelectObject(dc, reinterpret_cast<HFONT>(GetWindowLongPtrA(hwnd, GWLP_USERDATA)));
       SetBkMode(dc, TRANSPARENT);
       SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
       DrawTextA(dc, text, -1, &box, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
@@ -204,7 +206,8 @@ void ShowList(TListBox& list) {
     SendMessageA(hwnd, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(list.Line(i).c_str()));
   }
   for (std::size_t i : changes.selected) {
-    if (i < list.Count() && list.IsSelected(i)) SendMessageA(hwnd, LB_SETSEL, TRUE, static_cast<LPARAM>(i));
+    if (i < list.Count() && list.IsSelected(i))
+      SendMessageA(hwnd, LB_SETSEL, TRUE, static_cast<LPARAM>(i));
   }
   SendMessageA(hwnd, WM_SETREDRAW, TRUE, 0);
   InvalidateRect(hwnd, nullptr, TRUE);
@@ -217,9 +220,9 @@ class TWin32Ui final : public TUiBackend {
     RegisterClasses(instance);
     auto window = std::make_unique<TWin32Window>();
     window->form = &form;
-    HWND hwnd = CreateWindowExA(0, kFormClass, form.Caption().c_str(), WS_OVERLAPPEDWINDOW,
-                                form.Left, form.Top, 200, 200, nullptr, nullptr, instance,
-                                window.get());
+    HWND hwnd =
+        CreateWindowExA(0, kFormClass, form.Caption().c_str(), WS_OVERLAPPEDWINDOW, form.Left,
+                        form.Top, 200, 200, nullptr, nullptr, instance, window.get());
     form.Handle = hwnd;
 
     // The outer size is the client size asked for plus what the frame takes now.
@@ -239,8 +242,8 @@ class TWin32Ui final : public TUiBackend {
       HWND child = CreateControl(hwnd, instance, *control, id++);
       control->Handle = child;
       bool bold = control->Kind() == TControlKind::Label && static_cast<TLabel&>(*control).Bold;
-      SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(bold ? window->boldFont : window->font),
-                   FALSE);
+      SendMessageA(child, WM_SETFONT,
+                   reinterpret_cast<WPARAM>(bold ? window->boldFont : window->font), FALSE);
     }
 
     // Centred on the primary screen, halves rounded towards minus infinity.
@@ -322,12 +325,12 @@ class TWin32Ui final : public TUiBackend {
     request.lpstrDefExt = dialog.DefaultExtension.c_str();
     request.lCustData = reinterpret_cast<LPARAM>(&dialog);
 
-    BOOL confirmed =
-        dialog.IsOpenDialog ? GetOpenFileNameA(&request) : GetSaveFileNameA(&request);
+    BOOL confirmed = dialog.IsOpenDialog ? GetOpenFileNameA(&request) : GetSaveFileNameA(&request);
     if (!confirmed) return false;
     filterIndex = static_cast<std::int32_t>(request.nFilterIndex);
     if (multiple) {
-      for (std::size_t i = 0; i + 1 < buffer.size() && !(buffer[i] == '\0' && buffer[i + 1] == '\0'); ++i) {
+      for (std::size_t i = 0;
+           i + 1 < buffer.size() && !(buffer[i] == '\0' && buffer[i + 1] == '\0'); ++i) {
         if (buffer[i] == '\0') buffer[i] = '\r';
       }
     }

@@ -1,0 +1,343 @@
+// Drives the real kmtools.exe through its window and the system's file dialogs,
+// as a translator would: finds windows by caption and title, clicks buttons,
+// types file names, reads the list. Run under Wine with a virtual desktop:
+//   kmtools_gui_driver PATH\kmtools.exe WORKDIR SCREENSHOT.bmp
+// Prints one line per check and exits with the number of failed checks.
+#include <windows.h>
+// clang-format off
+#include <commctrl.h>
+// clang-format on
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+#include "stringtable/reader.h"
+#include "support/sample_tables.h"
+
+namespace {
+
+const char* const kCaption = "Orlent's Kelmaris Translation Tool";
+const char* const kOpenTitle = "\xCE\xF2\xEA\xF0\xFB\xF2\xFC \xF4\xE0\xE9\xEB...";
+const char* const kSaveTitle = "\xD1\xEE\xF5\xF0\xE0\xED\xE8\xF2\xFC \xF4\xE0\xE9\xEB...";
+const char* const kImportTitle =
+    "\xC8\xEC\xEF\xEE\xF0\xF2\xE8\xF0\xEE\xE2\xE0\xF2\xFC \xF1\xF2\xF0\xEE\xEA\xE8 \xE8\xE7...";
+const char* const kExportTitle =
+    "\xDD\xEA\xF1\xEF\xEE\xF0\xF2\xE8\xF0\xEE\xE2\xE0\xF2\xFC \xF1\xF2\xF0\xEE\xEA\xE8 \xE2...";
+constexpr int kFileNameCombo = 0x47C;
+constexpr int kFilterCombo = 0x470;
+
+int failures = 0;
+int passes = 0;
+
+void Check(bool ok, const std::string& what) {
+  std::printf("%s: %s\n", ok ? "PASS" : "FAIL", what.c_str());
+  std::fflush(stdout);
+  (ok ? passes : failures)++;
+}
+
+// Polls `found` every 50 ms for up to `seconds`.
+template <class T>
+T WaitFor(const std::function<T()>& found, double seconds = 10) {
+  for (int i = 0; i < seconds * 20; ++i) {
+    if (T value = found()) return value;
+    Sleep(50);
+  }
+  return T{};
+}
+
+std::string TextOf(HWND hwnd) {
+  char text[1024] = {};
+  SendMessageA(hwnd, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+  return text;
+}
+
+struct Search {
+  DWORD process;
+  std::string title;
+  HWND exclude;
+  HWND found;
+};
+
+BOOL CALLBACK MatchDialog(HWND hwnd, LPARAM data) {
+  auto& s = *reinterpret_cast<Search*>(data);
+  char cls[64] = {};
+  GetClassNameA(hwnd, cls, sizeof cls);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(hwnd, &owner);
+  if (owner == s.process && hwnd != s.exclude && std::string(cls) == "#32770" &&
+      IsWindowVisible(hwnd) && TextOf(hwnd) == s.title) {
+    s.found = hwnd;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// A visible dialog-class window of the program with this title.
+HWND FindDialog(DWORD process, const std::string& title, HWND exclude = nullptr) {
+  Search search{process, title, exclude, nullptr};
+  EnumWindows(MatchDialog, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+class Program {
+ public:
+  explicit Program(const std::string& exe) {
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    std::string command = "\"" + exe + "\"";
+    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &process_)) {
+      return;
+    }
+    window_ = WaitFor<HWND>([] { return FindWindowA("KmtoolsForm", kCaption); }, 60);
+  }
+  ~Program() {
+    if (process_.hProcess == nullptr) return;
+    if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) {
+      TerminateProcess(process_.hProcess, 99);  // only the process this driver started
+    }
+    CloseHandle(process_.hThread);
+    CloseHandle(process_.hProcess);
+  }
+
+  HWND Window() const { return window_; }
+  DWORD Id() const { return process_.dwProcessId; }
+  HWND Control(const char* cls, const char* caption) const {
+    return FindWindowExA(window_, nullptr, cls, caption);
+  }
+  HWND List() const { return Control("ListBox", nullptr); }
+  HWND Progress() const { return Control("msctls_progress32", nullptr); }
+
+  void Click(const char* button) const { PostMessageA(Control("Button", button), BM_CLICK, 0, 0); }
+  // Returns once the program takes messages again: its command has ended, or
+  // it waits in a modal dialog.
+  bool Idle() const {
+    DWORD_PTR result = 0;
+    return SendMessageTimeoutA(window_, WM_NULL, 0, 0, SMTO_NORMAL, 60000, &result) != 0;
+  }
+  // Waits for the process to end and returns its exit code, or -1.
+  long Exit(DWORD milliseconds = 20000) const {
+    if (WaitForSingleObject(process_.hProcess, milliseconds) != WAIT_OBJECT_0) return -1;
+    DWORD code = 0;
+    GetExitCodeProcess(process_.hProcess, &code);
+    return static_cast<long>(code);
+  }
+
+  // The list's lines, in the ANSI code page. Across processes Wine passes the
+  // text as UTF-16 whatever the call, so ask for that and convert.
+  std::vector<std::string> Lines() const {
+    std::vector<std::string> lines;
+    LRESULT count = SendMessageA(List(), LB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+      auto length = static_cast<int>(SendMessageW(List(), LB_GETTEXTLEN, i, 0));
+      std::wstring wide(static_cast<std::size_t>(length) + 1, L'\0');
+      length = static_cast<int>(
+          SendMessageW(List(), LB_GETTEXT, i, reinterpret_cast<LPARAM>(wide.data())));
+      std::string text(static_cast<std::size_t>(length) * 2, '\0');
+      int bytes = WideCharToMultiByte(CP_ACP, 0, wide.data(), length, text.data(),
+                                      static_cast<int>(text.size()), nullptr, nullptr);
+      text.resize(static_cast<std::size_t>(bytes > 0 ? bytes : 0));
+      lines.push_back(text);
+    }
+    return lines;
+  }
+
+  // Answers the file dialog titled `title`: optionally picks a filter (0-based),
+  // types `path` and confirms. Returns the name the dialog proposed.
+  std::string AnswerFileDialog(const char* title, const std::string& path, int filter = -1) const {
+    HWND dialog = WaitFor<HWND>([&] { return FindDialog(Id(), title); });
+    if (dialog == nullptr) return "(no dialog)";
+    HWND combo = GetDlgItem(dialog, kFileNameCombo);
+    HWND edit = FindWindowExA(combo, nullptr, "Edit", nullptr);
+    if (edit == nullptr) edit = combo;
+    std::string proposed = TextOf(edit);
+    if (filter >= 0) {
+      HWND filters = GetDlgItem(dialog, kFilterCombo);
+      SendMessageA(filters, CB_SETCURSEL, filter, 0);
+      SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(kFilterCombo, CBN_SELENDOK),
+                   reinterpret_cast<LPARAM>(filters));
+    }
+    SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+    WaitFor<bool>([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); });
+    return proposed;
+  }
+
+  // Closes the program's message box (titled with its caption) and returns its text.
+  std::string AnswerMessageBox(int button = IDOK) const {
+    HWND box = WaitFor<HWND>([&] { return FindDialog(Id(), kCaption); });
+    if (box == nullptr) return "(no message box)";
+    std::string text = TextOf(GetDlgItem(box, 0xFFFF));
+    PostMessageA(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(box, button)));
+    WaitFor<bool>([&] { return !IsWindow(box); });
+    return text;
+  }
+
+ private:
+  PROCESS_INFORMATION process_{};
+  HWND window_ = nullptr;
+};
+
+// Writes the window as the screen shows it, frame included, as a 24-bit BMP.
+bool Screenshot(HWND window, const std::string& path) {
+  RECT r;
+  GetWindowRect(window, &r);
+  int w = r.right - r.left, h = r.bottom - r.top;
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
+  SelectObject(memory, old);
+
+  BITMAPINFOHEADER info{};
+  info.biSize = sizeof info;
+  info.biWidth = w;
+  info.biHeight = h;
+  info.biPlanes = 1;
+  info.biBitCount = 24;
+  int stride = (w * 3 + 3) & ~3;
+  std::string pixels(static_cast<std::size_t>(stride) * h, '\0');
+  GetDIBits(memory, bitmap, 0, h, pixels.data(), reinterpret_cast<BITMAPINFO*>(&info),
+            DIB_RGB_COLORS);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+
+  BITMAPFILEHEADER file{};
+  file.bfType = 0x4D42;
+  file.bfOffBits = sizeof file + sizeof info;
+  file.bfSize = file.bfOffBits + static_cast<DWORD>(pixels.size());
+  std::string bytes(reinterpret_cast<const char*>(&file), sizeof file);
+  bytes.append(reinterpret_cast<const char*>(&info), sizeof info);
+  bytes += pixels;
+  try {
+    platform::ReplaceFileContents(path, bytes);
+  } catch (const platform::FileError&) {
+    return false;
+  }
+  return true;
+}
+
+// "the lines" or what differs, for the check's message.
+std::string Compare(const std::vector<std::string>& got, const std::vector<std::string>& want) {
+  if (got.size() != want.size()) {
+    return std::to_string(got.size()) + " lines for " + std::to_string(want.size());
+  }
+  for (std::size_t i = 0; i < got.size(); ++i) {
+    if (got[i] != want[i]) return "line " + std::to_string(i + 1) + " is '" + got[i] + "'";
+  }
+  return "the lines";
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
+std::vector<std::string> TextsIn(const std::string& path, std::uint32_t count) {
+  TNoProgress quiet;
+  return SampleTable{
+      "", ParseStringTable(platform::ReadWholeFile(path), count, quiet, path).records, {}}
+      .Texts();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: kmtools_gui_driver KMTOOLS.EXE WORKDIR SCREENSHOT.bmp\n");
+    return 100;
+  }
+  const std::string exe = argv[1], work = std::string(argv[2]) + "\\";
+  SampleTable itemgen = MakeSampleTable(351, 21);
+  SampleTable mono = MakeSampleTable(842, 22);
+  platform::ReplaceFileContents(work + "itemgen.cmp", itemgen.bytes);
+  platform::ReplaceFileContents(work + "data.cmp", mono.bytes);
+  platform::ReplaceFileContents(work + "dialogs.cmp", mono.bytes);
+  std::vector<std::string> translated = itemgen.Texts();
+  translated[0] = "\xCF\xE5\xF0\xE5\xE2\xEE\xE4";  // Windows-1251
+  translated[350] = "The last line, translated";
+  platform::ReplaceFileContents(work + "translated.txt", Joined(translated));
+  platform::ReplaceFileContents(work + "locked.cmp", "the old file");
+  SetFileAttributesA((work + "locked.cmp").c_str(), FILE_ATTRIBUTE_READONLY);
+
+  {
+    Program program(exe);
+    Check(program.Window() != nullptr, "the main window appears with its caption");
+    if (program.Window() == nullptr) return failures;
+
+    program.Click("Open file");
+    program.AnswerFileDialog(kOpenTitle, work + "itemgen.cmp");
+    program.Idle();
+    Check(program.Lines() == itemgen.Texts(), "Open lists the 351 texts of itemgen.cmp in order: " +
+                                                  Compare(program.Lines(), itemgen.Texts()));
+    Check(SendMessageA(program.List(), LB_GETSEL, 0, 0) > 0, "the first line is selected");
+    Check(SendMessageA(program.Progress(), PBM_GETPOS, 0, 0) == 0, "the bar has run back down");
+    Check(Screenshot(program.Window(), argv[3]), "a screenshot of the window is written");
+
+    program.Click("Export strings");
+    std::string proposed = program.AnswerFileDialog(kExportTitle, work + "exported.txt");
+    program.Idle();
+    // The dialog opens in the proposal's folder and shows its name.
+    Check(proposed == "itemgen.cmp.txt", "Export proposes the opened file + .txt: " + proposed);
+    Check(platform::ReadWholeFile(work + "exported.txt") == Joined(itemgen.Texts()),
+          "Export writes one line per string with CR LF");
+
+    program.Click("Import strings");
+    program.AnswerFileDialog(kImportTitle, work + "translated.txt");
+    program.Idle();
+    Check(program.Lines() == translated, "Import puts the translated lines into the list");
+
+    program.Click("Save file");
+    proposed = program.AnswerFileDialog(kSaveTitle, work + "saved.cmp");
+    program.Idle();
+    Check(proposed == "itemgen.cmp", "Save proposes the opened file: " + proposed);
+    Check(
+        platform::FileExists(work + "saved.cmp") && TextsIn(work + "saved.cmp", 351) == translated,
+        "Save writes the translated texts");
+
+    program.Click("Open file");
+    program.AnswerFileDialog(kOpenTitle, work + "data.cmp", 3);
+    program.Idle();
+    Check(program.Lines() == mono.Texts(), "the fourth filter reads data.cmp as mono: 842 lines");
+
+    program.Click("Open file");
+    program.AnswerFileDialog(kOpenTitle, work + "dialogs.cmp", 0);
+    std::string message = program.AnswerMessageBox();
+    program.Idle();
+    Check(message == "Dont't auto recognize filetype!", "an unknown name is reported: " + message);
+    Check(program.Lines() == mono.Texts(), "and the list keeps the file opened before");
+
+    program.Click("Save file");
+    HWND save = WaitFor<HWND>([&] { return FindDialog(program.Id(), kSaveTitle); });
+    proposed = program.AnswerFileDialog(kSaveTitle, work + "locked.cmp");
+    Check(proposed == "data.cmp", "after it Save still proposes the file read: " + proposed);
+    // The dialog asks before replacing an existing file: yes.
+    HWND ask = WaitFor<HWND>([&] { return FindDialog(program.Id(), kSaveTitle, save); }, 5);
+    if (ask != nullptr) PostMessageA(ask, WM_COMMAND, MAKEWPARAM(IDYES, BN_CLICKED), 0);
+    message = program.AnswerMessageBox();
+    program.Idle();
+    Check(message.rfind("Cannot write '" + work + "locked.cmp': ", 0) == 0,
+          "a read-only target is reported, naming it: " + message);
+    Check(platform::ReadWholeFile(work + "locked.cmp") == "the old file", "and it is untouched");
+    Check(IsWindow(program.Window()) && program.Lines() == mono.Texts(),
+          "the program goes on with its list");
+
+    program.Click("Exit");
+    Check(program.Exit() == 0, "Exit ends the program with exit code 0");
+  }
+  {
+    Program program(exe);
+    PostMessageA(program.Window(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    Check(program.Exit() == 0, "the close box ends the program with exit code 0");
+  }
+  std::printf("%d passed, %d failed\n", passes, failures);
+  return failures;
+}
