@@ -1,17 +1,26 @@
 #!/usr/bin/env bash
-# Builds kmcmp and runs it: with arguments, as given (kmcmp --help lists them);
-# without, on a freshly made sample treasure.cmp, showing what it finds there
-# and its first exported lines.
+# The main job: builds kmtools.exe and starts it (on Linux under Wine, with a
+# Russian locale so that its Windows-1251 texts show as Cyrillic).
+#   bash scripts/run.sh              the window; with no display, on a virtual one
+#   bash scripts/run.sh kmcmp ARGS   the command line instead (kmcmp --help)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh >/dev/null
-cmake --preset native >/dev/null
-cmake --build --preset native --target kmcmp make_sample_cmp >/dev/null
-if [ $# -gt 0 ]; then
+
+if [ "${1:-}" = kmcmp ]; then
+  shift
+  cmake --preset native >/dev/null
+  cmake --build --preset native --target kmcmp >/dev/null
   exec build/native/kmcmp "$@"
 fi
-sample="build/sample/treasure.cmp"
-mkdir -p build/sample
-build/native/make_sample_cmp treasure "$sample"
-build/native/kmcmp info "$sample"
-build/native/kmcmp export "$sample" -o - | head -n 5 | iconv -f cp1251
+
+cmake --preset win32 >/dev/null
+cmake --build --preset win32 --target kmtools >/dev/null
+export LANG=ru_RU.UTF-8 WINEDEBUG=-all
+export WINEPREFIX="${WINEPREFIX:-$HOME/.local/share/kmtools/wineprefix}"
+mkdir -p "$WINEPREFIX"
+if [ -n "${DISPLAY:-}" ]; then
+  exec wine build/win32/kmtools.exe
+fi
+echo "No display: kmtools runs on a virtual one (xvfb-run) until it is closed."
+exec xvfb-run -a wine build/win32/kmtools.exe

@@ -5,6 +5,9 @@
 #include "app/win32_ui.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+#ifdef KMTOOLS_LITERAL_UPDATES
+  UseLiteralUpdates();
+#endif
   SetUiBackend(&Win32Ui());
   NewMainForm(MainForm, nullptr);
   Run();

@@ -8,11 +8,12 @@ TUiBackend* backend = nullptr;
 
 // One frame at 60 Hz: a person sees no difference between showing every
 // change and showing the latest one this often.
-constexpr std::uint64_t kFrameMilliseconds = 16;
+std::uint64_t frameMilliseconds = 16;
 
 }  // namespace
 
 void SetUiBackend(TUiBackend* ui) { backend = ui; }
+void SetFrameMilliseconds(std::uint64_t milliseconds) { frameMilliseconds = milliseconds; }
 TUiBackend& Ui() { return *backend; }
 
 void TListBox::Clear() {
@@ -79,7 +80,7 @@ TForm::~TForm() {
 
 void TForm::Update(bool final) {
   std::uint64_t now = Ui().Milliseconds();
-  if (!final && shownOnce_ && now - lastShown_ < kFrameMilliseconds) return;
+  if (!final && shownOnce_ && now - lastShown_ < frameMilliseconds) return;
   Ui().Show(*this);
   lastShown_ = now;
   shownOnce_ = true;

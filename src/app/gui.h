@@ -246,6 +246,10 @@ class TUiBackend {
 void SetUiBackend(TUiBackend* backend);
 TUiBackend& Ui();
 
+// The update operation shows changes at most this often (16: once per frame);
+// 0 shows every change at once.
+void SetFrameMilliseconds(std::uint64_t milliseconds);
+
 // The application window: the form whose closing ends the run loop, and the
 // owner of dialogs and message boxes.
 extern std::unique_ptr<TForm> Applet;

@@ -190,13 +190,15 @@ HWND CreateControl(HWND parent, HINSTANCE instance, TControl& control, int id) {
                          reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
 }
 
+bool literalUpdates = false;
+
 void ShowList(TListBox& list) {
   TListBox::Changes changes = list.TakeChanges();
   HWND hwnd = Hwnd(list.Handle);
   bool appended = list.Count() > changes.shown;
   if (!changes.cleared && changes.replaced.empty() && !appended && changes.selected.empty()) return;
   // Redrawing after every line would cost milliseconds each; after the batch, once.
-  SendMessageA(hwnd, WM_SETREDRAW, FALSE, 0);
+  if (!literalUpdates) SendMessageA(hwnd, WM_SETREDRAW, FALSE, 0);
   if (changes.cleared) SendMessageA(hwnd, LB_RESETCONTENT, 0, 0);
   for (std::size_t i : changes.replaced) {
     SendMessageA(hwnd, LB_DELETESTRING, i, 0);
@@ -209,8 +211,10 @@ void ShowList(TListBox& list) {
     if (i < list.Count() && list.IsSelected(i))
       SendMessageA(hwnd, LB_SETSEL, TRUE, static_cast<LPARAM>(i));
   }
-  SendMessageA(hwnd, WM_SETREDRAW, TRUE, 0);
-  InvalidateRect(hwnd, nullptr, TRUE);
+  if (!literalUpdates) {
+    SendMessageA(hwnd, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(hwnd, nullptr, TRUE);
+  }
 }
 
 class TWin32Ui final : public TUiBackend {
@@ -371,6 +375,11 @@ class TWin32Ui final : public TUiBackend {
 };
 
 }  // namespace
+
+void UseLiteralUpdates() {
+  literalUpdates = true;
+  SetFrameMilliseconds(0);
+}
 
 TUiBackend& Win32Ui() {
   static TWin32Ui ui;

@@ -1,7 +1,7 @@
 // Drives the real kmtools.exe through its window and the system's file dialogs,
 // as a translator would: finds windows by caption and title, clicks buttons,
 // types file names, reads the list. Run under Wine with a virtual desktop:
-//   kmtools_gui_driver PATH\kmtools.exe WORKDIR SCREENSHOT.bmp
+//   kmtools_gui_driver PATH\kmtools.exe WORKDIR SCREENSHOT-REQUEST
 // Prints one line per check and exits with the number of failed checks.
 #include <windows.h>
 // clang-format off
@@ -114,9 +114,9 @@ class Program {
   void Click(const char* button) const { PostMessageA(Control("Button", button), BM_CLICK, 0, 0); }
   // Returns once the program takes messages again: its command has ended, or
   // it waits in a modal dialog.
-  bool Idle() const {
+  bool Idle(UINT milliseconds = 60000) const {
     DWORD_PTR result = 0;
-    return SendMessageTimeoutA(window_, WM_NULL, 0, 0, SMTO_NORMAL, 60000, &result) != 0;
+    return SendMessageTimeoutA(window_, WM_NULL, 0, 0, SMTO_NORMAL, milliseconds, &result) != 0;
   }
   // Waits for the process to end and returns its exit code, or -1.
   long Exit(DWORD milliseconds = 20000) const {
@@ -147,7 +147,9 @@ class Program {
 
   // Answers the file dialog titled `title`: optionally picks a filter (0-based),
   // types `path` and confirms. Returns the name the dialog proposed.
-  std::string AnswerFileDialog(const char* title, const std::string& path, int filter = -1) const {
+  // `confirmedAt`, when given, receives the moment OK was pressed.
+  std::string AnswerFileDialog(const char* title, const std::string& path, int filter = -1,
+                               LARGE_INTEGER* confirmedAt = nullptr) const {
     HWND dialog = WaitFor<HWND>([&] { return FindDialog(Id(), title); });
     if (dialog == nullptr) return "(no dialog)";
     HWND combo = GetDlgItem(dialog, kFileNameCombo);
@@ -161,6 +163,7 @@ class Program {
                    reinterpret_cast<LPARAM>(filters));
     }
     SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
+    if (confirmedAt != nullptr) QueryPerformanceCounter(confirmedAt);
     PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
                  reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
     WaitFor<bool>([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); });
@@ -183,45 +186,20 @@ class Program {
   HWND window_ = nullptr;
 };
 
-// Writes the window as the screen shows it, frame included, as a 24-bit BMP.
-bool Screenshot(HWND window, const std::string& path) {
+// Asks the script that started the driver for a screenshot of the window, as
+// the X server shows it, frame included: writes the window's rectangle to
+// REQUEST and waits until REQUEST.done appears.
+bool Screenshot(HWND window, const std::string& request) {
   RECT r;
   GetWindowRect(window, &r);
-  int w = r.right - r.left, h = r.bottom - r.top;
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
-  HGDIOBJ old = SelectObject(memory, bitmap);
-  BitBlt(memory, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
-  SelectObject(memory, old);
-
-  BITMAPINFOHEADER info{};
-  info.biSize = sizeof info;
-  info.biWidth = w;
-  info.biHeight = h;
-  info.biPlanes = 1;
-  info.biBitCount = 24;
-  int stride = (w * 3 + 3) & ~3;
-  std::string pixels(static_cast<std::size_t>(stride) * h, '\0');
-  GetDIBits(memory, bitmap, 0, h, pixels.data(), reinterpret_cast<BITMAPINFO*>(&info),
-            DIB_RGB_COLORS);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
-
-  BITMAPFILEHEADER file{};
-  file.bfType = 0x4D42;
-  file.bfOffBits = sizeof file + sizeof info;
-  file.bfSize = file.bfOffBits + static_cast<DWORD>(pixels.size());
-  std::string bytes(reinterpret_cast<const char*>(&file), sizeof file);
-  bytes.append(reinterpret_cast<const char*>(&info), sizeof info);
-  bytes += pixels;
+  std::string geometry = std::to_string(r.right - r.left) + "x" + std::to_string(r.bottom - r.top) +
+                         "+" + std::to_string(r.left) + "+" + std::to_string(r.top) + "\n";
   try {
-    platform::ReplaceFileContents(path, bytes);
+    platform::ReplaceFileContents(request, geometry);
   } catch (const platform::FileError&) {
     return false;
   }
-  return true;
+  return WaitFor<bool>([&] { return platform::FileExists(request + ".done"); });
 }
 
 // "the lines" or what differs, for the check's message.
@@ -248,11 +226,39 @@ std::vector<std::string> TextsIn(const std::string& path, std::uint32_t count) {
       .Texts();
 }
 
+// Times Open and Save of a treasure-sized table, from the dialog's OK to the
+// command's end, and prints the figures.
+int Bench(const std::string& exe, const std::string& work) {
+  SampleTable treasure = MakeSampleTable(5063, 23);
+  platform::ReplaceFileContents(work + "treasure.cmp", treasure.bytes);
+  Program program(exe);
+  if (program.Window() == nullptr) return 1;
+  auto timed = [&](const char* button, const char* title, const std::string& path) {
+    LARGE_INTEGER start{}, end{}, frequency{};
+    QueryPerformanceFrequency(&frequency);
+    program.Click(button);
+    program.AnswerFileDialog(title, path, -1, &start);
+    program.Idle(900000);
+    QueryPerformanceCounter(&end);
+    return 1000.0 * static_cast<double>(end.QuadPart - start.QuadPart) /
+           static_cast<double>(frequency.QuadPart);
+  };
+  double open = timed("Open file", kOpenTitle, work + "treasure.cmp");
+  bool listed = program.Lines() == treasure.Texts();
+  double save = timed("Save file", kSaveTitle, work + "saved.cmp");
+  std::printf("open treasure.cmp (5063 lines%s): %.0f ms\nsave: %.0f ms\n",
+              listed ? "" : ", LIST WRONG", open, save);
+  program.Click("Exit");
+  program.Exit();
+  return listed ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 4 && std::string(argv[1]) == "--bench") return Bench(argv[2], std::string(argv[3]) + "\\");
   if (argc != 4) {
-    std::fprintf(stderr, "usage: kmtools_gui_driver KMTOOLS.EXE WORKDIR SCREENSHOT.bmp\n");
+    std::fprintf(stderr, "usage: kmtools_gui_driver KMTOOLS.EXE WORKDIR SCREENSHOT-REQUEST\n");
     return 100;
   }
   const std::string exe = argv[1], work = std::string(argv[2]) + "\\";

@@ -1,16 +1,40 @@
 #!/usr/bin/env bash
 # Runs the GUI driver against the real kmtools.exe under Wine, on an Xvfb
 # display and in a Wine prefix of its own, with a Russian locale so the ANSI
-# code page is Windows-1251. Leaves the screenshot as a PNG in the build tree.
-#   run_gui_tests.sh BUILD_DIR
+# code page is Windows-1251. Leaves a screenshot of the window with a file open
+# in the build tree, kmtools-window.png.
+#   run_gui_tests.sh BUILD_DIR            the checks
+#   run_gui_tests.sh BUILD_DIR --bench    times Open and Save, per frame and literally
 set -euo pipefail
 
 if [ "${1:-}" = --inside-display ]; then
+  build=$2 scratch=$3
   # Programs in this prefix run in a virtual desktop, which draws their frames.
   wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
   wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null 2>&1
-  exec wine "$2/tests/kmtools_gui_driver.exe" "$(winepath -w "$2/kmtools.exe")" \
-    "$(winepath -w "$3/work")" "$(winepath -w "$3/window.bmp")"
+  wineserver -w  # the desktop takes the setting when this prefix starts anew
+  if [ "${4:-}" = --bench ]; then
+    for program in kmtools kmtools_literal; do
+      echo "$program:"
+      wine "$build/tests/kmtools_gui_driver.exe" --bench "$(winepath -w "$build/$program.exe")" \
+        "$(winepath -w "$scratch/work")" || echo "$program: the benchmark failed"
+    done
+    exit 0
+  fi
+  wine "$build/tests/kmtools_gui_driver.exe" "$(winepath -w "$build/kmtools.exe")" \
+    "$(winepath -w "$scratch/work")" "$(winepath -w "$scratch/screenshot")" &
+  driver=$!
+  # The driver asks for a screenshot by writing the window's geometry.
+  while kill -0 "$driver" 2>/dev/null; do
+    if [ -f "$scratch/screenshot" ] && [ ! -f "$scratch/screenshot.done" ]; then
+      sleep 0.5  # let the frame finish painting
+      import -window root -crop "$(cat "$scratch/screenshot")" +repage "$build/kmtools-window.png"
+      touch "$scratch/screenshot.done"
+    fi
+    sleep 0.2
+  done
+  wait "$driver"
+  exit $?
 fi
 
 build=$(cd "$1" && pwd)
@@ -22,11 +46,12 @@ cleanup() {
 }
 trap cleanup EXIT
 mkdir -p "$scratch/work"
+[ "${2:-}" = --bench ] || rm -f "$build/kmtools-window.png"
 
 status=0
-xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --inside-display "$build" "$scratch" || status=$?
-if [ -f "$scratch/window.bmp" ]; then
-  convert "$scratch/window.bmp" "$build/kmtools-window.png"
+xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --inside-display "$build" "$scratch" "${2:-}" ||
+  status=$?
+if [ "${2:-}" != --bench ] && [ -f "$build/kmtools-window.png" ]; then
   echo "screenshot: $build/kmtools-window.png"
 fi
 exit "$status"
