@@ -256,7 +256,8 @@ int Bench(const std::string& exe, const std::string& work) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 4 && std::string(argv[1]) == "--bench") return Bench(argv[2], std::string(argv[3]) + "\\");
+  if (argc == 4 && std::string(argv[1]) == "--bench")
+    return Bench(argv[2], std::string(argv[3]) + "\\");
   if (argc != 4) {
     std::fprintf(stderr, "usage: kmtools_gui_driver KMTOOLS.EXE WORKDIR SCREENSHOT-REQUEST\n");
     return 100;
