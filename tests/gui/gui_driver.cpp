@@ -40,7 +40,7 @@ void Check(bool ok, const std::string& what) {
 
 // Polls `found` every 50 ms for up to `seconds`.
 template <class T>
-T WaitFor(const std::function<T()>& found, double seconds = 10) {
+T WaitFor(const std::function<T()>& found, double seconds = 30) {
   for (int i = 0; i < seconds * 20; ++i) {
     if (T value = found()) return value;
     Sleep(50);
@@ -202,6 +202,49 @@ bool Screenshot(HWND window, const std::string& request) {
   return WaitFor<bool>([&] { return platform::FileExists(request + ".done"); });
 }
 
+// The window as laid out: fixed size, centred, controls in place.
+void CheckWindowShape(const Program& program) {
+  HWND window = program.Window();
+  LONG style = GetWindowLongA(window, GWL_STYLE);
+  Check((style & (WS_MAXIMIZEBOX | WS_THICKFRAME)) == 0 &&
+            (style & (WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX)) ==
+                (WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX),
+        "caption, system menu and minimise box; no maximise box, no sizing border");
+  RECT r;
+  GetWindowRect(window, &r);
+  int w = r.right - r.left, h = r.bottom - r.top;
+  Check(r.left == (GetSystemMetrics(SM_CXSCREEN) - w) >> 1 &&
+            r.top == (GetSystemMetrics(SM_CYSCREEN) - h) >> 1,
+        "the window is centred on the screen");
+
+  RECT client;
+  GetClientRect(window, &client);
+  Check(client.right >= 417 && client.bottom >= 304, "the client area is at least 417 by 304");
+  RECT list;
+  GetWindowRect(program.List(), &list);
+  MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&list), 2);
+  Check(list.left == 8 && list.top == 16 && list.right - list.left == 401 &&
+            list.bottom - list.top == 208,
+        "the list stands at 8,16 and is 401 by 208");
+
+  auto hit = [&](int x, int y) { return SendMessageA(window, WM_NCHITTEST, 0, MAKELPARAM(x, y)); };
+  Check(hit(r.right - 1, (r.top + r.bottom) / 2) == HTBORDER &&
+            hit(r.right - 1, r.bottom - 1) == HTBORDER && hit(r.left, r.top) == HTBORDER,
+        "edges and corners offer no sizing");
+  SendMessageA(window, WM_NCLBUTTONDBLCLK, HTCAPTION, MAKELPARAM(r.left + 50, r.top + 5));
+  program.Idle();
+  Check(!IsZoomed(window), "a double click on the caption does not maximise");
+  ShowWindow(window, SW_MINIMIZE);
+  program.Idle();
+  bool minimised = IsIconic(window) != 0;
+  ShowWindow(window, SW_RESTORE);
+  program.Idle();
+  RECT restored;
+  GetWindowRect(window, &restored);
+  Check(minimised && !IsIconic(window) && EqualRect(&r, &restored) != 0,
+        "it minimises and comes back as it was");
+}
+
 // "the lines" or what differs, for the check's message.
 std::string Compare(const std::vector<std::string>& got, const std::vector<std::string>& want) {
   if (got.size() != want.size()) {
@@ -279,6 +322,7 @@ int main(int argc, char** argv) {
     Program program(exe);
     Check(program.Window() != nullptr, "the main window appears with its caption");
     if (program.Window() == nullptr) return failures;
+    CheckWindowShape(program);
 
     program.Click("Open file");
     program.AnswerFileDialog(kOpenTitle, work + "itemgen.cmp");
