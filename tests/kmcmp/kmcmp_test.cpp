@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <sstream>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include "platform/files.h"
 #include "stringtable/reader.h"
@@ -186,6 +192,32 @@ TEST(Kmcmp, RefusesWrongCommandLinesWithStatusTwo) {
     EXPECT_EQ(r.status, 2) << testing::PrintToString(args);
     EXPECT_NE(r.err.find("kmcmp: "), std::string::npos);
   }
+}
+
+// The kmcmp program beside the test program's folder.
+std::string KmcmpProgram() {
+#ifdef _WIN32
+  char self[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, self, MAX_PATH);
+  return (std::filesystem::path(self).parent_path().parent_path() / "kmcmp.exe").string();
+#else
+  return (std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "kmcmp")
+      .string();
+#endif
+}
+
+TEST(KmcmpProgram, ExportsToStandardOutputByteForByte) {
+  TempDir dir;
+  SampleTable sample = MakeSampleTable(842, 13);
+  std::string cmp = dir.Write("mono.cmp", sample.bytes);
+  std::string out = dir.File("out.txt");
+  std::string command = "\"" + KmcmpProgram() + "\" export \"" + cmp + "\" -o - > \"" + out + "\"";
+#ifdef _WIN32
+  command = "\"" + command + "\"";  // cmd /c takes off the outer quotes
+#endif
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  // No CR added before the LFs: standard output is binary.
+  EXPECT_EQ(platform::ReadWholeFile(out), Joined(sample.Texts()));
 }
 
 TEST(Kmcmp, ShowsItsVersionAndHelp) {
