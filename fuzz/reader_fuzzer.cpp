@@ -20,9 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   if (table.records.size() > count) std::abort();
-  std::vector<std::string> texts;
-  for (const tkmrec& record : table.records) texts.push_back(record.text);
-  std::string written = EncodeStringTable(table.records, table.trailer, texts, quiet);
+  std::string written =
+      EncodeStringTable(table.records, table.trailer, TextsOf(table.records), quiet);
   if (written.size() > bytes.size()) std::abort();
   if (written.size() == bytes.size() && written != bytes) std::abort();
   return 0;

@@ -83,13 +83,6 @@ Table ReadTable(const std::string& path, const KindChoice& choice) {
   return table;
 }
 
-std::vector<std::string> TextsOf(const tkmfile& records) {
-  std::vector<std::string> texts;
-  texts.reserve(records.size());
-  for (const tkmrec& record : records) texts.push_back(record.text);
-  return texts;
-}
-
 void Info(const std::string& path, const KindChoice& choice, std::ostream& out) {
   Table table = ReadTable(path, choice);
   std::size_t words = 0;

@@ -7,6 +7,13 @@ std::uint32_t StringCount = 0;
 tkmfile FileRecords;
 tkmendrec TrailerWords;
 
+std::vector<std::string> TextsOf(const tkmfile& records) {
+  std::vector<std::string> texts;
+  texts.reserve(records.size());
+  for (const tkmrec& record : records) texts.push_back(record.text);
+  return texts;
+}
+
 const tkmkind* FindKind(std::string_view key) {
   for (const tkmkind& kind : KnownKinds) {
     if (kind.key == key) return &kind;

@@ -42,6 +42,9 @@ inline constexpr std::array<tkmkind, 3> KnownKinds{{
     {"treasure", 5063},
 }};
 
+// The texts of the records, in order.
+std::vector<std::string> TextsOf(const tkmfile& records);
+
 // The kind whose key is `key`, or nullptr.
 const tkmkind* FindKind(std::string_view key);
 

@@ -11,12 +11,6 @@ namespace {
 
 using namespace std::string_literals;
 
-std::string Joined(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  return text;
-}
-
 // The file a save must write: the sample's words with `texts` in its records.
 std::string Expected(const SampleTable& sample, const std::vector<std::string>& texts) {
   CmpBuilder file;
@@ -75,12 +69,12 @@ TEST_F(CommandsTest, TranslatesAFileOpenedWithEachFilter) {
     Pick(path + ".txt");
     Click(main->ExportStringsButton);
     EXPECT_EQ(ui.dialogs.back().fileName, path + ".txt");
-    EXPECT_EQ(platform::ReadWholeFile(path + ".txt"), Joined(sample.Texts()));
+    EXPECT_EQ(platform::ReadWholeFile(path + ".txt"), CrLfLines(sample.Texts()));
 
     std::vector<std::string> translated = sample.Texts();
     translated.front() = "\xCF\xE5\xF0\xE2\xFB\xE9";
     translated.back() = "the last one, much longer than it was";
-    Pick(dir.Write("translated.txt", Joined(translated)));
+    Pick(dir.Write("translated.txt", CrLfLines(translated)));
     Click(main->ImportStringsButton);
     EXPECT_EQ(main->StringListBox->Lines(), translated);
 
@@ -118,7 +112,7 @@ TEST_F(CommandsTest, ImportReplacesLinesFromTheTop) {
   std::vector<std::string> more = texts;
   more.push_back("beyond the records");
   more[7] = "seventh";
-  Pick(dir.Write("more.txt", Joined(more)));
+  Pick(dir.Write("more.txt", CrLfLines(more)));
   Click(main->ImportStringsButton);
   EXPECT_EQ(main->StringListBox->Lines(), more);
 

@@ -256,17 +256,9 @@ std::string Compare(const std::vector<std::string>& got, const std::vector<std::
   return "the lines";
 }
 
-std::string Joined(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  return text;
-}
-
 std::vector<std::string> TextsIn(const std::string& path, std::uint32_t count) {
   TNoProgress quiet;
-  return SampleTable{
-      "", ParseStringTable(platform::ReadWholeFile(path), count, quiet, path).records, {}}
-      .Texts();
+  return TextsOf(ParseStringTable(platform::ReadWholeFile(path), count, quiet, path).records);
 }
 
 // Times Open and Save of a treasure-sized table, from the dialog's OK to the
@@ -314,7 +306,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> translated = itemgen.Texts();
   translated[0] = "\xCF\xE5\xF0\xE5\xE2\xEE\xE4";  // Windows-1251
   translated[350] = "The last line, translated";
-  platform::ReplaceFileContents(work + "translated.txt", Joined(translated));
+  platform::ReplaceFileContents(work + "translated.txt", CrLfLines(translated));
   platform::ReplaceFileContents(work + "locked.cmp", "the old file");
   SetFileAttributesA((work + "locked.cmp").c_str(), FILE_ATTRIBUTE_READONLY);
 
@@ -338,7 +330,7 @@ int main(int argc, char** argv) {
     program.Idle();
     // The dialog opens in the proposal's folder and shows its name.
     Check(proposed == "itemgen.cmp.txt", "Export proposes the opened file + .txt: " + proposed);
-    Check(platform::ReadWholeFile(work + "exported.txt") == Joined(itemgen.Texts()),
+    Check(platform::ReadWholeFile(work + "exported.txt") == CrLfLines(itemgen.Texts()),
           "Export writes one line per string with CR LF");
 
     program.Click("Import strings");

@@ -32,12 +32,6 @@ Result Kmcmp(std::vector<std::string> args) {
   return {status, out.str(), err.str()};
 }
 
-std::string Joined(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  return text;
-}
-
 class KmcmpTest : public testing::Test {
  protected:
   KmcmpTest() : sample(MakeSampleTable(351, 3)), cmp(dir.Write("itemgen.cmp", sample.bytes)) {}
@@ -72,18 +66,18 @@ TEST_F(KmcmpTest, InfoTellsWhatTheReaderFound) {
 
 TEST_F(KmcmpTest, ExportsBesideTheFileOrToStandardOutput) {
   ASSERT_EQ(Kmcmp({"export", cmp}).status, 0);
-  EXPECT_EQ(platform::ReadWholeFile(cmp + ".txt"), Joined(sample.Texts()));
+  EXPECT_EQ(platform::ReadWholeFile(cmp + ".txt"), CrLfLines(sample.Texts()));
 
   Result piped = Kmcmp({"export", cmp, "-o", "-"});
   EXPECT_EQ(piped.status, 0);
-  EXPECT_EQ(piped.out, Joined(sample.Texts()));
+  EXPECT_EQ(piped.out, CrLfLines(sample.Texts()));
 }
 
 TEST_F(KmcmpTest, ImportCarriesATranslationIntoTheSavedFile) {
   std::vector<std::string> lines = sample.Texts();
   lines[0] = "\xCC\xE5\xF7";  // Windows-1251
   lines[350] = "a much longer translated text than before";
-  std::string texts = dir.Write("t.txt", Joined(lines));
+  std::string texts = dir.Write("t.txt", CrLfLines(lines));
   std::string out = dir.File("out.cmp");
 
   Result r = Kmcmp({"import", cmp, texts, "-o", out});
@@ -109,7 +103,7 @@ TEST_F(KmcmpTest, WarnsWhenTheLineCountDiffers) {
 
   std::vector<std::string> fewer(lines.begin(), lines.begin() + 300);
   fewer[0] = "changed";
-  Result r = Kmcmp({"import", cmp, dir.Write("fewer.txt", Joined(fewer)), "-o", out});
+  Result r = Kmcmp({"import", cmp, dir.Write("fewer.txt", CrLfLines(fewer)), "-o", out});
   EXPECT_EQ(r.status, 0);
   EXPECT_NE(r.err.find("has 300 lines for 351 string records: the last 51 records keep their "
                        "texts"),
@@ -121,7 +115,7 @@ TEST_F(KmcmpTest, WarnsWhenTheLineCountDiffers) {
 
   lines.push_back("extra");
   lines.push_back("extra too");
-  r = Kmcmp({"import", cmp, dir.Write("more.txt", Joined(lines)), "-o", out});
+  r = Kmcmp({"import", cmp, dir.Write("more.txt", CrLfLines(lines)), "-o", out});
   EXPECT_EQ(r.status, 0);
   EXPECT_NE(r.err.find("has 353 lines for 351 string records: the last 2 lines are not saved"),
             std::string::npos)
@@ -133,7 +127,8 @@ TEST_F(KmcmpTest, WarnsOfEachLineTheReaderWouldNotFindAgain) {
   lines[1] = "";
   lines[4] = "x";
   lines[9] = "tab\there";
-  Result r = Kmcmp({"import", cmp, dir.Write("t.txt", Joined(lines)), "-o", dir.File("out.cmp")});
+  Result r =
+      Kmcmp({"import", cmp, dir.Write("t.txt", CrLfLines(lines)), "-o", dir.File("out.cmp")});
   EXPECT_EQ(r.status, 0);
   EXPECT_NE(r.err.find("warning: line 2 is empty: its string record will not be found"),
             std::string::npos)
@@ -147,7 +142,7 @@ TEST_F(KmcmpTest, StrictRefusesToWriteWhenThereAreWarnings) {
   std::string out = dir.Write("out.cmp", "previous");
   std::vector<std::string> lines = sample.Texts();
   lines.pop_back();
-  Result r = Kmcmp({"import", cmp, dir.Write("t.txt", Joined(lines)), "-o", out, "--strict"});
+  Result r = Kmcmp({"import", cmp, dir.Write("t.txt", CrLfLines(lines)), "-o", out, "--strict"});
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("kmcmp: nothing written: --strict and 1 warning\n"), std::string::npos)
       << r.err;
@@ -217,7 +212,7 @@ TEST(KmcmpProgram, ExportsToStandardOutputByteForByte) {
 #endif
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
   // No CR added before the LFs: standard output is binary.
-  EXPECT_EQ(platform::ReadWholeFile(out), Joined(sample.Texts()));
+  EXPECT_EQ(platform::ReadWholeFile(out), CrLfLines(sample.Texts()));
 }
 
 TEST(Kmcmp, ShowsItsVersionAndHelp) {

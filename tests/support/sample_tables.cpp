@@ -57,10 +57,12 @@ std::string RandomText(std::mt19937& random) {
 
 }  // namespace
 
-std::vector<std::string> SampleTable::Texts() const {
-  std::vector<std::string> texts;
-  for (const tkmrec& record : records) texts.push_back(record.text);
-  return texts;
+std::vector<std::string> SampleTable::Texts() const { return TextsOf(records); }
+
+std::string CrLfLines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
 }
 
 SampleTable MakeSampleTable(std::uint32_t count, std::uint32_t seed, std::size_t maxWords) {

@@ -17,5 +17,8 @@ struct SampleTable {
   std::vector<std::string> Texts() const;
 };
 
+// The lines as a strings text file holds them, each followed by CR LF.
+std::string CrLfLines(const std::vector<std::string>& lines);
+
 // `count` records, each after 0 to `maxWords` words; a few trailer words.
 SampleTable MakeSampleTable(std::uint32_t count, std::uint32_t seed = 1, std::size_t maxWords = 6);
