@@ -48,6 +48,16 @@ void BM_LoadStringTable(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(file.sample.bytes.size()));
 }
 
+// The scan alone, on bytes already in memory.
+void BM_ParseStringTable(benchmark::State& state) {
+  const BenchFile& file = File(state.range(0));
+  TNoProgress quiet;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(ParseStringTable(file.sample.bytes, 5063, quiet, file.path));
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(file.sample.bytes.size()));
+}
+
 void BM_EncodeStringTable(benchmark::State& state) {
   const BenchFile& file = File(state.range(0));
   std::vector<std::string> lines = file.sample.Texts();
@@ -74,6 +84,7 @@ void BM_SaveStringTable(benchmark::State& state) {
 
 BENCHMARK(BM_ReadWholeFile)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadStringTable)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ParseStringTable)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EncodeStringTable)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SaveStringTable)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

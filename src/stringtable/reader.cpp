@@ -21,10 +21,11 @@ std::uint32_t ReadWholeWord(TCmpStream& file, const std::string& path) {
   return file.ReadWord();
 }
 
-}  // namespace
-
-TStringTable ParseStringTable(std::string_view bytes, std::uint32_t count, TProgress& progress,
-                              const std::string& path) {
+// The reader, for any progress type: with TNoProgress, whose calls compile to
+// nothing, the loop over the words keeps to registers.
+template <class Progress>
+TStringTable Parse(std::string_view bytes, std::uint32_t count, Progress& progress,
+                   const std::string& path) {
   TCmpStream file(bytes);
   TStringTable table;
   table.records.reserve(std::min<std::size_t>(count, bytes.size() / 5));  // a record takes >= 5
@@ -40,7 +41,8 @@ TStringTable ParseStringTable(std::string_view bytes, std::uint32_t count, TProg
       progress.Step();
     }
     if (atEnd) break;
-    table.records.push_back(tkmrec{std::move(words), std::move(text)});
+    // Copied at its exact size: `words` keeps its room for the next record.
+    table.records.push_back(tkmrec{words, std::move(text)});
     words.clear();
   }
 
@@ -48,6 +50,14 @@ TStringTable ParseStringTable(std::string_view bytes, std::uint32_t count, TProg
   table.trailer = std::move(words);
   while (file.Remaining() != 0) table.trailer.push_back(ReadWholeWord(file, path));
   return table;
+}
+
+}  // namespace
+
+TStringTable ParseStringTable(std::string_view bytes, std::uint32_t count, TProgress& progress,
+                              const std::string& path) {
+  if (auto* quiet = dynamic_cast<TNoProgress*>(&progress)) return Parse(bytes, count, *quiet, path);
+  return Parse(bytes, count, progress, path);
 }
 
 void LoadStringTable(const std::string& fileName, std::uint32_t count, tkmfile& records,

@@ -97,7 +97,9 @@ std::string_view UnreadableTextReason(std::string_view text) {
 }
 
 void AppendWord(std::string& out, std::uint32_t word) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((word >> (8 * i)) & 0xFF));
+  const char bytes[4] = {static_cast<char>(word), static_cast<char>(word >> 8),
+                         static_cast<char>(word >> 16), static_cast<char>(word >> 24)};
+  out.append(bytes, 4);
 }
 
 void AppendStringRecord(std::string& out, std::string_view text) {

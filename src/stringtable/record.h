@@ -17,8 +17,10 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -36,9 +38,10 @@ class TCmpStream {
 
   // The little-endian 32-bit word at the position. Precondition: Remaining() >= 4.
   std::uint32_t PeekWord() const {
-    std::uint32_t word = 0;
-    for (std::size_t i = 4; i-- > 0;) {
-      word = (word << 8) | static_cast<std::uint8_t>(bytes_[position_ + i]);
+    std::uint32_t word;
+    std::memcpy(&word, bytes_.data() + position_, 4);
+    if constexpr (std::endian::native == std::endian::big) {
+      word = (word >> 24) | ((word >> 8) & 0xFF00) | ((word << 8) & 0xFF0000) | (word << 24);
     }
     return word;
   }
