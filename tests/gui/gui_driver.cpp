@@ -92,7 +92,14 @@ class Program {
                         &startup, &process_)) {
       return;
     }
-    window_ = WaitFor<HWND>([] { return FindWindowA("KmtoolsForm", kCaption); }, 60);
+    // The window exists, hidden, while it is being built; it shows when the run loop starts.
+    window_ = WaitFor<HWND>(
+        [] {
+          HWND found = FindWindowA("KmtoolsForm", kCaption);
+          return found != nullptr && IsWindowVisible(found) ? found : nullptr;
+        },
+        60);
+    if (window_ != nullptr) Idle();
   }
   ~Program() {
     if (process_.hProcess == nullptr) return;
@@ -372,6 +379,18 @@ int main(int argc, char** argv) {
     Check(platform::ReadWholeFile(work + "locked.cmp") == "the old file", "and it is untouched");
     Check(IsWindow(program.Window()) && program.Lines() == mono.Texts(),
           "the program goes on with its list");
+
+    // Another program holds the text file open and lets nobody else in.
+    HANDLE held = CreateFileA((work + "translated.txt").c_str(), GENERIC_READ, 0, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    program.Click("Import strings");
+    program.AnswerFileDialog(kImportTitle, work + "translated.txt");
+    message = program.AnswerMessageBox();
+    program.Idle();
+    CloseHandle(held);
+    Check(message.rfind("Cannot open '" + work + "translated.txt': ", 0) == 0,
+          "a text file that cannot be opened is reported, naming it: " + message);
+    Check(program.Lines() == mono.Texts(), "and the list is as it was");
 
     program.Click("Exit");
     Check(program.Exit() == 0, "Exit ends the program with exit code 0");
