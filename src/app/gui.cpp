@@ -75,7 +75,6 @@ bool TFileDialog::Execute() {
 
 TForm::~TForm() {
   if (Handle != nullptr) Ui().DestroyWindows(*this);
-  owned_.clear();
 }
 
 void TForm::Update(bool final) {

@@ -220,7 +220,7 @@ class TForm {
   std::uint64_t lastShown_ = 0;
   bool shownOnce_ = false;
   std::vector<std::unique_ptr<TControl>> controls_;
-  std::vector<std::unique_ptr<TObject>> owned_;
+  std::vector<std::unique_ptr<TObject>> owned_;  // declared last: destroyed before the controls
 };
 
 // The window system under the controls.

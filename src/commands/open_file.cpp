@@ -1,6 +1,4 @@
 // "Open file": reads a .cmp file and lists one line per string record.
-#include <utility>
-
 #include "app/main_form.h"
 #include "platform/files.h"
 #include "stringtable/model.h"
@@ -49,13 +47,12 @@ void TMainForm::OpenFileClick(TControl*) {
       return;
     }
 
-    // Read into new objects, so that a file that fails to read changes nothing.
-    tkmfile records;
-    tkmendrec trailer;
+    // The reader replaces FileRecords and TrailerWords only after a complete
+    // read; what this command changed before it is put back on a failure.
     const std::uint32_t barMaximum = ProgressBar->Maximum();
     const std::uint32_t barPosition = ProgressBar->Position();
     try {
-      LoadStringTable(OpenedFileName, StringCount, records, trailer, *ProgressBar);
+      LoadStringTable(OpenedFileName, StringCount, FileRecords, TrailerWords, *ProgressBar);
     } catch (...) {
       OpenedFileName = previousName;
       StringCount = previousCount;
@@ -63,8 +60,6 @@ void TMainForm::OpenFileClick(TControl*) {
       ProgressBar->SetPosition(barPosition);
       throw;
     }
-    FileRecords = std::move(records);
-    TrailerWords = std::move(trailer);
 
     // The bar filled while reading and runs back down as the list fills.
     StringListBox->Clear();

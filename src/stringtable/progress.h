@@ -14,7 +14,7 @@ class TProgress {
   virtual void Update() = 0;
 
   // One step forward, shown at once.
-  virtual void Step() {
+  void Step() {
     SetPosition(Position() + 1);
     Update();
   }
@@ -27,5 +27,4 @@ class TNoProgress final : public TProgress {
   std::uint32_t Position() override { return 0; }
   void SetPosition(std::uint32_t) override {}
   void Update() override {}
-  void Step() override {}
 };
