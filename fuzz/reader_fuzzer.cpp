@@ -13,15 +13,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::uint32_t count = data[0];  // the first byte picks the record count
   std::string_view bytes(reinterpret_cast<const char*>(data + 1), size - 1);
   TNoProgress quiet;
-  TStringTable table;
+  tkmfile table;
   try {
-    table = ParseStringTable(bytes, count, quiet, "fuzz.cmp");
+    table = ParseStringTable(std::string(bytes), count, quiet, "fuzz.cmp");
   } catch (const platform::FileError&) {
     return 0;
   }
-  if (table.records.size() > count) std::abort();
-  std::string written =
-      EncodeStringTable(table.records, table.trailer, TextsOf(table.records), quiet);
+  if (table.Count() > count) std::abort();
+  std::string written = EncodeStringTable(
+      table, table.Trailer(), [&](std::size_t i) { return table.Text(i); }, quiet);
   if (written.size() > bytes.size()) std::abort();
   if (written.size() == bytes.size() && written != bytes) std::abort();
   return 0;

@@ -9,7 +9,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::vector<std::string> lines =
-      DecodeStringsText(std::string_view(reinterpret_cast<const char*>(data), size));
+      DecodeStringsText(std::string(reinterpret_cast<const char*>(data), size)).ToStrings();
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (!lines[i].empty() && lines[i][0] == 0x1A) {
       lines.resize(i);
@@ -19,6 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const std::string& line : lines) {
     if (line.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos) std::abort();
   }
-  if (DecodeStringsText(EncodeStringsText(lines)) != lines) std::abort();
+  std::string written =
+      EncodeStringsText(lines.size(), [&](std::size_t i) -> std::string_view { return lines[i]; });
+  if (DecodeStringsText(written).ToStrings() != lines) std::abort();
   return 0;
 }

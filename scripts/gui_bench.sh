@@ -5,6 +5,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh >/dev/null
-cmake --preset win32 >/dev/null
-cmake --build --preset win32
-bash tests/gui/run_gui_tests.sh build/win32 --bench
+cmake --preset win32-bench >/dev/null
+cmake --build --preset win32-bench
+bash tests/gui/run_gui_tests.sh build/win32-bench --bench

@@ -9,8 +9,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   UseLiteralUpdates();
 #endif
   SetUiBackend(&Win32Ui());
-  NewMainForm(MainForm, nullptr);
-  Run();
-  MainForm = nullptr;  // destroyed with its window
+  NewMainForm();
+  Run();  // until the window is closed; it is destroyed with everything it owns
   return 0;
 }

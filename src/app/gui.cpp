@@ -1,6 +1,7 @@
 #include "app/gui.h"
 
 #include <algorithm>
+#include <exception>
 
 namespace {
 
@@ -53,7 +54,14 @@ void TProgressBar::SetRange(std::uint32_t maximum) {
 
 void TProgressBar::SetPosition(std::uint32_t position) { position_ = std::min(position, maximum_); }
 
-void TProgressBar::Update() { Form().Update(); }
+void TLabel::CreateOn(TUiBackend& ui) { ui.CreateControl(*this); }
+void TLabel::ShowOn(TUiBackend& ui) { ui.ShowControl(*this); }
+void TButton::CreateOn(TUiBackend& ui) { ui.CreateControl(*this); }
+void TButton::ShowOn(TUiBackend& ui) { ui.ShowControl(*this); }
+void TListBox::CreateOn(TUiBackend& ui) { ui.CreateControl(*this); }
+void TListBox::ShowOn(TUiBackend& ui) { ui.ShowControl(*this); }
+void TProgressBar::CreateOn(TUiBackend& ui) { ui.CreateControl(*this); }
+void TProgressBar::ShowOn(TUiBackend& ui) { ui.ShowControl(*this); }
 
 std::unique_ptr<TFileDialog> NewFileDialog(std::string title, std::string initialDir,
                                            std::uint32_t options) {
@@ -65,9 +73,12 @@ std::unique_ptr<TFileDialog> NewFileDialog(std::string title, std::string initia
 }
 
 bool TFileDialog::Execute() {
+  // The screen must be current while the dialog waits.
+  if (Applet != nullptr) Applet->Update(true);
+  void* owner = OwnerWindow != nullptr ? OwnerWindow : Applet != nullptr ? Applet->Handle : nullptr;
   std::string path;
   std::int32_t index = FilterIndex;
-  bool confirmed = Ui().ShowFileDialog(*this, path, index);
+  bool confirmed = Ui().ShowFileDialog(*this, owner, path, index);
   FileName = confirmed ? path : std::string();
   if (confirmed) FilterIndex = index;
   return confirmed;
@@ -93,7 +104,13 @@ void TForm::ShowError(const std::string& text) {
 void TForm::PostClose() { Ui().PostClose(*this); }
 
 void TForm::Click(TControl& control) {
-  if (control.OnClick) control.OnClick(control);
+  try {
+    if (control.OnClick) control.OnClick(control);
+  } catch (const std::exception& error) {
+    ShowError(std::string("The command failed: ") + error.what());
+  } catch (...) {
+    ShowError("The command failed for a reason it did not name.");
+  }
   Update(true);
 }
 

@@ -14,8 +14,6 @@
 #include <string_view>
 #include <vector>
 
-#include "stringtable/progress.h"
-
 // An object that a form owns and destroys with itself.
 class TObject {
  public:
@@ -40,23 +38,25 @@ TOnClick MakeOnClick(T* object) {
   return {object, [](void* data, TControl& sender) { (static_cast<T*>(data)->*Method)(&sender); }};
 }
 
-enum class TControlKind { Label, Button, ListBox, ProgressBar };
-
 struct TBounds {
   int left = 0, top = 0, width = 0, height = 0;
   bool operator==(const TBounds&) const = default;
 };
 
 class TForm;
+class TUiBackend;
 
 class TControl {
  public:
-  TControl(TForm& form, TControlKind kind, std::string caption)
-      : form_(form), kind_(kind), caption_(std::move(caption)) {}
+  TControl(TForm& form, std::string caption) : form_(form), caption_(std::move(caption)) {}
   virtual ~TControl() = default;
 
+  // Each kind of control asks the window system for its own window, and hands
+  // it its state, through the calls for that kind.
+  virtual void CreateOn(TUiBackend& ui) = 0;
+  virtual void ShowOn(TUiBackend& ui) = 0;
+
   TForm& Form() const { return form_; }
-  TControlKind Kind() const { return kind_; }
   const std::string& Caption() const { return caption_; }
   const TBounds& Bounds() const { return bounds_; }
   void Place(int left, int top, int width, int height) { bounds_ = {left, top, width, height}; }
@@ -66,7 +66,6 @@ class TControl {
 
  private:
   TForm& form_;
-  TControlKind kind_;
   std::string caption_;
   TBounds bounds_;
 };
@@ -74,21 +73,25 @@ class TControl {
 // A self-painting text, centred in its box.
 class TLabel : public TControl {
  public:
-  TLabel(TForm& form, std::string caption)
-      : TControl(form, TControlKind::Label, std::move(caption)) {}
+  TLabel(TForm& form, std::string caption) : TControl(form, std::move(caption)) {}
+  void CreateOn(TUiBackend& ui) override;
+  void ShowOn(TUiBackend& ui) override;
   bool Bold = false;
 };
 
 class TButton : public TControl {
  public:
-  TButton(TForm& form, std::string caption)
-      : TControl(form, TControlKind::Button, std::move(caption)) {}
+  TButton(TForm& form, std::string caption) : TControl(form, std::move(caption)) {}
+  void CreateOn(TUiBackend& ui) override;
+  void ShowOn(TUiBackend& ui) override;
 };
 
 // A list of text lines in the order they were added, several selectable.
 class TListBox : public TControl {
  public:
-  explicit TListBox(TForm& form) : TControl(form, TControlKind::ListBox, "") {}
+  explicit TListBox(TForm& form) : TControl(form, "") {}
+  void CreateOn(TUiBackend& ui) override;
+  void ShowOn(TUiBackend& ui) override;
 
   std::size_t Count() const { return lines_.size(); }
   const std::string& Line(std::size_t i) const { return lines_[i]; }
@@ -119,14 +122,15 @@ class TListBox : public TControl {
 
 // A bar showing a position within a range 0 .. maximum; the position always
 // stays within the range, as the system's control keeps it.
-class TProgressBar : public TControl, public TProgress {
+class TProgressBar : public TControl {
  public:
-  explicit TProgressBar(TForm& form) : TControl(form, TControlKind::ProgressBar, "") {}
+  explicit TProgressBar(TForm& form) : TControl(form, "") {}
+  void CreateOn(TUiBackend& ui) override;
+  void ShowOn(TUiBackend& ui) override;
 
-  void SetRange(std::uint32_t maximum) override;
-  std::uint32_t Position() override { return position_; }
-  void SetPosition(std::uint32_t position) override;
-  void Update() override;  // the form's update operation
+  void SetRange(std::uint32_t maximum);  // range 0 .. maximum
+  std::uint32_t Position() const { return position_; }
+  void SetPosition(std::uint32_t position);
   std::uint32_t Maximum() const { return maximum_; }
 
  private:
@@ -134,16 +138,12 @@ class TProgressBar : public TControl, public TProgress {
   std::uint32_t position_ = 0;
 };
 
-// The open/save dialog flags the program uses, with their Win32 values.
+// The open/save dialog flags the program sets, with their Win32 values.
 enum : std::uint32_t {
   kOfnHideReadOnly = 0x00000004,
   kOfnOverwritePrompt = 0x00000002,
   kOfnPathMustExist = 0x00000800,
   kOfnFileMustExist = 0x00001000,
-  kOfnAllowMultiSelect = 0x00000200,
-  kOfnExplorer = 0x00080000,
-  kOfnLongNames = 0x00200000,
-  kOfnEnableSizing = 0x00800000,
 };
 
 // The settings of one system open or save dialog and, after it was shown, its result.
@@ -205,7 +205,8 @@ class TForm {
   // running command has returned.
   void PostClose();
 
-  // Runs a click handler: what it changed is shown when it returns.
+  // Runs a click handler: what it changed is shown when it returns. An error
+  // that escapes the handler is shown in a message box; the program goes on.
   void Click(TControl& control);
 
   int ClientWidth = 0, ClientHeight = 0;
@@ -227,14 +228,29 @@ class TForm {
 class TUiBackend {
  public:
   virtual ~TUiBackend() = default;
-  // Creates the window of `form` and of each of its controls, hidden.
+  // Creates the window of `form` and, through their CreateOn, of each of its
+  // controls, hidden.
   virtual void CreateWindows(TForm& form) = 0;
   virtual void DestroyWindows(TForm& form) = 0;
-  // Carries the controls' state to the screen and paints what is pending.
+  // Carries each control's state to the screen (through its ShowOn) and
+  // paints what is pending.
   virtual void Show(TForm& form) = 0;
+
+  // One pair for each kind of control: create its window; show its state.
+  virtual void CreateControl(TLabel& label) = 0;
+  virtual void CreateControl(TButton& button) = 0;
+  virtual void CreateControl(TListBox& list) = 0;
+  virtual void CreateControl(TProgressBar& bar) = 0;
+  virtual void ShowControl(TLabel& label) = 0;
+  virtual void ShowControl(TButton& button) = 0;
+  virtual void ShowControl(TListBox& list) = 0;
+  virtual void ShowControl(TProgressBar& bar) = 0;
+
   // Milliseconds since some fixed moment, for the once-per-frame limit.
   virtual std::uint64_t Milliseconds() = 0;
-  virtual bool ShowFileDialog(const TFileDialog& dialog, std::string& path,
+  // Shows the dialog, owned by the window `owner`; true when the user
+  // confirmed a file, whose full path is then in `path`.
+  virtual bool ShowFileDialog(const TFileDialog& dialog, void* owner, std::string& path,
                               std::int32_t& filterIndex) = 0;
   virtual void ShowError(TForm& owner, const std::string& text) = 0;
   virtual void PostClose(TForm& form) = 0;

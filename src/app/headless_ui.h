@@ -1,8 +1,10 @@
 // An in-memory window system, so that the commands run natively in tests:
-// file dialogs answer from a script, message boxes and requests are recorded.
+// file dialogs answer from a script, message boxes and requests are recorded,
+// and the list box's changes are applied to a copy, as a real list box takes them.
 #pragma once
 
 #include <deque>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,11 @@ class THeadlessUi : public TUiBackend {
     std::uint32_t options = 0;
     void* owner = nullptr;
   };
+  // What a list box's window shows.
+  struct ShownList {
+    std::vector<std::string> lines;
+    std::vector<bool> selected;
+  };
 
   // The user's answers to the coming dialogs, in order; none left means Cancel.
   std::deque<Answer> answers;
@@ -34,14 +41,31 @@ class THeadlessUi : public TUiBackend {
   std::uint64_t clock = 0;  // milliseconds; each reading advances it by `tick`
   std::uint64_t tick = 0;
 
+  // What the window of `list` shows now.
+  const ShownList& Screen(const TListBox& list) { return screens_[&list]; }
+
   void CreateWindows(TForm& form) override;
   void DestroyWindows(TForm& form) override;
-  void Show(TForm&) override { ++shows; }
+  void Show(TForm& form) override;
+  void CreateControl(TLabel& label) override { Created(label); }
+  void CreateControl(TButton& button) override { Created(button); }
+  void CreateControl(TListBox& list) override { Created(list); }
+  void CreateControl(TProgressBar& bar) override { Created(bar); }
+  void ShowControl(TLabel&) override {}
+  void ShowControl(TButton&) override {}
+  void ShowControl(TListBox& list) override;
+  void ShowControl(TProgressBar&) override {}
   std::uint64_t Milliseconds() override { return clock += tick; }
-  bool ShowFileDialog(const TFileDialog& dialog, std::string& path,
+  bool ShowFileDialog(const TFileDialog& dialog, void* owner, std::string& path,
                       std::int32_t& filterIndex) override;
   void ShowError(TForm&, const std::string& text) override { errors.push_back(text); }
   void PostClose(TForm&) override { ++closeRequests; }
   void OpenLink(TForm&, const std::string& link) override { links.push_back(link); }
   void RunLoop(TForm&) override {}
+
+ private:
+  void Created(TControl& control);
+
+  std::size_t nextHandle_ = 1;
+  std::map<const TListBox*, ShownList> screens_;
 };

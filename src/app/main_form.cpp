@@ -4,8 +4,6 @@
 
 #include "platform/file_error.h"
 
-TMainForm* MainForm = nullptr;
-
 namespace {
 
 // Titles and filters are Windows-1251 text.
@@ -45,10 +43,9 @@ TButton* AddButton(TForm& form, const char* caption, int left, int top) {
 
 }  // namespace
 
-void NewMainForm(TMainForm*& result, TForm* /*parent: the main window has none*/) {
+TMainForm& NewMainForm() {
   auto owned = std::make_unique<TMainForm>();
-  result = owned.get();
-  TMainForm& main = *result;
+  TMainForm& main = *owned;
 
   Applet = std::make_unique<TForm>(kMainCaption);
   TForm& form = *Applet;
@@ -97,6 +94,7 @@ void NewMainForm(TMainForm*& result, TForm* /*parent: the main window has none*/
        {main.SaveDialog, main.ImportDialog, main.OpenDialog, main.ExportDialog}) {
     dialog->OwnerWindow = form.Handle;
   }
+  return main;
 }
 
 void TMainForm::MailMeClick(TControl*) {

@@ -46,9 +46,6 @@ class TMainForm : public TObject {
   void RunCommand(const std::function<void()>& body);
 };
 
-// The single main window object; valid from NewMainForm until the run loop ends.
-extern TMainForm* MainForm;
-
 // Builds the main window, its controls and dialogs (hidden; the run loop shows
-// them), makes it the application window, and stores the new object in `result`.
-void NewMainForm(TMainForm*& result, TForm* parent);
+// them) and makes it the application window, which owns the returned object.
+TMainForm& NewMainForm();

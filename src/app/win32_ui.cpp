@@ -16,9 +16,7 @@
 #include <vector>
 
 static_assert(kOfnHideReadOnly == OFN_HIDEREADONLY && kOfnOverwritePrompt == OFN_OVERWRITEPROMPT &&
-              kOfnPathMustExist == OFN_PATHMUSTEXIST && kOfnFileMustExist == OFN_FILEMUSTEXIST &&
-              kOfnAllowMultiSelect == OFN_ALLOWMULTISELECT && kOfnExplorer == OFN_EXPLORER &&
-              kOfnLongNames == OFN_LONGNAMES && kOfnEnableSizing == OFN_ENABLESIZING);
+              kOfnPathMustExist == OFN_PATHMUSTEXIST && kOfnFileMustExist == OFN_FILEMUSTEXIST);
 // The request without its three trailing fields, as every Windows version takes it.
 static_assert(offsetof(OPENFILENAMEA, lpTemplateName) + sizeof(LPCSTR) == 76);
 
@@ -36,8 +34,6 @@ struct TWin32Window {
   HFONT boldFont = nullptr;
   bool fixedSize = false;
   SIZE outerSize{};
-  // The progress bar's range and position as last sent to its window.
-  std::map<TProgressBar*, std::pair<std::uint32_t, std::uint32_t>> shownProgress;
 };
 
 TWin32Window* WindowOf(HWND hwnd) {
@@ -60,9 +56,11 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         for (const auto& control : window->form->Controls()) {
           if (Hwnd(control->Handle) == reinterpret_cast<HWND>(lParam)) {
             try {
-              window->form->Click(*control);
+              window->form->Click(*control);  // shows what its handler throws
             } catch (...) {
-              // The handlers show their own errors; nothing may unwind through the system.
+              // Nothing may unwind through the system: say so with what needs no memory.
+              MessageBoxA(hwnd, "The command failed, and so did showing why.",
+                          window->form->Caption().c_str(), MB_OK | MB_ICONERROR);
             }
             return 0;
           }
@@ -161,33 +159,12 @@ void ChangeStyle(HWND hwnd, LONG remove) {
                SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-HWND CreateControl(HWND parent, HINSTANCE instance, TControl& control, int id) {
-  const char* windowClass = "BUTTON";
-  DWORD style = WS_CHILD | WS_VISIBLE;
-  DWORD exStyle = 0;
-  switch (control.Kind()) {
-    case TControlKind::Label:
-      windowClass = kLabelClass;
-      break;
-    case TControlKind::Button:
-      style |= WS_TABSTOP | BS_PUSHBUTTON;
-      break;
-    case TControlKind::ListBox:
-      windowClass = "LISTBOX";
-      style |= WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY | LBS_HASSTRINGS | LBS_EXTENDEDSEL |
-               LBS_NOINTEGRALHEIGHT | LBS_DISABLENOSCROLL;
-      exStyle = WS_EX_CLIENTEDGE;
-      break;
-    case TControlKind::ProgressBar:
-      windowClass = PROGRESS_CLASSA;
-      style |= PBS_SMOOTH;
-      exStyle = WS_EX_CLIENTEDGE;
-      break;
-  }
+HWND CreateChild(TControl& control, const char* windowClass, DWORD style, DWORD exStyle, int id) {
   const TBounds& b = control.Bounds();
-  return CreateWindowExA(exStyle, windowClass, control.Caption().c_str(), style, b.left, b.top,
-                         b.width, b.height, parent,
-                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+  return CreateWindowExA(
+      exStyle, windowClass, control.Caption().c_str(), WS_CHILD | WS_VISIBLE | style, b.left, b.top,
+      b.width, b.height, Hwnd(control.Form().Handle),
+      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr), nullptr);
 }
 
 bool literalUpdates = false;
@@ -241,14 +218,10 @@ class TWin32Ui final : public TUiBackend {
     window->font = NewFont(form.FontHeight, FW_DONTCARE);
     window->boldFont = NewFont(form.FontHeight, FW_BOLD);
     InitCommonControls();
-    int id = 100;
-    for (const auto& control : form.Controls()) {
-      HWND child = CreateControl(hwnd, instance, *control, id++);
-      control->Handle = child;
-      bool bold = control->Kind() == TControlKind::Label && static_cast<TLabel&>(*control).Bold;
-      SendMessageA(child, WM_SETFONT,
-                   reinterpret_cast<WPARAM>(bold ? window->boldFont : window->font), FALSE);
-    }
+    building_ = window.get();
+    nextId_ = 100;
+    for (const auto& control : form.Controls()) control->CreateOn(*this);
+    building_ = nullptr;
 
     // Centred on the primary screen, halves rounded towards minus infinity.
     outer = OuterSize(hwnd);
@@ -276,32 +249,47 @@ class TWin32Ui final : public TUiBackend {
   }
 
   void Show(TForm& form) override {
-    TWin32Window& window = *windows_.at(&form);
-    for (const auto& control : form.Controls()) {
-      if (control->Kind() == TControlKind::ListBox) ShowList(static_cast<TListBox&>(*control));
-      if (control->Kind() == TControlKind::ProgressBar) {
-        auto& bar = static_cast<TProgressBar&>(*control);
-        auto state = std::make_pair(bar.Maximum(), bar.Position());
-        auto shown = window.shownProgress.find(&bar);
-        if (shown == window.shownProgress.end() || shown->second != state) {
-          HWND hwnd = Hwnd(bar.Handle);
-          SendMessageA(hwnd, PBM_SETRANGE32, 0, static_cast<LPARAM>(bar.Maximum()));
-          SendMessageA(hwnd, PBM_SETPOS, bar.Position(), 0);
-          window.shownProgress[&bar] = state;
-        }
-      }
-    }
+    for (const auto& control : form.Controls()) control->ShowOn(*this);
     UpdateWindow(Hwnd(form.Handle));
     for (const auto& control : form.Controls()) UpdateWindow(Hwnd(control->Handle));
   }
 
+  void CreateControl(TLabel& label) override {
+    Created(label, CreateChild(label, kLabelClass, 0, 0, nextId_++), label.Bold);
+  }
+  void CreateControl(TButton& button) override {
+    Created(button, CreateChild(button, "BUTTON", WS_TABSTOP | BS_PUSHBUTTON, 0, nextId_++));
+  }
+  void CreateControl(TListBox& list) override {
+    Created(list, CreateChild(list, "LISTBOX",
+                              WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY | LBS_HASSTRINGS |
+                                  LBS_EXTENDEDSEL | LBS_NOINTEGRALHEIGHT | LBS_DISABLENOSCROLL,
+                              WS_EX_CLIENTEDGE, nextId_++));
+  }
+  void CreateControl(TProgressBar& bar) override {
+    Created(bar, CreateChild(bar, PROGRESS_CLASSA, PBS_SMOOTH, WS_EX_CLIENTEDGE, nextId_++));
+  }
+
+  // Captions and bounds are set once, at creation.
+  void ShowControl(TLabel&) override {}
+  void ShowControl(TButton&) override {}
+  void ShowControl(TListBox& list) override { ShowList(list); }
+  void ShowControl(TProgressBar& bar) override {
+    // Only what changed: setting the same position again would still repaint.
+    HWND hwnd = Hwnd(bar.Handle);
+    if (static_cast<std::uint32_t>(SendMessageA(hwnd, PBM_GETRANGE, FALSE, 0)) != bar.Maximum()) {
+      SendMessageA(hwnd, PBM_SETRANGE32, 0, static_cast<LPARAM>(bar.Maximum()));
+    }
+    if (static_cast<std::uint32_t>(SendMessageA(hwnd, PBM_GETPOS, 0, 0)) != bar.Position()) {
+      SendMessageA(hwnd, PBM_SETPOS, bar.Position(), 0);
+    }
+  }
+
   std::uint64_t Milliseconds() override { return GetTickCount64(); }
 
-  bool ShowFileDialog(const TFileDialog& dialog, std::string& path,
+  bool ShowFileDialog(const TFileDialog& dialog, void* owner, std::string& path,
                       std::int32_t& filterIndex) override {
-    if (Applet != nullptr && Applet->Handle != nullptr) Show(*Applet);
-    bool multiple = (dialog.Options & OFN_ALLOWMULTISELECT) != 0;
-    std::vector<char> buffer(multiple ? 65520 : 262, '\0');
+    std::vector<char> buffer(262, '\0');
     dialog.FileName.copy(buffer.data(), buffer.size() - 1);
 
     // "a|b|c|d" becomes "a\0b\0c\0d\0\0".
@@ -315,9 +303,7 @@ class TWin32Ui final : public TUiBackend {
 
     OPENFILENAMEA request{};
     request.lStructSize = OPENFILENAME_SIZE_VERSION_400A;
-    HWND owner = Hwnd(dialog.OwnerWindow);
-    if (owner == nullptr && Applet != nullptr) owner = Hwnd(Applet->Handle);
-    request.hwndOwner = owner;
+    request.hwndOwner = Hwnd(owner);
     request.hInstance = GetModuleHandleA(nullptr);
     request.lpstrFilter = filter.empty() ? nullptr : filter.c_str();
     request.nFilterIndex = static_cast<DWORD>(dialog.FilterIndex);
@@ -327,17 +313,10 @@ class TWin32Ui final : public TUiBackend {
     request.lpstrTitle = dialog.Title.empty() ? nullptr : dialog.Title.c_str();
     request.Flags = OFN_EXPLORER | OFN_LONGNAMES | OFN_ENABLESIZING | dialog.Options;
     request.lpstrDefExt = dialog.DefaultExtension.c_str();
-    request.lCustData = reinterpret_cast<LPARAM>(&dialog);
 
     BOOL confirmed = dialog.IsOpenDialog ? GetOpenFileNameA(&request) : GetSaveFileNameA(&request);
     if (!confirmed) return false;
     filterIndex = static_cast<std::int32_t>(request.nFilterIndex);
-    if (multiple) {
-      for (std::size_t i = 0;
-           i + 1 < buffer.size() && !(buffer[i] == '\0' && buffer[i + 1] == '\0'); ++i) {
-        if (buffer[i] == '\0') buffer[i] = '\r';
-      }
-    }
     path.assign(buffer.data());
     return true;
   }
@@ -371,7 +350,16 @@ class TWin32Ui final : public TUiBackend {
   }
 
  private:
+  // A new control's window, with the form's font.
+  void Created(TControl& control, HWND hwnd, bool bold = false) {
+    control.Handle = hwnd;
+    SendMessageA(hwnd, WM_SETFONT,
+                 reinterpret_cast<WPARAM>(bold ? building_->boldFont : building_->font), FALSE);
+  }
+
   std::map<TForm*, std::unique_ptr<TWin32Window>> windows_;
+  TWin32Window* building_ = nullptr;  // the form whose controls are being created
+  int nextId_ = 100;
 };
 
 }  // namespace

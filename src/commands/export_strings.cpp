@@ -1,15 +1,17 @@
 // "Export strings": writes the list's lines to a strings text file.
 #include "app/main_form.h"
+#include "app/opened_file.h"
 #include "platform/files.h"
-#include "stringtable/model.h"
-#include "textfile/strings_text.h"
+#include "textfile/text_formats.h"
 
 void TMainForm::ExportStringsClick(TControl*) {
   RunCommand([this] {
     ExportDialog->InitialDir = OpenDialog->InitialDir;
     ExportDialog->FileName = OpenedFileName + ".txt";
     if (!ExportDialog->Execute()) return;
-    platform::ReplaceFileContents(ExportDialog->FileName,
-                                  EncodeStringsText(StringListBox->Lines()));
+    TExportTexts texts{StringListBox->Count(), [this](std::size_t i) -> std::string_view {
+                         return StringListBox->Line(i);
+                       }};
+    platform::ReplaceFileContents(ExportDialog->FileName, ExportTexts(TTextFormat::Plain, texts));
   });
 }

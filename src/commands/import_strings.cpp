@@ -1,8 +1,8 @@
 // "Import strings": puts the lines of a strings text file into the list from the top.
 #include "app/main_form.h"
+#include "app/opened_file.h"
 #include "platform/files.h"
-#include "stringtable/model.h"
-#include "textfile/strings_text.h"
+#include "textfile/text_formats.h"
 
 void TMainForm::ImportStringsClick(TControl*) {
   RunCommand([this] {
@@ -11,8 +11,10 @@ void TMainForm::ImportStringsClick(TControl*) {
     if (!ImportDialog->Execute()) return;
     if (!platform::FileExists(ImportDialog->FileName)) return;
     // The whole file is read before the list changes: a failed read changes nothing.
-    std::vector<std::string> lines =
-        DecodeStringsText(platform::ReadWholeFile(ImportDialog->FileName));
-    for (std::size_t n = 0; n < lines.size(); ++n) StringListBox->SetLine(n, lines[n]);
+    TImportedTexts imported =
+        ImportTexts(TTextFormat::Plain, platform::ReadWholeFile(ImportDialog->FileName));
+    for (std::size_t n = 0; n < imported.lines.size(); ++n) {
+      StringListBox->SetLine(n, imported.lines[n]);
+    }
   });
 }

@@ -1,16 +1,17 @@
 // "Open file": reads a .cmp file and lists one line per string record.
 #include "app/main_form.h"
+#include "app/opened_file.h"
+#include "commands/bar_progress.h"
 #include "platform/files.h"
-#include "stringtable/model.h"
 #include "stringtable/reader.h"
 
 namespace {
 
-// DetectKind's -1 as the unsigned count keeps it: all 32 bits set.
+// An unrecognised name is -1 as the unsigned count: all 32 bits set.
 constexpr std::uint32_t kUnknownCount = 0xFFFFFFFF;
 
-std::uint32_t CountOfKind(std::string_view key) {
-  return static_cast<std::uint32_t>(FindKind(key)->count);
+std::uint32_t CountOf(const tkmkind* kind) {
+  return kind != nullptr ? static_cast<std::uint32_t>(kind->count) : kUnknownCount;
 }
 
 }  // namespace
@@ -26,16 +27,16 @@ void TMainForm::OpenFileClick(TControl*) {
     // The dialog lists the kinds as itemgen, treasure, mono.
     switch (OpenDialog->FilterIndex) {
       case 1:
-        StringCount = static_cast<std::uint32_t>(DetectKind());
+        StringCount = CountOf(DetectKind());
         break;
       case 2:
-        StringCount = CountOfKind("itemgen");
+        StringCount = CountOf(FindKind("itemgen"));
         break;
       case 3:
-        StringCount = CountOfKind("treasure");
+        StringCount = CountOf(FindKind("treasure"));
         break;
       case 4:
-        StringCount = CountOfKind("mono");
+        StringCount = CountOf(FindKind("mono"));
         break;
       default:
         break;
@@ -51,8 +52,9 @@ void TMainForm::OpenFileClick(TControl*) {
     // read; what this command changed before it is put back on a failure.
     const std::uint32_t barMaximum = ProgressBar->Maximum();
     const std::uint32_t barPosition = ProgressBar->Position();
+    TBarProgress progress(*ProgressBar);
     try {
-      LoadStringTable(OpenedFileName, StringCount, FileRecords, TrailerWords, *ProgressBar);
+      LoadStringTable(OpenedFileName, StringCount, FileRecords, TrailerWords, progress);
     } catch (...) {
       OpenedFileName = previousName;
       StringCount = previousCount;
@@ -63,8 +65,8 @@ void TMainForm::OpenFileClick(TControl*) {
 
     // The bar filled while reading and runs back down as the list fills.
     StringListBox->Clear();
-    for (const tkmrec& record : FileRecords) {
-      StringListBox->Add(record.text);
+    for (std::size_t i = 0; i < FileRecords.Count(); ++i) {
+      StringListBox->Add(FileRecords.Text(i));
       std::uint32_t position = ProgressBar->Position();
       ProgressBar->SetPosition(position == 0 ? 0 : position - 1);
       Form->Update();

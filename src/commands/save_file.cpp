@@ -1,6 +1,7 @@
 // "Save file": writes the opened table with the list's lines as its texts.
 #include "app/main_form.h"
-#include "stringtable/model.h"
+#include "app/opened_file.h"
+#include "commands/bar_progress.h"
 #include "stringtable/writer.h"
 
 void TMainForm::SaveFileClick(TControl*) {
@@ -8,8 +9,10 @@ void TMainForm::SaveFileClick(TControl*) {
     SaveDialog->InitialDir = OpenDialog->InitialDir;
     SaveDialog->FileName = OpenedFileName;
     if (!SaveDialog->Execute()) return;
-    // The file is replaced only once the new one is complete.
-    SaveStringTable(SaveDialog->FileName, FileRecords, TrailerWords, StringListBox->Lines(),
-                    *ProgressBar);
+    // Record i carries line i; the file is replaced only once the new one is complete.
+    TBarProgress progress(*ProgressBar);
+    SaveStringTable(
+        SaveDialog->FileName, FileRecords, TrailerWords,
+        [this](std::size_t i) -> std::string_view { return StringListBox->Line(i); }, progress);
   });
 }

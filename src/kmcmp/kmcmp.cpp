@@ -9,13 +9,10 @@
 
 #include "platform/files.h"
 #include "stringtable/reader.h"
-#include "stringtable/record.h"
 #include "stringtable/writer.h"
-#include "textfile/strings_text.h"
-
-#ifndef KMTOOLS_VERSION
-#define KMTOOLS_VERSION "unknown"
-#endif
+#include "textfile/import_check.h"
+#include "textfile/text_formats.h"
+#include "version.h"
 
 namespace {
 
@@ -32,8 +29,7 @@ struct KindChoice {
 struct Table {
   std::uint32_t count = 0;
   std::string kindLabel;
-  std::size_t fileSize = 0;
-  TStringTable strings;
+  tkmfile file;
 };
 
 void AddKindOptions(CLI::App& command, KindChoice& choice) {
@@ -61,45 +57,41 @@ Table ReadTable(const std::string& path, const KindChoice& choice) {
     table.count = *choice.count;
     table.kindLabel = "given count";
   } else if (choice.kind == "auto") {
-    std::int32_t detected = DetectKindFromName(path);
-    if (detected < 0) {
+    const tkmkind* detected = DetectKindFromName(path);
+    if (detected == nullptr) {
       throw CommandError{"cannot tell the kind of '" + path +
                          "' from its name; choose one with --kind: " + KindList() +
                          ", or give --count"};
     }
-    table.count = static_cast<std::uint32_t>(detected);
-    for (const tkmkind& kind : KnownKinds) {
-      if (kind.count == detected) table.kindLabel = std::string(kind.key) + " (from the name)";
-    }
+    table.count = static_cast<std::uint32_t>(detected->count);
+    table.kindLabel = std::string(detected->key) + " (from the name)";
   } else {
-    const tkmkind* kind = FindKind(choice.kind);
-    table.count = static_cast<std::uint32_t>(kind->count);
+    table.count = static_cast<std::uint32_t>(FindKind(choice.kind)->count);
     table.kindLabel = choice.kind;
   }
-  std::string bytes = platform::ReadWholeFile(path);
-  table.fileSize = bytes.size();
   TNoProgress quiet;
-  table.strings = ParseStringTable(bytes, table.count, quiet, path);
+  table.file = ParseStringTable(platform::ReadWholeFile(path), table.count, quiet, path);
   return table;
 }
 
 void Info(const std::string& path, const KindChoice& choice, std::ostream& out) {
   Table table = ReadTable(path, choice);
   std::size_t words = 0;
-  for (const tkmrec& record : table.strings.records) words += record.values.size();
+  for (std::size_t i = 0; i < table.file.Count(); ++i) words += table.file.WordsBefore(i).size();
   out << "file:                 " << path << "\n"
-      << "size:                 " << table.fileSize << " bytes\n"
+      << "size:                 " << table.file.Bytes().size() << " bytes\n"
       << "kind:                 " << table.kindLabel << "\n"
       << "records asked for:    " << table.count << "\n"
-      << "records found:        " << table.strings.records.size() << "\n"
+      << "records found:        " << table.file.Count() << "\n"
       << "words before records: " << words << "\n"
-      << "trailer words:        " << table.strings.trailer.size() << "\n";
+      << "trailer words:        " << table.file.Trailer().size() << "\n";
 }
 
 void Export(const std::string& path, const KindChoice& choice, std::string output,
             std::ostream& out) {
   Table table = ReadTable(path, choice);
-  std::string text = EncodeStringsText(TextsOf(table.strings.records));
+  std::string text = ExportTexts(
+      TTextFormat::Plain, {table.file.Count(), [&](std::size_t i) { return table.file.Text(i); }});
   if (output == "-") {
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
     out.flush();
@@ -109,65 +101,26 @@ void Export(const std::string& path, const KindChoice& choice, std::string outpu
   platform::ReplaceFileContents(output, text);
 }
 
-// The warnings an import earns: what will not come out as the translator meant.
-std::vector<std::string> ImportWarnings(const std::string& textsPath, std::size_t lineCount,
-                                        const std::vector<std::string>& lines,
-                                        std::size_t recordCount, const std::string& encoded) {
-  std::vector<std::string> warnings;
-  std::string counted = "'" + textsPath + "' has " + std::to_string(lineCount) + " lines for " +
-                        std::to_string(recordCount) + " string records: ";
-  if (lineCount < recordCount) {
-    warnings.push_back(counted + "the last " + std::to_string(recordCount - lineCount) +
-                       " records keep their texts");
-  } else if (lineCount > recordCount) {
-    warnings.push_back(counted + "the last " + std::to_string(lineCount - recordCount) +
-                       " lines are not saved");
-  }
-  for (std::size_t i = 0; i < std::min(lineCount, recordCount); ++i) {
-    std::string_view reason = UnreadableTextReason(lines[i]);
-    if (!reason.empty()) {
-      warnings.push_back("line " + std::to_string(i + 1) + " " + std::string(reason) +
-                         ": its string record will not be found when the file is read again");
-    }
-  }
-
-  // The last word: read the new table back exactly as the file will be read.
-  TNoProgress quiet;
-  try {
-    TStringTable back =
-        ParseStringTable(encoded, static_cast<std::uint32_t>(recordCount), quiet, "the new table");
-    std::size_t same = 0;
-    while (same < recordCount && same < back.records.size() &&
-           back.records[same].text == lines[same]) {
-      ++same;
-    }
-    if (same < recordCount) {
-      warnings.push_back("reading the new table back gives other texts from line " +
-                         std::to_string(same + 1) + " on");
-    }
-  } catch (const platform::FileError& error) {
-    warnings.push_back("reading the new table back fails: " + error.Reason());
-  }
-  return warnings;
-}
-
 int Import(const std::string& path, const std::string& textsPath, const KindChoice& choice,
            const std::string& output, bool strict, std::ostream& err) {
   Table table = ReadTable(path, choice);
-  std::vector<std::string> imported = DecodeStringsText(platform::ReadWholeFile(textsPath));
+  TImportedTexts imported = ImportTexts(TTextFormat::Plain, platform::ReadWholeFile(textsPath));
 
-  const tkmfile& records = table.strings.records;
-  std::vector<std::string> lines = TextsOf(records);
-  std::copy_n(imported.begin(), std::min(imported.size(), lines.size()), lines.begin());
+  // Record i takes line i; records beyond the file's lines keep their texts.
+  const TLines& lines = imported.lines;
+  const tkmfile& file = table.file;
+  TTextOf textOf = [&](std::size_t i) { return i < lines.size() ? lines[i] : file.Text(i); };
   TNoProgress quiet;
-  std::string encoded = EncodeStringTable(records, table.strings.trailer, lines, quiet);
+  std::string encoded = EncodeStringTable(file, file.Trailer(), textOf, quiet);
 
-  std::vector<std::string> warnings =
-      ImportWarnings(textsPath, imported.size(), lines, records.size(), encoded);
-  for (const std::string& warning : warnings) err << "kmcmp: warning: " << warning << "\n";
-  if (strict && !warnings.empty()) {
-    err << "kmcmp: nothing written: --strict and " << warnings.size()
-        << (warnings.size() == 1 ? " warning\n" : " warnings\n");
+  TFindings findings = std::move(imported.findings);
+  for (TFinding& finding : CheckImport(file, textsPath, lines.size(), textOf, encoded)) {
+    findings.push_back(std::move(finding));
+  }
+  for (const TFinding& finding : findings) err << "kmcmp: warning: " << finding.message << "\n";
+  if (strict && !findings.empty()) {
+    err << "kmcmp: nothing written: --strict and " << findings.size()
+        << (findings.size() == 1 ? " warning\n" : " warnings\n");
     return kKmcmpError;
   }
   platform::ReplaceFileContents(output, encoded);

@@ -2,16 +2,35 @@
 
 #include "platform/files.h"
 
-std::string OpenedFileName;
-std::uint32_t StringCount = 0;
-tkmfile FileRecords;
-tkmendrec TrailerWords;
+std::vector<std::uint32_t> TWords::Values() const {
+  std::vector<std::uint32_t> values(size());
+  for (std::size_t i = 0; i < values.size(); ++i) values[i] = (*this)[i];
+  return values;
+}
 
-std::vector<std::string> TextsOf(const tkmfile& records) {
-  std::vector<std::string> texts;
-  texts.reserve(records.size());
-  for (const tkmrec& record : records) texts.push_back(record.text);
+std::string_view tkmfile::Text(std::size_t i) const {
+  return std::string_view(bytes_).substr(records_[i].start + 4, records_[i].textSize);
+}
+
+std::vector<std::string_view> tkmfile::Texts() const {
+  std::vector<std::string_view> texts;
+  texts.reserve(records_.size());
+  for (std::size_t i = 0; i < records_.size(); ++i) texts.push_back(Text(i));
   return texts;
+}
+
+TWords tkmfile::WordsBefore(std::size_t i) const {
+  std::size_t from = i == 0 ? 0 : records_[i - 1].End();
+  return TWords(std::string_view(bytes_).substr(from, records_[i].start - from));
+}
+
+TWords tkmfile::Trailer() const {
+  std::size_t from = records_.empty() ? 0 : records_.back().End();
+  return TWords(std::string_view(bytes_).substr(from));
+}
+
+std::string_view tkmfile::RecordBytes(std::size_t i) const {
+  return std::string_view(bytes_).substr(records_[i].start, 4 + std::size_t{records_[i].length});
 }
 
 const tkmkind* FindKind(std::string_view key) {
@@ -21,7 +40,7 @@ const tkmkind* FindKind(std::string_view key) {
   return nullptr;
 }
 
-std::int32_t DetectKindFromName(std::string_view path) {
+const tkmkind* DetectKindFromName(std::string_view path) {
   // '/' is no separator here: the names are Windows paths.
   std::string_view name = path;
   std::string_view::size_type separator = name.find_last_of(":\\");
@@ -31,11 +50,9 @@ std::int32_t DetectKindFromName(std::string_view path) {
 
   std::string lowered(name);
   platform::LowerAnsi(lowered);
-  std::int32_t count = -1;
+  const tkmkind* found = nullptr;
   for (const tkmkind& kind : KnownKinds) {
-    if (lowered.find(kind.key) != std::string::npos) count = kind.count;
+    if (lowered.find(kind.key) != std::string::npos) found = &kind;
   }
-  return count;
+  return found;
 }
-
-std::int32_t DetectKind() { return DetectKindFromName(OpenedFileName); }

@@ -16,54 +16,60 @@ namespace {
           " that do not make a whole 32-bit word; the file does not fit the chosen kind");
 }
 
-std::uint32_t ReadWholeWord(TCmpStream& file, const std::string& path) {
-  if (file.Remaining() < 4) ThrowPartialWord(file, path);
-  return file.ReadWord();
-}
-
-// The reader, for any progress type: with TNoProgress, whose calls compile to
-// nothing, the loop over the words keeps to registers.
-template <class Progress>
-TStringTable Parse(std::string_view bytes, std::uint32_t count, Progress& progress,
-                   const std::string& path) {
+// The scan, for any progress type and any receiver of records: with TNoProgress,
+// whose calls compile to nothing, the loop over the words keeps to registers.
+template <class Progress, class Found>
+void Scan(std::string_view bytes, std::uint32_t count, Progress& progress, const std::string& path,
+          Found&& found) {
   TCmpStream file(bytes);
-  TStringTable table;
-  table.records.reserve(std::min<std::size_t>(count, bytes.size() / 5));  // a record takes >= 5
   progress.SetPosition(0);
   progress.SetRange(count);
 
   bool atEnd = false;
-  std::vector<std::uint32_t> words;
-  std::string text;
-  while (table.records.size() != count) {
-    while (!ReadStringRecord(file, text, atEnd) && !atEnd) {
-      words.push_back(ReadWholeWord(file, path));
+  tkmrec record{};
+  for (std::uint32_t n = 0; n != count; ++n) {
+    while (!ReadStringRecord(file, record, atEnd) && !atEnd) {
+      if (file.Remaining() < 4) ThrowPartialWord(file, path);
+      file.Seek(file.Position() + 4);
       progress.Step();
     }
-    if (atEnd) break;
-    // Copied at its exact size: `words` keeps its room for the next record.
-    table.records.push_back(tkmrec{words, std::move(text)});
-    words.clear();
+    if (atEnd) return;
+    found(record);
   }
+  // The rest of the file is trailer words.
+  if (file.Remaining() % 4 != 0) {
+    file.Seek(file.Position() + file.Remaining() / 4 * 4);
+    ThrowPartialWord(file, path);
+  }
+}
 
-  // The words after the last string record found, and the rest of the file.
-  table.trailer = std::move(words);
-  while (file.Remaining() != 0) table.trailer.push_back(ReadWholeWord(file, path));
-  return table;
+template <class Found>
+void ScanWithAnyProgress(std::string_view bytes, std::uint32_t count, TProgress& progress,
+                         const std::string& path, Found&& found) {
+  if (auto* quiet = dynamic_cast<TNoProgress*>(&progress))
+    return Scan(bytes, count, *quiet, path, found);
+  Scan(bytes, count, progress, path, found);
 }
 
 }  // namespace
 
-TStringTable ParseStringTable(std::string_view bytes, std::uint32_t count, TProgress& progress,
-                              const std::string& path) {
-  if (auto* quiet = dynamic_cast<TNoProgress*>(&progress)) return Parse(bytes, count, *quiet, path);
-  return Parse(bytes, count, progress, path);
+void ScanStringTable(std::string_view bytes, std::uint32_t count, TProgress& progress,
+                     const std::string& path, const std::function<void(const tkmrec&)>& found) {
+  ScanWithAnyProgress(bytes, count, progress, path, found);
+}
+
+tkmfile ParseStringTable(std::string bytes, std::uint32_t count, TProgress& progress,
+                         const std::string& path) {
+  std::vector<tkmrec> records;
+  records.reserve(std::min<std::size_t>(count, bytes.size() / 7));  // a record takes >= 7 bytes
+  ScanWithAnyProgress(bytes, count, progress, path,
+                      [&records](const tkmrec& record) { records.push_back(record); });
+  return tkmfile(std::move(bytes), std::move(records));
 }
 
 void LoadStringTable(const std::string& fileName, std::uint32_t count, tkmfile& records,
                      tkmendrec& trailer, TProgress& progress) {
-  std::string bytes = platform::ReadWholeFile(fileName);
-  TStringTable table = ParseStringTable(bytes, count, progress, fileName);
-  records = std::move(table.records);
-  trailer = std::move(table.trailer);
+  tkmfile table = ParseStringTable(platform::ReadWholeFile(fileName), count, progress, fileName);
+  records = std::move(table);
+  trailer = records.Trailer();
 }

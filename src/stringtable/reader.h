@@ -8,27 +8,28 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "stringtable/model.h"
 #include "stringtable/progress.h"
 
-struct TStringTable {
-  tkmfile records;
-  tkmendrec trailer;
-};
+// Finds up to `count` string records in `bytes` and calls `found` with each, in
+// order. The progress advances by one per word read between records, against a
+// range of `count`. When the bytes end before `count` records were found, the
+// words read since the last record belong to the trailer. Throws
+// platform::FileError, naming `path`, when a word is cut short by the end of the
+// bytes, there or in the trailer.
+void ScanStringTable(std::string_view bytes, std::uint32_t count, TProgress& progress,
+                     const std::string& path, const std::function<void(const tkmrec&)>& found);
 
-// Takes apart the bytes of a .cmp file, looking for `count` string records.
-// The progress advances by one per word read between records, against a range
-// of `count`. When the bytes end before `count` records were found, the words
-// read since the last record become trailer words. Throws platform::FileError,
-// naming `path`, when a word is cut short by the end of the bytes.
-TStringTable ParseStringTable(std::string_view bytes, std::uint32_t count, TProgress& progress,
-                              const std::string& path);
+// The table of `bytes`, with up to `count` string records; as ScanStringTable.
+tkmfile ParseStringTable(std::string bytes, std::uint32_t count, TProgress& progress,
+                         const std::string& path);
 
 // Reads the file `fileName` with one read and parses it. `records` and
 // `trailer` are replaced only when the whole file was read; on a
-// platform::FileError they are as they were.
+// platform::FileError they are as they were. `trailer` is a view of `records`.
 void LoadStringTable(const std::string& fileName, std::uint32_t count, tkmfile& records,
                      tkmendrec& trailer, TProgress& progress);

@@ -64,7 +64,7 @@ bool IsExcludedText(std::string_view text) {
   return std::find(kExcludedTexts.begin(), kExcludedTexts.end(), text) != kExcludedTexts.end();
 }
 
-bool ReadStringRecordBody(TCmpStream& file, std::uint32_t length, std::string& text) {
+bool ReadStringRecordBody(TCmpStream& file, std::uint32_t length, tkmrec& record) {
   const std::size_t start = file.Position();
   const std::size_t body = start + 4;
   const std::size_t last = body + length - 1;  // the body's final byte, which must be 0
@@ -78,9 +78,8 @@ bool ReadStringRecordBody(TCmpStream& file, std::uint32_t length, std::string& t
   }
   if (file.Bytes()[last] != 0 || textEnd == body) return false;
 
-  std::string_view found = file.Bytes().substr(body, textEnd - body);
-  if (IsExcludedText(found)) return false;
-  text.assign(found);
+  if (IsExcludedText(file.Bytes().substr(body, textEnd - body))) return false;
+  record = {static_cast<std::uint32_t>(start), length, static_cast<std::uint32_t>(textEnd - body)};
   file.Seek(body + length);
   return true;
 }
@@ -94,12 +93,6 @@ std::string_view UnreadableTextReason(std::string_view text) {
   if (text.size() == 1) return "is a single byte";
   if (IsExcludedText(text)) return "is a text that is never taken as a string";
   return {};
-}
-
-void AppendWord(std::string& out, std::uint32_t word) {
-  const char bytes[4] = {static_cast<char>(word), static_cast<char>(word >> 8),
-                         static_cast<char>(word >> 16), static_cast<char>(word >> 24)};
-  out.append(bytes, 4);
 }
 
 void AppendStringRecord(std::string& out, std::string_view text) {

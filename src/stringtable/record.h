@@ -17,12 +17,13 @@
 #pragma once
 
 #include <array>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
+
+#include "stringtable/coding.h"
+#include "stringtable/model.h"
 
 // The bytes of a .cmp file and a read position in them. Positions may stand at
 // any byte offset: words follow on from the end of a string record.
@@ -30,21 +31,13 @@ class TCmpStream {
  public:
   explicit TCmpStream(std::string_view bytes) : bytes_(bytes) {}
 
-  std::size_t Size() const { return bytes_.size(); }
   std::size_t Position() const { return position_; }
   std::size_t Remaining() const { return bytes_.size() - position_; }
   void Seek(std::size_t position) { position_ = position; }
   std::string_view Bytes() const { return bytes_; }
 
   // The little-endian 32-bit word at the position. Precondition: Remaining() >= 4.
-  std::uint32_t PeekWord() const {
-    std::uint32_t word;
-    std::memcpy(&word, bytes_.data() + position_, 4);
-    if constexpr (std::endian::native == std::endian::big) {
-      word = (word >> 24) | ((word >> 8) & 0xFF00) | ((word << 8) & 0xFF0000) | (word << 24);
-    }
-    return word;
-  }
+  std::uint32_t PeekWord() const { return LoadWord(bytes_.data() + position_); }
   // Reads that word and moves past it.
   std::uint32_t ReadWord() {
     std::uint32_t word = PeekWord();
@@ -78,15 +71,15 @@ bool IsExcludedText(std::string_view text);
 
 // The body checks of ReadStringRecord below, for a record whose length field
 // at the stream's position says at least 3 and ends inside the file.
-bool ReadStringRecordBody(TCmpStream& file, std::uint32_t length, std::string& text);
+bool ReadStringRecordBody(TCmpStream& file, std::uint32_t length, tkmrec& record);
 
 // Tries to read a string record at the stream's position. On acceptance stores
-// its text in `text`, moves past the record and returns true. On rejection
-// leaves `text` and the position as they were and returns false; when no byte
-// at all is left it also sets `atEnd` (it never clears it).
+// where it lies in `record`, moves past it and returns true. On rejection leaves
+// `record` and the position as they were and returns false; when no byte at all
+// is left it also sets `atEnd` (it never clears it).
 // Inline because the reader tries it once per word of the file, and most words
 // are no possible length.
-inline bool ReadStringRecord(TCmpStream& file, std::string& text, bool& atEnd) {
+inline bool ReadStringRecord(TCmpStream& file, tkmrec& record, bool& atEnd) {
   if (file.Remaining() == 0) {
     atEnd = true;
     return false;
@@ -95,16 +88,13 @@ inline bool ReadStringRecord(TCmpStream& file, std::string& text, bool& atEnd) {
   std::uint32_t length = file.PeekWord();
   // 64-bit sum: a length near 2^32 must not wrap round to a small end.
   if (length < 3 || std::uint64_t{file.Remaining()} < std::uint64_t{length} + 4) return false;
-  return ReadStringRecordBody(file, length, text);
+  return ReadStringRecordBody(file, length, record);
 }
 
 // Why a record written with `text` would not be recognised when the file is
 // read again ("is empty", "is a single byte", ...), or an empty view when it
 // would be.
 std::string_view UnreadableTextReason(std::string_view text);
-
-// Appends a little-endian 32-bit word.
-void AppendWord(std::string& out, std::uint32_t word);
 
 // Appends a string record carrying `text`: L = its length + 1, the text, a 0 byte.
 void AppendStringRecord(std::string& out, std::string_view text);

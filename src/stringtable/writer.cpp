@@ -1,35 +1,32 @@
 #include "stringtable/writer.h"
 
-#include <stdexcept>
-
 #include "platform/files.h"
 #include "stringtable/record.h"
 
-std::string EncodeStringTable(const tkmfile& records, const tkmendrec& trailer,
-                              const std::vector<std::string>& lines, TProgress& progress) {
-  if (lines.size() < records.size()) {
-    throw std::invalid_argument("fewer lines than string records");
-  }
-  std::size_t size = 4 * trailer.size();
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    size += 4 * records[i].values.size() + 5 + lines[i].size();
+std::string EncodeStringTable(const tkmfile& table, const tkmendrec& trailer, const TTextOf& textOf,
+                              TProgress& progress) {
+  const std::size_t count = table.Count();
+  // Sized exactly first: a large table is never held twice while the output grows.
+  std::size_t size = trailer.Bytes().size();
+  for (std::size_t i = 0; i < count; ++i) {
+    size += table.WordsBefore(i).Bytes().size() + 5 + textOf(i).size();
   }
   std::string out;
   out.reserve(size);
 
   progress.SetPosition(0);
-  progress.SetRange(static_cast<std::uint32_t>(records.size()));
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    for (std::uint32_t word : records[i].values) AppendWord(out, word);
-    AppendStringRecord(out, lines[i]);
+  progress.SetRange(static_cast<std::uint32_t>(count));
+  for (std::size_t i = 0; i < count; ++i) {
+    out.append(table.WordsBefore(i).Bytes());
+    AppendStringRecord(out, textOf(i));
     progress.Step();
   }
-  for (std::uint32_t word : trailer) AppendWord(out, word);
+  out.append(trailer.Bytes());
   progress.SetPosition(0);
   return out;
 }
 
-void SaveStringTable(const std::string& fileName, const tkmfile& records, const tkmendrec& trailer,
-                     const std::vector<std::string>& lines, TProgress& progress) {
-  platform::ReplaceFileContents(fileName, EncodeStringTable(records, trailer, lines, progress));
+void SaveStringTable(const std::string& fileName, const tkmfile& table, const tkmendrec& trailer,
+                     const TTextOf& textOf, TProgress& progress) {
+  platform::ReplaceFileContents(fileName, EncodeStringTable(table, trailer, textOf, progress));
 }

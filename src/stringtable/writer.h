@@ -1,21 +1,21 @@
 // Writes the string-table model back as a .cmp file: for each record its words
-// and a string record carrying that record's line, then the trailer words.
+// and a string record carrying that record's text, then the trailer words.
 #pragma once
 
 #include <string>
-#include <vector>
+#include <string_view>
 
 #include "stringtable/model.h"
 #include "stringtable/progress.h"
 
-// The bytes of the file. Record i carries lines[i] as its text, whatever its own
-// `text` holds; lines beyond the records are not written. The progress runs
-// from 0 to the number of records, one step per record, and goes back to 0.
-// Precondition: lines.size() >= records.size() (checked: std::invalid_argument).
-std::string EncodeStringTable(const tkmfile& records, const tkmendrec& trailer,
-                              const std::vector<std::string>& lines, TProgress& progress);
+// The bytes of the file: for each record of `table` the words before it as read
+// and a string record carrying textOf(i) (L = its size + 1, the text, one 0
+// byte), then the words of `trailer`. The progress runs from 0 to the number of
+// records, one step per record, and goes back to 0.
+std::string EncodeStringTable(const tkmfile& table, const tkmendrec& trailer, const TTextOf& textOf,
+                              TProgress& progress);
 
 // Encodes and replaces the file `fileName` as a whole (platform::ReplaceFileContents):
 // on a platform::FileError the old file is untouched.
-void SaveStringTable(const std::string& fileName, const tkmfile& records, const tkmendrec& trailer,
-                     const std::vector<std::string>& lines, TProgress& progress);
+void SaveStringTable(const std::string& fileName, const tkmfile& table, const tkmendrec& trailer,
+                     const TTextOf& textOf, TProgress& progress);

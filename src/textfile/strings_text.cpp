@@ -6,35 +6,37 @@ constexpr char kCtrlZ = 0x1A;
 
 }  // namespace
 
-std::string EncodeStringsText(const std::vector<std::string>& lines) {
+std::string EncodeStringsText(std::size_t count, const TTextOf& lineOf) {
   std::size_t size = 0;
-  for (const std::string& line : lines) size += line.size() + 2;
+  for (std::size_t i = 0; i < count; ++i) size += lineOf(i).size() + 2;
   std::string out;
   out.reserve(size);
-  for (const std::string& line : lines) {
-    out += line;
+  for (std::size_t i = 0; i < count; ++i) {
+    out += lineOf(i);
     out += "\r\n";
   }
   return out;
 }
 
-std::vector<std::string> DecodeStringsText(std::string_view bytes) {
-  std::vector<std::string> lines;
-  std::size_t i = 0;
-  while (i < bytes.size() && bytes[i] != kCtrlZ) {
-    std::string text;
+TLines DecodeStringsText(std::string bytes) {
+  // A line's text is never longer than its bytes in the file, so it is written
+  // back over them: `out` never passes `in`.
+  std::vector<std::size_t> ends;
+  std::size_t in = 0, out = 0;
+  while (in < bytes.size() && bytes[in] != kCtrlZ) {
     bool cut = false;  // a 0 byte ended the text before the line end
-    for (; i < bytes.size() && bytes[i] != '\n'; ++i) {
-      char c = bytes[i];
+    for (; in < bytes.size() && bytes[in] != '\n'; ++in) {
+      char c = bytes[in];
       if (c == '\r' || cut) continue;
       if (c == '\0') {
         cut = true;
         continue;
       }
-      text.push_back(c);
+      bytes[out++] = c;
     }
-    if (i < bytes.size()) ++i;  // past the LF
-    lines.push_back(std::move(text));
+    if (in < bytes.size()) ++in;  // past the LF
+    ends.push_back(out);
   }
-  return lines;
+  bytes.resize(out);
+  return TLines(std::move(bytes), std::move(ends));
 }

@@ -16,8 +16,12 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
-std::string EncodeStringsText(const std::vector<std::string>& lines);
+#include "stringtable/model.h"
+#include "textfile/lines.h"
 
-std::vector<std::string> DecodeStringsText(std::string_view bytes);
+// The file carrying lineOf(0) .. lineOf(count - 1).
+std::string EncodeStringsText(std::size_t count, const TTextOf& lineOf);
+
+// The lines of a strings text file, decoded in the file's own buffer.
+TLines DecodeStringsText(std::string bytes);

@@ -14,11 +14,11 @@ using namespace std::string_literals;
 // The file a save must write: the sample's words with `texts` in its records.
 std::string Expected(const SampleTable& sample, const std::vector<std::string>& texts) {
   CmpBuilder file;
-  for (std::size_t i = 0; i < sample.records.size(); ++i) {
-    for (std::uint32_t word : sample.records[i].values) file.Word(word);
+  for (std::size_t i = 0; i < sample.contents.words.size(); ++i) {
+    for (std::uint32_t word : sample.contents.words[i]) file.Word(word);
     file.Record(texts[i]);
   }
-  for (std::uint32_t word : sample.trailer) file.Word(word);
+  for (std::uint32_t word : sample.contents.trailer) file.Word(word);
   return file.Get();
 }
 
@@ -29,16 +29,16 @@ class CommandsTest : public GuiTest {
     std::string openedFileName;
     std::uint32_t stringCount;
     tkmfile records;
-    tkmendrec trailer;
+    std::vector<std::uint32_t> trailer;
     std::vector<std::string> lines;
     std::uint32_t barPosition, barMaximum;
     bool operator==(const State&) const = default;
   };
-  State Now() const {
+  State Now() {
     return {OpenedFileName,
             StringCount,
             FileRecords,
-            TrailerWords,
+            TrailerWords.Values(),
             main->StringListBox->Lines(),
             main->ProgressBar->Position(),
             main->ProgressBar->Maximum()};
@@ -62,8 +62,8 @@ TEST_F(CommandsTest, TranslatesAFileOpenedWithEachFilter) {
     Open(path, c.filter);
     EXPECT_EQ(OpenedFileName, path);
     EXPECT_EQ(StringCount, c.count);
-    EXPECT_EQ(main->StringListBox->Lines(), sample.Texts());
-    EXPECT_TRUE(main->StringListBox->IsSelected(0));
+    EXPECT_EQ(Shown(), sample.Texts());
+    EXPECT_TRUE(ui.Screen(*main->StringListBox).selected[0]);
     EXPECT_EQ(main->ProgressBar->Position(), 0u);  // filled while reading, run down while listing
 
     Pick(path + ".txt");
@@ -76,7 +76,7 @@ TEST_F(CommandsTest, TranslatesAFileOpenedWithEachFilter) {
     translated.back() = "the last one, much longer than it was";
     Pick(dir.Write("translated.txt", CrLfLines(translated)));
     Click(main->ImportStringsButton);
-    EXPECT_EQ(main->StringListBox->Lines(), translated);
+    EXPECT_EQ(Shown(), translated);
 
     Pick(path);  // over the opened file
     Click(main->SaveFileButton);
@@ -107,14 +107,14 @@ TEST_F(CommandsTest, ImportReplacesLinesFromTheTop) {
   Click(main->ImportStringsButton);
   std::vector<std::string> expected = texts;
   expected[0] = "a", expected[1] = "b", expected[2] = "c";
-  EXPECT_EQ(main->StringListBox->Lines(), expected);
+  EXPECT_EQ(Shown(), expected);
 
   std::vector<std::string> more = texts;
   more.push_back("beyond the records");
   more[7] = "seventh";
   Pick(dir.Write("more.txt", CrLfLines(more)));
   Click(main->ImportStringsButton);
-  EXPECT_EQ(main->StringListBox->Lines(), more);
+  EXPECT_EQ(Shown(), more);
 
   Pick(dir.File("saved.cmp"));
   Click(main->SaveFileButton);
@@ -127,7 +127,7 @@ TEST_F(CommandsTest, ImportReplacesLinesFromTheTop) {
                  "\x1A"
                  "a\r\n"));
   Click(main->ImportStringsButton);
-  EXPECT_EQ(main->StringListBox->Count(), 352u);  // nothing changed by either
+  EXPECT_EQ(Shown().size(), 352u);  // nothing changed by either
 }
 
 TEST_F(CommandsTest, BeforeAnyOpen) {
@@ -143,7 +143,7 @@ TEST_F(CommandsTest, BeforeAnyOpen) {
 
   Pick(dir.Write("t.txt", "x\r\ny\r\n"));
   Click(main->ImportStringsButton);
-  EXPECT_EQ(main->StringListBox->Lines(), (std::vector<std::string>{"x", "y"}));
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"x", "y"}));
 }
 
 TEST_F(CommandsTest, CancelledDialogsChangeNothing) {
@@ -237,11 +237,11 @@ TEST_F(CommandsTest, OpeningAgainReplacesEverything) {
   std::string path = dir.Write("mono.cmp", first.bytes);
   Open(path);
   Open(path);
-  EXPECT_EQ(main->StringListBox->Lines(), first.Texts());
+  EXPECT_EQ(Shown(), first.Texts());
   Open(dir.Write("itemgen.cmp", second.bytes));
-  EXPECT_EQ(main->StringListBox->Lines(), second.Texts());
-  EXPECT_EQ(FileRecords, second.records);
-  EXPECT_EQ(TrailerWords, second.trailer);
+  EXPECT_EQ(Shown(), second.Texts());
+  EXPECT_EQ(ContentsOf(FileRecords), second.contents);
+  EXPECT_EQ(TrailerWords.Values(), second.contents.trailer);
 }
 
 TEST_F(CommandsTest, ShowsProgressAtMostOncePerFrameAndOnceAtTheEnd) {

@@ -15,6 +15,7 @@
 #include "support/cmp_builder.h"
 #include "support/sample_tables.h"
 #include "support/temp_dir.h"
+#include "version.h"
 
 namespace {
 
@@ -36,9 +37,9 @@ class KmcmpTest : public testing::Test {
  protected:
   KmcmpTest() : sample(MakeSampleTable(351, 3)), cmp(dir.Write("itemgen.cmp", sample.bytes)) {}
 
-  tkmfile ReadBack(const std::string& path, std::uint32_t count = 351) {
+  TableContents ReadBack(const std::string& path, std::uint32_t count = 351) {
     TNoProgress quiet;
-    return ParseStringTable(platform::ReadWholeFile(path), count, quiet, path).records;
+    return ContentsOf(ParseStringTable(platform::ReadWholeFile(path), count, quiet, path));
   }
 
   TempDir dir;
@@ -47,21 +48,20 @@ class KmcmpTest : public testing::Test {
 };
 
 TEST_F(KmcmpTest, InfoTellsWhatTheReaderFound) {
+  std::size_t words = 0;
+  for (const Words& before : sample.contents.words) words += before.size();
+  auto info = [&](const char* kind, const char* asked) {
+    return "file:                 " + cmp +
+           "\nsize:                 " + std::to_string(sample.bytes.size()) +
+           " bytes\nkind:                 " + kind + "\nrecords asked for:    " + asked +
+           "\nrecords found:        351\nwords before records: " + std::to_string(words) +
+           "\ntrailer words:        " + std::to_string(sample.contents.trailer.size()) + "\n";
+  };
   Result r = Kmcmp({"info", cmp});
   EXPECT_EQ(r.status, 0) << r.err;
-  std::size_t words = 0;
-  for (const tkmrec& record : sample.records) words += record.values.size();
-  EXPECT_NE(r.out.find("kind:                 itemgen (from the name)\n"), std::string::npos);
-  EXPECT_NE(r.out.find("records found:        351\n"), std::string::npos);
-  EXPECT_NE(r.out.find("words before records: " + std::to_string(words) + "\n"), std::string::npos);
-  EXPECT_NE(r.out.find("trailer words:        " + std::to_string(sample.trailer.size()) + "\n"),
-            std::string::npos);
-  EXPECT_NE(r.out.find("size:                 " + std::to_string(sample.bytes.size()) + " bytes"),
-            std::string::npos);
-
-  Result counted = Kmcmp({"info", cmp, "--count", "400"});
-  EXPECT_NE(counted.out.find("records asked for:    400\n"), std::string::npos) << counted.out;
-  EXPECT_NE(counted.out.find("records found:        351\n"), std::string::npos) << counted.out;
+  EXPECT_EQ(r.out, info("itemgen (from the name)", "351"));
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(Kmcmp({"info", cmp, "--count", "351"}).out, info("given count", "351"));
 }
 
 TEST_F(KmcmpTest, ExportsBesideTheFileOrToStandardOutput) {
@@ -83,12 +83,9 @@ TEST_F(KmcmpTest, ImportCarriesATranslationIntoTheSavedFile) {
   Result r = Kmcmp({"import", cmp, texts, "-o", out});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
-  tkmfile saved = ReadBack(out);
-  ASSERT_EQ(saved.size(), 351u);
-  for (std::size_t i = 0; i < saved.size(); ++i) {
-    EXPECT_EQ(saved[i].text, lines[i]);
-    EXPECT_EQ(saved[i].values, sample.records[i].values);
-  }
+  TableContents expected = sample.contents;
+  expected.texts = lines;
+  EXPECT_EQ(ReadBack(out), expected);
 }
 
 TEST_F(KmcmpTest, ImportOverTheFileItselfWithUnchangedTextsChangesNoByte) {
@@ -103,23 +100,23 @@ TEST_F(KmcmpTest, WarnsWhenTheLineCountDiffers) {
 
   std::vector<std::string> fewer(lines.begin(), lines.begin() + 300);
   fewer[0] = "changed";
-  Result r = Kmcmp({"import", cmp, dir.Write("fewer.txt", CrLfLines(fewer)), "-o", out});
+  std::string fewerPath = dir.Write("fewer.txt", CrLfLines(fewer));
+  Result r = Kmcmp({"import", cmp, fewerPath, "-o", out});
   EXPECT_EQ(r.status, 0);
-  EXPECT_NE(r.err.find("has 300 lines for 351 string records: the last 51 records keep their "
-                       "texts"),
-            std::string::npos)
-      << r.err;
-  tkmfile saved = ReadBack(out);
-  EXPECT_EQ(saved[0].text, "changed");
-  EXPECT_EQ(saved[350].text, lines[350]);
+  EXPECT_EQ(r.err, "kmcmp: warning: '" + fewerPath +
+                       "' has 300 lines for 351 string records: the last 51 records keep their "
+                       "texts\n");
+  TableContents saved = ReadBack(out);
+  EXPECT_EQ(saved.texts[0], "changed");
+  EXPECT_EQ(saved.texts[350], lines[350]);
 
   lines.push_back("extra");
   lines.push_back("extra too");
-  r = Kmcmp({"import", cmp, dir.Write("more.txt", CrLfLines(lines)), "-o", out});
+  std::string morePath = dir.Write("more.txt", CrLfLines(lines));
+  r = Kmcmp({"import", cmp, morePath, "-o", out});
   EXPECT_EQ(r.status, 0);
-  EXPECT_NE(r.err.find("has 353 lines for 351 string records: the last 2 lines are not saved"),
-            std::string::npos)
-      << r.err;
+  EXPECT_EQ(r.err, "kmcmp: warning: '" + morePath +
+                       "' has 353 lines for 351 string records: the last 2 lines are not saved\n");
 }
 
 TEST_F(KmcmpTest, WarnsOfEachLineTheReaderWouldNotFindAgain) {
@@ -130,12 +127,12 @@ TEST_F(KmcmpTest, WarnsOfEachLineTheReaderWouldNotFindAgain) {
   Result r =
       Kmcmp({"import", cmp, dir.Write("t.txt", CrLfLines(lines)), "-o", dir.File("out.cmp")});
   EXPECT_EQ(r.status, 0);
-  EXPECT_NE(r.err.find("warning: line 2 is empty: its string record will not be found"),
-            std::string::npos)
-      << r.err;
-  EXPECT_NE(r.err.find("warning: line 5 is a single byte"), std::string::npos);
-  EXPECT_NE(r.err.find("warning: line 10 holds a control byte"), std::string::npos);
-  EXPECT_NE(r.err.find("warning: reading the new table back "), std::string::npos);
+  const char* notFound = ": its string record will not be found when the file is read again\n";
+  EXPECT_EQ(r.err, std::string("kmcmp: warning: line 2 is empty") + notFound +
+                       "kmcmp: warning: line 5 is a single byte" + notFound +
+                       "kmcmp: warning: line 10 holds a control byte (0x00 to 0x1F)" + notFound +
+                       "kmcmp: warning: reading the new table back gives other texts from line "
+                       "2 on\n");
 }
 
 TEST_F(KmcmpTest, StrictRefusesToWriteWhenThereAreWarnings) {
@@ -144,8 +141,8 @@ TEST_F(KmcmpTest, StrictRefusesToWriteWhenThereAreWarnings) {
   lines.pop_back();
   Result r = Kmcmp({"import", cmp, dir.Write("t.txt", CrLfLines(lines)), "-o", out, "--strict"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("kmcmp: nothing written: --strict and 1 warning\n"), std::string::npos)
-      << r.err;
+  EXPECT_EQ(r.err.substr(r.err.find("\nkmcmp: nothing")),
+            "\nkmcmp: nothing written: --strict and 1 warning\n");
   EXPECT_EQ(platform::ReadWholeFile(out), "previous");
 }
 
@@ -167,10 +164,9 @@ TEST_F(KmcmpTest, AnUnknownNameUnderAutoListsTheKinds) {
   std::string other = dir.Write("dialogs.cmp", sample.bytes);
   Result r = Kmcmp({"info", other});
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("cannot tell the kind of '" + other + "' from its name"), std::string::npos);
-  EXPECT_NE(r.err.find("itemgen (351 records), mono (842 records), treasure (5063 records)"),
-            std::string::npos)
-      << r.err;
+  EXPECT_EQ(r.err, "kmcmp: cannot tell the kind of '" + other +
+                       "' from its name; choose one with --kind: itemgen (351 records), mono (842 "
+                       "records), treasure (5063 records), or give --count\n");
   EXPECT_EQ(Kmcmp({"info", other, "--kind", "itemgen"}).status, 0);
 }
 
@@ -218,7 +214,7 @@ TEST(KmcmpProgram, ExportsToStandardOutputByteForByte) {
 TEST(Kmcmp, ShowsItsVersionAndHelp) {
   Result version = Kmcmp({"--version"});
   EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out.rfind("kmcmp ", 0), 0u);
+  EXPECT_EQ(version.out, "kmcmp " KMTOOLS_VERSION "\n");
   Result help = Kmcmp({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("import"), std::string::npos);

@@ -2,36 +2,38 @@
 
 #include <gtest/gtest.h>
 
+#include "stringtable/reader.h"
+#include "support/cmp_builder.h"
+
 namespace {
+
+using namespace std::string_literals;
 
 TEST(DetectKindFromName, LooksOnlyAtTheFileNameWithoutItsExtension) {
   struct Case {
     const char* path;
-    std::int32_t count;
+    const char* key;  // nullptr: no kind
   } cases[] = {
-      {"C:\\games\\Kelmaris\\itemgen.cmp", 351},
-      {"D:\\data\\MONO.CMP", 842},
-      {"treasure_old.cmp", 5063},
-      {"C:\\mono\\strings.cmp", -1},  // a key in a folder name only
-      {"D:strings.cmp", -1},
-      {"mono:strings.cmp", -1},         // ':' separates as '\' does
-      {"/data/mono/strings.cmp", 842},  // '/' does not separate
-      {"strings.itemgen", -1},          // a key in the extension only
-      {"itemgen.bak.cmp", 351},         // only the last extension is cut
-      {"mono_treasure.cmp", 5063},      // the kind latest in the table wins
-      {"itemgen_mono.cmp", 842},
-      {"TreasureMonoItemgen", 5063},
-      {"dialogs.cmp", -1},
-      {"", -1},
+      {"C:\\games\\Kelmaris\\itemgen.cmp", "itemgen"},
+      {"D:\\data\\MONO.CMP", "mono"},
+      {"treasure_old.cmp", "treasure"},
+      {"C:\\mono\\strings.cmp", nullptr},  // a key in a folder name only
+      {"D:strings.cmp", nullptr},
+      {"mono:strings.cmp", nullptr},       // ':' separates as '\' does
+      {"/data/mono/strings.cmp", "mono"},  // '/' does not separate
+      {"strings.itemgen", nullptr},        // a key in the extension only
+      {"itemgen.bak.cmp", "itemgen"},      // only the last extension is cut
+      {"mono_treasure.cmp", "treasure"},   // the kind latest in the table wins
+      {"itemgen_mono.cmp", "mono"},
+      {"TreasureMonoItemgen", "treasure"},
+      {"dialogs.cmp", nullptr},
+      {"", nullptr},
   };
-  for (const Case& c : cases) EXPECT_EQ(DetectKindFromName(c.path), c.count) << c.path;
-}
-
-TEST(DetectKind, ReadsTheOpenedFileName) {
-  OpenedFileName = "C:\\x\\Mono.cmp";
-  EXPECT_EQ(DetectKind(), 842);
-  OpenedFileName.clear();
-  EXPECT_EQ(DetectKind(), -1);
+  for (const Case& c : cases) {
+    const tkmkind* kind = DetectKindFromName(c.path);
+    EXPECT_EQ(kind != nullptr ? kind->key : "(none)", c.key != nullptr ? c.key : "(none)")
+        << c.path;
+  }
 }
 
 TEST(FindKind, FindsTheKnownKeysOnly) {
@@ -39,6 +41,19 @@ TEST(FindKind, FindsTheKnownKeysOnly) {
   EXPECT_EQ(FindKind("treasure")->count, 5063);
   EXPECT_EQ(FindKind("Treasure"), nullptr);
   EXPECT_EQ(FindKind("auto"), nullptr);
+}
+
+TEST(StringTable, ShowsEachRecordWithTheWordsBeforeItAsStored) {
+  std::string bytes = CmpBuilder().Word(0x0A0B0C0D).Raw(6, "AB\0CD\0"s).Record("xyz").Word(7).Get();
+  TNoProgress quiet;
+  tkmfile table = ParseStringTable(bytes, 2, quiet, "t.cmp");
+  ASSERT_EQ(table.Count(), 2u);
+  EXPECT_EQ(table.Text(0), "AB");
+  EXPECT_EQ(table.RecordBytes(0), "\x06\0\0\0AB\0CD\0"s);  // padding included
+  EXPECT_EQ(table.WordsBefore(0).Values(), (std::vector<std::uint32_t>{0x0A0B0C0D}));
+  EXPECT_TRUE(table.WordsBefore(1).empty());
+  EXPECT_EQ(table.Trailer().Values(), (std::vector<std::uint32_t>{7}));
+  EXPECT_EQ(table.Bytes(), bytes);
 }
 
 }  // namespace

@@ -4,25 +4,15 @@
 
 #include "platform/file_error.h"
 #include "support/cmp_builder.h"
+#include "support/recording_progress.h"
 #include "support/sample_tables.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-// Records every progress call, to check how the reader drives the bar.
-class RecordingProgress : public TProgress {
- public:
-  void SetRange(std::uint32_t maximum) override { range = maximum; }
-  std::uint32_t Position() override { return position; }
-  void SetPosition(std::uint32_t p) override { position = p; }
-  void Update() override { ++updates; }
-
-  std::uint32_t range = 0, position = 7, updates = 0;
-};
-
-TStringTable Parse(const std::string& bytes, std::uint32_t count) {
+TableContents Parse(const std::string& bytes, std::uint32_t count) {
   TNoProgress quiet;
-  return ParseStringTable(bytes, count, quiet, "t.cmp");
+  return ContentsOf(ParseStringTable(bytes, count, quiet, "t.cmp"));
 }
 
 TEST(ParseStringTable, KeepsTheWordsBeforeEachRecordAndTheTrailer) {
@@ -35,50 +25,45 @@ TEST(ParseStringTable, KeepsTheWordsBeforeEachRecordAndTheTrailer) {
                           .Word(2)
                           .Word(0xFFFFFFFF)
                           .Get();
-  TStringTable table = Parse(bytes, 3);
-  ASSERT_EQ(table.records.size(), 3u);
-  EXPECT_EQ(table.records[0], (tkmrec{{}, "First"}));
-  EXPECT_EQ(table.records[1], (tkmrec{{0xDEADBEEF, 1}, "Second"}));
-  EXPECT_EQ(table.records[2], (tkmrec{{}, "Third"}));
-  EXPECT_EQ(table.trailer, (tkmendrec{2, 0xFFFFFFFF}));
+  EXPECT_EQ(
+      Parse(bytes, 3),
+      (TableContents{{{}, {0xDEADBEEF, 1}, {}}, {"First", "Second", "Third"}, {2, 0xFFFFFFFF}}));
 }
 
 TEST(ParseStringTable, ReadsEveryKindOfSampleBack) {
   for (const tkmkind& kind : KnownKinds) {
     SampleTable sample = MakeSampleTable(static_cast<std::uint32_t>(kind.count), kind.count);
-    TStringTable table = Parse(sample.bytes, static_cast<std::uint32_t>(kind.count));
-    EXPECT_EQ(table.records, sample.records) << kind.key;
-    EXPECT_EQ(table.trailer, sample.trailer) << kind.key;
+    EXPECT_EQ(Parse(sample.bytes, static_cast<std::uint32_t>(kind.count)), sample.contents)
+        << kind.key;
   }
 }
 
-TEST(ParseStringTable, WordsNeedNotBeAlignedInTheFile) {
+TEST(ParseStringTable, FindsWhatTheCountAndTheBytesAllow) {
   // "ab" makes a 7-byte record, so the words after it start at odd offsets.
-  std::string bytes = CmpBuilder().Record("ab").Word(0x11223344).Record("cd").Word(5).Get();
-  TStringTable table = Parse(bytes, 2);
-  EXPECT_EQ(table.records[1], (tkmrec{{0x11223344}, "cd"}));
-  EXPECT_EQ(table.trailer, (tkmendrec{5}));
-}
-
-TEST(ParseStringTable, CountZeroReadsEverythingAsTrailer) {
-  std::string bytes = CmpBuilder().Word(9).Record("abc").Get();  // "abc" record: 8 bytes
-  TStringTable table = Parse(bytes, 0);
-  EXPECT_TRUE(table.records.empty());
-  EXPECT_EQ(table.trailer, (tkmendrec{9, 4, 0x00636261}));
-}
-
-TEST(ParseStringTable, CountBelowTheRecordsReadsTheRestAsTrailer) {
-  std::string bytes = CmpBuilder().Record("one").Word(7).Record("two").Get();
-  TStringTable table = Parse(bytes, 1);
-  ASSERT_EQ(table.records.size(), 1u);
-  EXPECT_EQ(table.trailer, (tkmendrec{7, 4, 0x006F7774}));
-}
-
-TEST(ParseStringTable, KeepsTheWordsReadWhenTheFileEndsEarly) {
-  std::string bytes = CmpBuilder().Record("one").Word(7).Word(8).Get();
-  TStringTable table = Parse(bytes, 5);
-  ASSERT_EQ(table.records.size(), 1u);
-  EXPECT_EQ(table.trailer, (tkmendrec{7, 8}));
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::uint32_t count;
+    TableContents contents;
+  } cases[] = {
+      {"unaligned words",
+       CmpBuilder().Record("ab").Word(0x11223344).Record("cd").Word(5).Get(),
+       2,
+       {{{}, {0x11223344}}, {"ab", "cd"}, {5}}},
+      {"count 0: all trailer",
+       CmpBuilder().Word(9).Record("abc").Get(),
+       0,
+       {{}, {}, {9, 4, 0x00636261}}},
+      {"count below the records: the rest is trailer",
+       CmpBuilder().Record("one").Word(7).Record("two").Get(),
+       1,
+       {{{}}, {"one"}, {7, 4, 0x006F7774}}},
+      {"the file ends early: the words read are trailer",
+       CmpBuilder().Record("one").Word(7).Word(8).Get(),
+       5,
+       {{{}}, {"one"}, {7, 8}}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Parse(c.bytes, c.count), c.contents) << c.name;
 }
 
 TEST(ParseStringTable, RefusesBytesThatDoNotMakeAWholeWord) {
@@ -115,26 +100,32 @@ TEST(ParseStringTable, StaysLinearOnAdversarialBytes) {
   // claimed body to its end would take hours on these 4 MiB.
   CmpBuilder file;
   for (int i = 0; i < (1 << 20); ++i) file.Word(0x00200000);
-  TStringTable table = Parse(file.Get(), 1);
-  EXPECT_TRUE(table.records.empty());
-  EXPECT_EQ(table.trailer.size(), std::size_t{1} << 20);
+  TNoProgress quiet;
+  tkmfile table = ParseStringTable(file.Get(), 1, quiet, "t.cmp");
+  EXPECT_EQ(table.Count(), 0u);
+  EXPECT_EQ(table.Trailer().size(), std::size_t{1} << 20);
 }
 
 TEST(LoadStringTable, ReplacesTheModelOnlyAfterACompleteRead) {
   TempDir dir;
-  tkmfile records{{{1}, "old"}};
-  tkmendrec trailer{2};
   TNoProgress quiet;
+  tkmfile records;
+  tkmendrec trailer;
+  LoadStringTable(dir.Write("old.cmp", CmpBuilder().Word(1).Record("old").Word(2).Get()), 1,
+                  records, trailer, quiet);
+  const TableContents old{{{1}}, {"old"}, {2}};
+  ASSERT_EQ(ContentsOf(records), old);
+
   std::string broken = dir.Write("broken.cmp", CmpBuilder().Record("new").Bytes("\x01").Get());
   EXPECT_THROW(LoadStringTable(broken, 1, records, trailer, quiet), platform::FileError);
   EXPECT_THROW(LoadStringTable(dir.File("missing.cmp"), 1, records, trailer, quiet),
                platform::FileError);
-  EXPECT_EQ(records, (tkmfile{{{1}, "old"}}));
-  EXPECT_EQ(trailer, (tkmendrec{2}));
+  EXPECT_EQ(ContentsOf(records), old);
+  EXPECT_EQ(trailer.Values(), Words{2});
 
-  std::string good = dir.Write("good.cmp", CmpBuilder().Record("new").Get());
-  LoadStringTable(good, 1, records, trailer, quiet);
-  EXPECT_EQ(records, (tkmfile{{{}, "new"}}));
+  LoadStringTable(dir.Write("good.cmp", CmpBuilder().Record("new").Get()), 1, records, trailer,
+                  quiet);
+  EXPECT_EQ(ContentsOf(records), (TableContents{{{}}, {"new"}, {}}));
   EXPECT_TRUE(trailer.empty());
 }
 

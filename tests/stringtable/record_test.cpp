@@ -22,17 +22,19 @@ class RecognizerTest : public testing::TestWithParam<RecognizerCase> {};
 TEST_P(RecognizerTest, AcceptsExactlyTheRecordsOfTheLayout) {
   const RecognizerCase& c = GetParam();
   TCmpStream file(c.bytes);
-  std::string text = "before";
+  const tkmrec before{1, 2, 3};
+  tkmrec record = before;
   bool atEnd = false;
-  bool accepted = ReadStringRecord(file, text, atEnd);
+  bool accepted = ReadStringRecord(file, record, atEnd);
   EXPECT_EQ(accepted, c.accepted);
   EXPECT_FALSE(atEnd);
   if (c.accepted) {
-    EXPECT_EQ(text, c.text);
     std::uint32_t length = static_cast<std::uint8_t>(c.bytes[0]);
+    EXPECT_EQ(record, (tkmrec{0, length, static_cast<std::uint32_t>(c.text.size())}));
+    EXPECT_EQ(c.bytes.substr(4, record.textSize), c.text);
     EXPECT_EQ(file.Position(), 4 + length);
   } else {
-    EXPECT_EQ(text, "before");
+    EXPECT_EQ(record, before);
     EXPECT_EQ(file.Position(), 0u);
   }
 }
@@ -70,69 +72,34 @@ INSTANTIATE_TEST_SUITE_P(
         RecognizerCase{"LengthCutShort", "\x06\x00"s, false, ""}),
     [](const testing::TestParamInfo<RecognizerCase>& param) { return param.param.name; });
 
-TEST(ExcludedTexts, AreTheTwentyShortDataTexts) {
-  for (std::string_view text : {"\xFF\xFF\xFF\xFF",
-                                "?",
-                                "V",
-                                "/",
-                                "U",
-                                "I",
-                                "T",
-                                "M",
-                                ";",
-                                "5",
-                                "-",
-                                "\xE0",
-                                "'",
-                                "\xF2",
-                                "\xD9",
-                                "d",
-                                "(",
-                                "2",
-                                "Q",
-                                "<"}) {
-    EXPECT_TRUE(IsExcludedText(text)) << text;
-    // Excluded as a whole only.
-    EXPECT_FALSE(IsExcludedText(std::string(text) + "x")) << text;
-  }
-  EXPECT_FALSE(IsExcludedText("v"));
-  EXPECT_FALSE(IsExcludedText("A"));
-}
-
-TEST(IsStringChar, RefusesOnlyControlBytes) {
-  for (int c = 0; c < 256; ++c) {
-    EXPECT_EQ(IsStringChar(static_cast<std::uint8_t>(c)), c == 0 || c >= 0x20) << c;
-  }
-}
-
 TEST(ReadStringRecord, SetsTheEndFlagOnlyWhenNoByteIsLeft) {
   std::string bytes = CmpBuilder().Record("Hi").Bytes("\x01\x02").Get();
   TCmpStream file(bytes);
-  std::string text;
+  tkmrec record{};
   bool atEnd = false;
-  ASSERT_TRUE(ReadStringRecord(file, text, atEnd));
-  EXPECT_FALSE(ReadStringRecord(file, text, atEnd));  // two bytes left
+  ASSERT_TRUE(ReadStringRecord(file, record, atEnd));
+  EXPECT_FALSE(ReadStringRecord(file, record, atEnd));  // two bytes left
   EXPECT_FALSE(atEnd);
   EXPECT_EQ(file.Position(), 7u);
   file.Seek(9);
-  EXPECT_FALSE(ReadStringRecord(file, text, atEnd));
+  EXPECT_FALSE(ReadStringRecord(file, record, atEnd));
   EXPECT_TRUE(atEnd);
   EXPECT_EQ(file.Position(), 9u);
-  EXPECT_EQ(text, "Hi");
+  EXPECT_EQ(record, (tkmrec{0, 3, 2}));
 }
 
 TEST(ReadStringRecord, GivesTheSameAnswerWhenAskedOutOfOrder) {
   // The stream remembers what it scanned; going back must not change answers.
   std::string bytes = CmpBuilder().Record("First").Record("Second").Get();
   TCmpStream file(bytes);
-  std::string text;
+  tkmrec record{};
   bool atEnd = false;
   file.Seek(10);
-  ASSERT_TRUE(ReadStringRecord(file, text, atEnd));
-  EXPECT_EQ(text, "Second");
+  ASSERT_TRUE(ReadStringRecord(file, record, atEnd));
+  EXPECT_EQ(record, (tkmrec{10, 7, 6}));  // "Second"
   file.Seek(0);
-  ASSERT_TRUE(ReadStringRecord(file, text, atEnd));
-  EXPECT_EQ(text, "First");
+  ASSERT_TRUE(ReadStringRecord(file, record, atEnd));
+  EXPECT_EQ(record, (tkmrec{0, 6, 5}));  // "First"
 }
 
 TEST(UnreadableTextReason, NamesWhatTheRecognizerRefuses) {
@@ -149,7 +116,7 @@ TEST(UnreadableTextReason, AgreesWithTheRecognizer) {
     std::string record;
     AppendStringRecord(record, text);
     TCmpStream file(record);
-    std::string read;
+    tkmrec read{};
     bool atEnd = false;
     EXPECT_EQ(ReadStringRecord(file, read, atEnd), UnreadableTextReason(text).empty()) << text;
   }

@@ -6,6 +6,7 @@
 #include "platform/files.h"
 #include "stringtable/reader.h"
 #include "support/cmp_builder.h"
+#include "support/recording_progress.h"
 #include "support/sample_tables.h"
 #include "support/temp_dir.h"
 
@@ -13,26 +14,30 @@ namespace {
 
 using namespace std::string_literals;
 
-std::string Encode(const tkmfile& records, const tkmendrec& trailer,
-                   const std::vector<std::string>& lines) {
+tkmfile Parse(const std::string& bytes, std::uint32_t count) {
   TNoProgress quiet;
-  return EncodeStringTable(records, trailer, lines, quiet);
+  return ParseStringTable(bytes, count, quiet, "s.cmp");
+}
+
+// The table written with `texts` as its texts.
+std::string Encode(const tkmfile& table, const std::vector<std::string>& texts) {
+  TNoProgress quiet;
+  return EncodeStringTable(
+      table, table.Trailer(), [&](std::size_t i) -> std::string_view { return texts[i]; }, quiet);
 }
 
 TEST(EncodeStringTable, WritesAnUnchangedTableBackByteForByte) {
   for (const tkmkind& kind : KnownKinds) {
     SampleTable sample = MakeSampleTable(static_cast<std::uint32_t>(kind.count), 7);
-    TNoProgress quiet;
-    TStringTable table =
-        ParseStringTable(sample.bytes, static_cast<std::uint32_t>(kind.count), quiet, "s.cmp");
-    EXPECT_EQ(Encode(table.records, table.trailer, sample.Texts()), sample.bytes) << kind.key;
+    tkmfile table = Parse(sample.bytes, static_cast<std::uint32_t>(kind.count));
+    EXPECT_EQ(Encode(table, sample.Texts()), sample.bytes) << kind.key;
   }
 }
 
 TEST(EncodeStringTable, TakesEachTextFromItsLine) {
-  tkmfile records{{{0x01020304}, "old"}, {{}, "kept"}};
-  tkmendrec trailer{0xAABBCCDD};
-  EXPECT_EQ(Encode(records, trailer, {"longer one", "", "not written"}),
+  tkmfile table =
+      Parse(CmpBuilder().Word(0x01020304).Record("old").Record("kept").Word(0xAABBCCDD).Get(), 2);
+  EXPECT_EQ(Encode(table, {"longer one", "", "not written"}),
             CmpBuilder()
                 .Word(0x01020304)
                 .Record("longer one")
@@ -42,30 +47,17 @@ TEST(EncodeStringTable, TakesEachTextFromItsLine) {
 }
 
 TEST(EncodeStringTable, ShortensABodyThatHeldMoreThanItsText) {
-  std::string bytes = CmpBuilder().Raw(6, "AB\0CD\0"s).Get();
-  TNoProgress quiet;
-  TStringTable table = ParseStringTable(bytes, 1, quiet, "s.cmp");
-  EXPECT_EQ(Encode(table.records, table.trailer, {"AB"}), CmpBuilder().Record("AB").Get());
+  tkmfile table = Parse(CmpBuilder().Raw(6, "AB\0CD\0"s).Get(), 1);
+  EXPECT_EQ(Encode(table, {"AB"}), CmpBuilder().Record("AB").Get());
 }
 
-TEST(EncodeStringTable, OfNothingIsEmpty) { EXPECT_EQ(Encode({}, {}, {}), ""); }
-
-TEST(EncodeStringTable, RefusesFewerLinesThanRecords) {
-  EXPECT_THROW(Encode({{{}, "a"}, {{}, "b"}}, {}, {"a"}), std::invalid_argument);
-}
+TEST(EncodeStringTable, OfNothingIsEmpty) { EXPECT_EQ(Encode(tkmfile(), {}), ""); }
 
 TEST(EncodeStringTable, RunsTheProgressUpAndBackToZero) {
-  struct Progress : TProgress {
-    void SetRange(std::uint32_t m) override { range = m; }
-    std::uint32_t Position() override { return position; }
-    void SetPosition(std::uint32_t p) override {
-      position = p;
-      highest = std::max(highest, p);
-    }
-    void Update() override { ++updates; }
-    std::uint32_t range = 0, position = 0, highest = 0, updates = 0;
-  } progress;
-  EncodeStringTable({{{}, "a"}, {{}, "b"}, {{}, "c"}}, {}, {"a", "b", "c"}, progress);
+  tkmfile table = Parse(CmpBuilder().Record("a1").Record("b1").Record("c1").Get(), 3);
+  RecordingProgress progress;
+  EncodeStringTable(
+      table, table.Trailer(), [&](std::size_t i) { return table.Text(i); }, progress);
   EXPECT_EQ(progress.range, 3u);
   EXPECT_EQ(progress.highest, 3u);
   EXPECT_EQ(progress.updates, 3u);
@@ -82,21 +74,25 @@ TEST(SaveStringTable, ReplacesTheFileItWasReadFrom) {
   LoadStringTable(path, 351, records, trailer, quiet);
   std::vector<std::string> lines = sample.Texts();
   lines[5] = "\xCF\xF0\xE8\xE2\xE5\xF2";  // Windows-1251 Cyrillic, saved verbatim
-  SaveStringTable(path, records, trailer, lines, quiet);
+  SaveStringTable(
+      path, records, trailer, [&](std::size_t i) -> std::string_view { return lines[i]; }, quiet);
 
   tkmfile again;
   tkmendrec againTrailer;
   LoadStringTable(path, 351, again, againTrailer, quiet);
-  EXPECT_EQ(again[5].text, lines[5]);
-  EXPECT_EQ(again[5].values, records[5].values);
-  EXPECT_EQ(againTrailer, trailer);
+  TableContents expected = sample.contents;
+  expected.texts = lines;
+  EXPECT_EQ(ContentsOf(again), expected);
   EXPECT_EQ(dir.EntryCount(), 1u);
 }
 
 TEST(SaveStringTable, LeavesTheOldFileWhenItCannotWrite) {
   TempDir dir;
   TNoProgress quiet;
-  EXPECT_THROW(SaveStringTable(dir.File("no such folder/x.cmp"), {{{}, "a"}}, {}, {"a"}, quiet),
+  tkmfile table = Parse(CmpBuilder().Record("ab").Get(), 1);
+  EXPECT_THROW(SaveStringTable(
+                   dir.File("no such folder/x.cmp"), table, table.Trailer(),
+                   [&](std::size_t i) { return table.Text(i); }, quiet),
                platform::FileError);
   EXPECT_EQ(dir.EntryCount(), 0u);
 }

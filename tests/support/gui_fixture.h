@@ -1,12 +1,12 @@
-// A main window on the in-memory window system, with fresh globals, for
-// driving the commands as a user would.
+// A main window on the in-memory window system, with a fresh opened-file state,
+// for driving the commands as a user would.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include "app/headless_ui.h"
 #include "app/main_form.h"
-#include "stringtable/model.h"
+#include "app/opened_file.h"
 #include "support/temp_dir.h"
 
 class GuiTest : public testing::Test {
@@ -14,15 +14,13 @@ class GuiTest : public testing::Test {
   GuiTest() {
     OpenedFileName.clear();
     StringCount = 0;
-    FileRecords.clear();
-    TrailerWords.clear();
+    FileRecords = tkmfile();
+    TrailerWords = tkmendrec();
     SetUiBackend(&ui);
-    NewMainForm(MainForm, nullptr);
-    main = MainForm;
+    main = &NewMainForm();
   }
   ~GuiTest() override {
     Applet.reset();
-    MainForm = nullptr;
     SetUiBackend(nullptr);
   }
 
@@ -37,6 +35,9 @@ class GuiTest : public testing::Test {
     Pick(path, filter);
     Click(main->OpenFileButton);
   }
+
+  // The lines the list box's window shows.
+  const std::vector<std::string>& Shown() { return ui.Screen(*main->StringListBox).lines; }
 
   THeadlessUi ui;
   TempDir dir;

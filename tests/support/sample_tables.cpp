@@ -57,7 +57,15 @@ std::string RandomText(std::mt19937& random) {
 
 }  // namespace
 
-std::vector<std::string> SampleTable::Texts() const { return TextsOf(records); }
+TableContents ContentsOf(const tkmfile& table) {
+  TableContents contents;
+  for (std::size_t i = 0; i < table.Count(); ++i) {
+    contents.words.push_back(table.WordsBefore(i).Values());
+    contents.texts.emplace_back(table.Text(i));
+  }
+  contents.trailer = table.Trailer().Values();
+  return contents;
+}
 
 std::string CrLfLines(const std::vector<std::string>& lines) {
   std::string text;
@@ -69,17 +77,16 @@ SampleTable MakeSampleTable(std::uint32_t count, std::uint32_t seed, std::size_t
   std::mt19937 random(seed);
   SampleTable table;
   CmpBuilder file;
+  TableContents& contents = table.contents;
   for (std::uint32_t i = 0; i < count; ++i) {
-    tkmrec record;
-    std::size_t words = random() % (maxWords + 1);
-    for (std::size_t w = 0; w < words; ++w) record.values.push_back(RandomWord(random));
-    record.text = RandomText(random);
-    for (std::uint32_t word : record.values) file.Word(word);
-    file.Record(record.text);
-    table.records.push_back(std::move(record));
+    Words& words = contents.words.emplace_back(random() % (maxWords + 1));
+    for (std::uint32_t& word : words) word = RandomWord(random);
+    std::string& text = contents.texts.emplace_back(RandomText(random));
+    for (std::uint32_t word : words) file.Word(word);
+    file.Record(text);
   }
-  for (std::size_t w = random() % 5; w > 0; --w) table.trailer.push_back(RandomWord(random));
-  for (std::uint32_t word : table.trailer) file.Word(word);
+  for (std::size_t w = random() % 5; w > 0; --w) contents.trailer.push_back(RandomWord(random));
+  for (std::uint32_t word : contents.trailer) file.Word(word);
   table.bytes = file.Get();
   return table;
 }

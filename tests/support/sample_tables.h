@@ -1,5 +1,5 @@
 // Synthetic .cmp string tables: random words and texts that the recognizer
-// treats exactly as a real file's, with the model they must read back as.
+// treats exactly as a real file's, with what they must read back as.
 #pragma once
 
 #include <cstddef>
@@ -9,12 +9,23 @@
 
 #include "stringtable/model.h"
 
+using Words = std::vector<std::uint32_t>;
+
+// A table's contents in plain values, to compare what was read with what was meant.
+struct TableContents {
+  std::vector<Words> words;  // before each record
+  std::vector<std::string> texts;
+  Words trailer;
+  bool operator==(const TableContents&) const = default;
+};
+
+TableContents ContentsOf(const tkmfile& table);
+
 struct SampleTable {
   std::string bytes;
-  tkmfile records;
-  tkmendrec trailer;
+  TableContents contents;
 
-  std::vector<std::string> Texts() const;
+  const std::vector<std::string>& Texts() const { return contents.texts; }
 };
 
 // The lines as a strings text file holds them, each followed by CR LF.

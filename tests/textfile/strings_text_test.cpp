@@ -7,11 +7,18 @@ namespace {
 using namespace std::string_literals;
 using Lines = std::vector<std::string>;
 
+std::string Encode(const Lines& lines) {
+  return EncodeStringsText(lines.size(),
+                           [&](std::size_t i) -> std::string_view { return lines[i]; });
+}
+
+Lines Decode(std::string bytes) { return DecodeStringsText(std::move(bytes)).ToStrings(); }
+
 TEST(EncodeStringsText, EndsEveryLineWithCrLf) {
-  EXPECT_EQ(EncodeStringsText({}), "");
-  EXPECT_EQ(EncodeStringsText({"a", "", "b"}), "a\r\n\r\nb\r\n");
-  EXPECT_EQ(EncodeStringsText({"\xCF\xF0\xE8"}), "\xCF\xF0\xE8\r\n");  // no BOM, no conversion
-  std::string many = EncodeStringsText(Lines(5063, "x"));
+  EXPECT_EQ(Encode({}), "");
+  EXPECT_EQ(Encode({"a", "", "b"}), "a\r\n\r\nb\r\n");
+  EXPECT_EQ(Encode({"\xCF\xF0\xE8"}), "\xCF\xF0\xE8\r\n");  // no BOM, no conversion
+  std::string many = Encode(Lines(5063, "x"));
   EXPECT_EQ(many.size(), 5063u * 3);
   EXPECT_EQ(many.substr(many.size() - 3), "x\r\n");
 }
@@ -42,17 +49,17 @@ TEST(DecodeStringsText, FollowsTheLineRules) {
       {"\xEF\xBB\xBFx\r\n", {"\xEF\xBB\xBFx"}},  // a BOM is just bytes
       {"\t\x80\xFF\n", {"\t\x80\xFF"}},
   };
-  for (const Case& c : cases) EXPECT_EQ(DecodeStringsText(c.bytes), c.lines) << c.bytes;
+  for (const Case& c : cases) EXPECT_EQ(Decode(c.bytes), c.lines) << c.bytes;
 }
 
 TEST(DecodeStringsText, HasNoLineLengthLimit) {
   std::string line(100000, 'q');
-  EXPECT_EQ(DecodeStringsText(line + "\r\n"), Lines{line});
+  EXPECT_EQ(Decode(line + "\r\n"), Lines{line});
 }
 
 TEST(StringsText, RoundTripsEveryTextARecordCanHold) {
   Lines lines{"Sword of the North", "\xD2\xE5\xEA\xF1\xF2", "  spaced  ", "!"};
-  EXPECT_EQ(DecodeStringsText(EncodeStringsText(lines)), lines);
+  EXPECT_EQ(Decode(Encode(lines)), lines);
 }
 
 }  // namespace

@@ -1,0 +1,24 @@
+// What an import found worth telling the translator: a text that will not come
+// out as it was meant. kmcmp prints each as a warning; the window shows them
+// together in one message.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+enum class TFindingKind {
+  LineCount,   // the file's lines and the table's records differ in number
+  Unreadable,  // a text whose string record the reader will not find again
+  ReadBack,    // reading the new table back gives other texts
+};
+
+struct TFinding {
+  TFindingKind kind;
+  std::size_t line = 0;  // the 1-based line of the text file it concerns; 0 for none
+  std::string message;   // a sentence for the translator, without "warning:"
+
+  bool operator==(const TFinding&) const = default;
+};
+
+using TFindings = std::vector<TFinding>;

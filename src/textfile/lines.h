@@ -1,0 +1,39 @@
+// The lines of a text file, packed: their bytes one after another and where
+// each ends, so that a file of a million lines costs two allocations.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class TLines {
+ public:
+  TLines() = default;
+  TLines(std::initializer_list<std::string_view> lines) {
+    for (std::string_view line : lines) Add(line);
+  }
+  // Precondition: `ends` ascend and the last is at most bytes.size().
+  TLines(std::string bytes, std::vector<std::size_t> ends)
+      : bytes_(std::move(bytes)), ends_(std::move(ends)) {}
+
+  std::size_t size() const { return ends_.size(); }
+  bool empty() const { return ends_.empty(); }
+  std::string_view operator[](std::size_t i) const {
+    std::size_t begin = i == 0 ? 0 : ends_[i - 1];
+    return std::string_view(bytes_).substr(begin, ends_[i] - begin);
+  }
+  void Add(std::string_view line) {
+    bytes_.append(line);
+    ends_.push_back(bytes_.size());
+  }
+  std::vector<std::string> ToStrings() const;
+
+  friend bool operator==(const TLines& a, const TLines& b) {
+    return a.bytes_ == b.bytes_ && a.ends_ == b.ends_;
+  }
+
+ private:
+  std::string bytes_;
+  std::vector<std::size_t> ends_;
+};

@@ -1,0 +1,30 @@
+// The one place that writes and reads the texts of a table as a text file,
+// choosing the format by a value; kmcmp and the window both come through here.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "stringtable/model.h"
+#include "textfile/findings.h"
+#include "textfile/lines.h"
+
+enum class TTextFormat {
+  Plain,  // the strings text file: raw bytes, one line per record, CR LF
+};
+
+// The texts an export writes: lineOf(i) for i below count, in order.
+struct TExportTexts {
+  std::size_t count = 0;
+  TTextOf lineOf;
+};
+
+std::string ExportTexts(TTextFormat format, const TExportTexts& texts);
+
+// What a text file gives an import: line i is meant for record i.
+struct TImportedTexts {
+  TLines lines;
+  TFindings findings;  // what reading the file found worth saying
+};
+
+TImportedTexts ImportTexts(TTextFormat format, std::string bytes);
