@@ -18,7 +18,7 @@ cmake --preset win32 >/dev/null
 cmake --build --preset win32 --target kmtools >/dev/null
 export LANG=ru_RU.UTF-8 WINEDEBUG=-all
 export WINEPREFIX="${WINEPREFIX:-$HOME/.local/share/kmtools/wineprefix}"
-mkdir -p "$WINEPREFIX"
+bash scripts/wine_prefix.sh "$WINEPREFIX"
 if [ -n "${DISPLAY:-}" ]; then
   exec wine build/win32/kmtools.exe
 fi

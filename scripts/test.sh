@@ -20,14 +20,20 @@ cmake --preset win32 >/dev/null
 cmake --build --preset win32
 export WINEPREFIX="$PWD/build/win32/wineprefix"
 trap 'wineserver -k 2>/dev/null || true' EXIT
+LANG=ru_RU.UTF-8 bash scripts/wine_prefix.sh "$WINEPREFIX"
 ctest --preset win32
 
 echo "== fuzzers, briefly"
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
-for fuzzer in reader_fuzzer strings_text_fuzzer; do
-  corpus="build/fuzz/corpus/$fuzzer"
+# Each runs for 20 s; a crash or a failed check stops it with a report and a
+# non-zero status, which ends this script.
+for fuzzer in build/fuzz/fuzz/*_fuzzer; do
+  corpus="build/fuzz/corpus/$(basename "$fuzzer")"
   mkdir -p "$corpus"
-  "build/fuzz/fuzz/$fuzzer" -max_total_time=20 -print_final_stats=0 "$corpus" 2>&1 | tail -n 1
+  "$fuzzer" -max_total_time=20 -print_final_stats=1 "$corpus" >"$corpus.log" 2>&1 ||
+    { cat "$corpus.log"; exit 1; }
+  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$corpus.log")
+  edges=$(grep -o 'cov: [0-9]*' "$corpus.log" | tail -n 1)
+  echo "$(basename "$fuzzer"): $runs inputs in 20 s, $edges edges, no failure"
 done
-echo "fuzzers: 2 passed, 0 failed"

@@ -45,6 +45,7 @@ cleanup() {
   rm -rf "$scratch"
 }
 trap cleanup EXIT
+bash "$(dirname "$0")/../../scripts/wine_prefix.sh" "$WINEPREFIX"
 mkdir -p "$scratch/work"
 [ "${2:-}" = --bench ] || rm -f "$build/kmtools-window.png"
 

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Makes the Wine prefix PREFIX ready for the program: creates it, and gives it
+# Wine's own fonts. Debian's Wine 8 looks for them only in the prefix's
+# C:\windows\Fonts, which its prefix setup leaves empty (it ships them in
+# /usr/share/wine/fonts); without them there is no Marlett, and the caption
+# buttons draw as the letters "0 1 r", nor Tahoma for the dialogs.
+#   bash scripts/wine_prefix.sh PREFIX
+set -euo pipefail
+prefix=$1
+export WINEPREFIX="$prefix" WINEDEBUG=-all
+if [ ! -f "$prefix/system.reg" ]; then
+  mkdir -p "$prefix"
+  wineboot -i >/dev/null 2>&1
+  wineserver -w
+fi
+fonts="$prefix/drive_c/windows/Fonts"
+mkdir -p "$fonts"
+for font in /usr/share/wine/fonts/*; do
+  [ -e "$fonts/$(basename "$font")" ] || cp "$font" "$fonts/"
+done
