@@ -12,15 +12,18 @@ namespace {
 
 struct BenchFile {
   SampleTable sample;
+  std::uint32_t count;
   std::string path;
 };
 
-// arg 0: a treasure-sized table (5063 records, ~175 KB); arg 1: the same record
-// count among ~50 MB of words.
+// arg 0: a treasure-sized table (5063 records, ~190 KB); arg 1: the same
+// record count among ~50 MB of words ("sparse"); arg 2: 1.6 million
+// treasure-like records, ~51 MB ("dense").
 const BenchFile& File(std::int64_t which) {
-  static BenchFile files[2] = {
-      {MakeSampleTable(5063, 1, 6), "kmtools-bench-treasure.cmp"},
-      {MakeSampleTable(5063, 1, 5000), "kmtools-bench-50mb.cmp"},
+  static BenchFile files[3] = {
+      {MakeSampleTable(5063, 1, 6), 5063, "kmtools-bench-treasure.cmp"},
+      {MakeSampleTable(5063, 1, 5000), 5063, "kmtools-bench-sparse.cmp"},
+      {MakeSampleTable(kDenseRecordCount, 1, 6), kDenseRecordCount, "kmtools-bench-dense.cmp"},
   };
   BenchFile& file = files[which];
   if (!std::filesystem::exists(file.path)) {
@@ -30,10 +33,14 @@ const BenchFile& File(std::int64_t which) {
   return file;
 }
 
+void SetBytes(benchmark::State& state, const BenchFile& file) {
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(file.sample.bytes.size()));
+}
+
 void BM_ReadWholeFile(benchmark::State& state) {
   const BenchFile& file = File(state.range(0));
   for (auto _ : state) benchmark::DoNotOptimize(platform::ReadWholeFile(file.path));
-  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(file.sample.bytes.size()));
+  SetBytes(state, file);
 }
 
 void BM_LoadStringTable(benchmark::State& state) {
@@ -42,50 +49,66 @@ void BM_LoadStringTable(benchmark::State& state) {
   tkmfile records;
   tkmendrec trailer;
   for (auto _ : state) {
-    LoadStringTable(file.path, 5063, records, trailer, quiet);
-    benchmark::DoNotOptimize(records.data());
+    LoadStringTable(file.path, file.count, records, trailer, quiet);
+    benchmark::DoNotOptimize(records.Records().data());
   }
-  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(file.sample.bytes.size()));
+  SetBytes(state, file);
 }
 
 // The scan alone, on bytes already in memory.
-void BM_ParseStringTable(benchmark::State& state) {
+void BM_ScanStringTable(benchmark::State& state) {
   const BenchFile& file = File(state.range(0));
   TNoProgress quiet;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(ParseStringTable(file.sample.bytes, 5063, quiet, file.path));
+    std::size_t found = 0;
+    ScanStringTable(file.sample.bytes, file.count, quiet, file.path,
+                    [&found](const tkmrec&) { ++found; });
+    benchmark::DoNotOptimize(found);
   }
-  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(file.sample.bytes.size()));
+  SetBytes(state, file);
 }
 
 void BM_EncodeStringTable(benchmark::State& state) {
   const BenchFile& file = File(state.range(0));
-  std::vector<std::string> lines = file.sample.Texts();
   TNoProgress quiet;
+  tkmfile table = ParseStringTable(file.sample.bytes, file.count, quiet, file.path);
+  const std::vector<std::string>& lines = file.sample.Texts();
   for (auto _ : state) {
-    benchmark::DoNotOptimize(
-        EncodeStringTable(file.sample.records, file.sample.trailer, lines, quiet));
+    benchmark::DoNotOptimize(EncodeStringTable(
+        table, table.Trailer(), [&](std::size_t i) -> std::string_view { return lines[i]; },
+        quiet));
   }
-  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(file.sample.bytes.size()));
+  SetBytes(state, file);
 }
 
 // Encoding, writing beside the target, flushing to disk and replacing it.
 void BM_SaveStringTable(benchmark::State& state) {
   const BenchFile& file = File(state.range(0));
-  std::vector<std::string> lines = file.sample.Texts();
-  std::string target = file.path + ".saved";
   TNoProgress quiet;
+  tkmfile table = ParseStringTable(file.sample.bytes, file.count, quiet, file.path);
+  const std::vector<std::string>& lines = file.sample.Texts();
+  std::string target = file.path + ".saved";
   for (auto _ : state) {
-    SaveStringTable(target, file.sample.records, file.sample.trailer, lines, quiet);
+    SaveStringTable(
+        target, table, table.Trailer(), [&](std::size_t i) -> std::string_view { return lines[i]; },
+        quiet);
   }
-  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(file.sample.bytes.size()));
+  SetBytes(state, file);
   std::filesystem::remove(target);
 }
 
-BENCHMARK(BM_ReadWholeFile)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_LoadStringTable)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ParseStringTable)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_EncodeStringTable)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SaveStringTable)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+#define KM_BENCH(name)                \
+  BENCHMARK(name)                     \
+      ->Arg(0)                        \
+      ->Arg(1)                        \
+      ->Arg(2)                        \
+      ->Unit(benchmark::kMicrosecond) \
+      ->MeasureProcessCPUTime()       \
+      ->UseRealTime()
+KM_BENCH(BM_ReadWholeFile);
+KM_BENCH(BM_LoadStringTable);
+KM_BENCH(BM_ScanStringTable);
+KM_BENCH(BM_EncodeStringTable);
+KM_BENCH(BM_SaveStringTable);
 
 }  // namespace

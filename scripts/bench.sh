@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Builds the optimised benchmarks and runs them.
+# Builds the optimised benchmarks and runs them: the core on a treasure-sized,
+# a sparse and a dense table (Google Benchmark; arguments go to it), then whole
+# kmcmp processes on the dense table beside a process that only reads it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
+bash scripts/setup.sh >/dev/null
 cmake --preset bench >/dev/null
 cmake --build --preset bench
 build/bench/bench/kmcore_bench "$@"
+python3 bench/process_bench.py build/bench

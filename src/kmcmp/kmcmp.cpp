@@ -76,8 +76,11 @@ Table ReadTable(const std::string& path, const KindChoice& choice) {
 
 void Info(const std::string& path, const KindChoice& choice, std::ostream& out) {
   Table table = ReadTable(path, choice);
-  std::size_t words = 0;
-  for (std::size_t i = 0; i < table.file.Count(); ++i) words += table.file.WordsBefore(i).size();
+  // Every byte up to the trailer is a record or a word before one.
+  std::size_t recordBytes = 0;
+  for (const tkmrec& record : table.file.Records()) recordBytes += 4 + std::size_t{record.length};
+  std::size_t words =
+      (table.file.Bytes().size() - table.file.Trailer().Bytes().size() - recordBytes) / 4;
   out << "file:                 " << path << "\n"
       << "size:                 " << table.file.Bytes().size() << " bytes\n"
       << "kind:                 " << table.kindLabel << "\n"
@@ -90,8 +93,10 @@ void Info(const std::string& path, const KindChoice& choice, std::ostream& out) 
 void Export(const std::string& path, const KindChoice& choice, std::string output,
             std::ostream& out) {
   Table table = ReadTable(path, choice);
+  // A text and its line end never take more room than its string record.
   std::string text = ExportTexts(
-      TTextFormat::Plain, {table.file.Count(), [&](std::size_t i) { return table.file.Text(i); }});
+      TTextFormat::Plain, {table.file.Count(), [&](std::size_t i) { return table.file.Text(i); },
+                           table.file.Bytes().size()});
   if (output == "-") {
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
     out.flush();

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/bytes.h"
 #include "platform/file_error.h"
 
 namespace platform {
@@ -13,7 +14,7 @@ namespace platform {
 // Reads the whole file into memory with one read. The file is opened for reading
 // only and shared with other programs for reading and writing, so read-only files
 // and files another program holds open can be read.
-std::string ReadWholeFile(const std::string& path);
+TBytes ReadWholeFile(const std::string& path);
 
 // Replaces the file at `path` with `bytes`, or creates it. The bytes go to a new
 // file in the same folder, are flushed to disk, and only then take the place of

@@ -46,17 +46,19 @@ std::string FolderOf(const std::string& path) {
 
 }  // namespace
 
-std::string ReadWholeFile(const std::string& path) {
+TBytes ReadWholeFile(const std::string& path) {
   Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (file.Get() < 0) ThrowErrno("open", path, errno);
   struct stat info {};
   if (::fstat(file.Get(), &info) != 0) ThrowErrno("read", path, errno);
   if (S_ISDIR(info.st_mode)) ThrowErrno("open", path, EISDIR);
 
-  std::string bytes(static_cast<std::size_t>(info.st_size), '\0');
+  TBytes bytes;
+  bytes.Reserve(static_cast<std::size_t>(info.st_size));
+  const std::size_t size = static_cast<std::size_t>(info.st_size);
   std::size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t got = ::read(file.Get(), bytes.data() + done, bytes.size() - done);
+  while (done < size) {
+    ssize_t got = ::read(file.Get(), bytes.data() + done, size - done);
     if (got < 0) {
       if (errno == EINTR) continue;
       ThrowErrno("read", path, errno);
@@ -64,7 +66,7 @@ std::string ReadWholeFile(const std::string& path) {
     if (got == 0) break;  // the file shrank while we read it
     done += static_cast<std::size_t>(got);
   }
-  bytes.resize(done);
+  bytes.Resize(done);
   return bytes;
 }
 

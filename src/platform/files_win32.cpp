@@ -60,7 +60,7 @@ std::string FolderOf(const std::string& path) {
 
 }  // namespace
 
-std::string ReadWholeFile(const std::string& path) {
+TBytes ReadWholeFile(const std::string& path) {
   Handle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.IsOpen()) ThrowSystemError("open", path, GetLastError());
@@ -68,18 +68,20 @@ std::string ReadWholeFile(const std::string& path) {
   if (!GetFileSizeEx(file.Get(), &size)) ThrowSystemError("read", path, GetLastError());
   if (size.QuadPart > 0x7FFFFFFF) ThrowSystemError("read", path, ERROR_NOT_ENOUGH_MEMORY);
 
-  std::string bytes(static_cast<std::size_t>(size.QuadPart), '\0');
+  TBytes bytes;
+  bytes.Reserve(static_cast<std::size_t>(size.QuadPart));
+  const std::size_t total = static_cast<std::size_t>(size.QuadPart);
   std::size_t done = 0;
-  while (done < bytes.size()) {
+  while (done < total) {
     DWORD got = 0;
-    if (!ReadFile(file.Get(), bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &got,
+    if (!ReadFile(file.Get(), bytes.data() + done, static_cast<DWORD>(total - done), &got,
                   nullptr)) {
       ThrowSystemError("read", path, GetLastError());
     }
     if (got == 0) break;  // the file shrank while we read it
     done += got;
   }
-  bytes.resize(done);
+  bytes.Resize(done);
   return bytes;
 }
 

@@ -8,9 +8,7 @@ std::vector<std::uint32_t> TWords::Values() const {
   return values;
 }
 
-std::string_view tkmfile::Text(std::size_t i) const {
-  return std::string_view(bytes_).substr(records_[i].start + 4, records_[i].textSize);
-}
+std::string_view tkmfile::Text(std::size_t i) const { return TextOf(bytes_, records_[i]); }
 
 std::vector<std::string_view> tkmfile::Texts() const {
   std::vector<std::string_view> texts;
@@ -21,16 +19,16 @@ std::vector<std::string_view> tkmfile::Texts() const {
 
 TWords tkmfile::WordsBefore(std::size_t i) const {
   std::size_t from = i == 0 ? 0 : records_[i - 1].End();
-  return TWords(std::string_view(bytes_).substr(from, records_[i].start - from));
+  return TWords(bytes_.View().substr(from, records_[i].start - from));
 }
 
 TWords tkmfile::Trailer() const {
   std::size_t from = records_.empty() ? 0 : records_.back().End();
-  return TWords(std::string_view(bytes_).substr(from));
+  return TWords(bytes_.View().substr(from));
 }
 
 std::string_view tkmfile::RecordBytes(std::size_t i) const {
-  return std::string_view(bytes_).substr(records_[i].start, 4 + std::size_t{records_[i].length});
+  return bytes_.View().substr(records_[i].start, 4 + std::size_t{records_[i].length});
 }
 
 const tkmkind* FindKind(std::string_view key) {

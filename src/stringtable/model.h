@@ -10,11 +10,13 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/bytes.h"
 #include "stringtable/coding.h"
 
 // A run of whole little-endian 32-bit words in a file's bytes; a view, valid
@@ -37,15 +39,23 @@ class TWords {
   std::string_view bytes_;
 };
 
-// Where one string record lies in its file's bytes.
+// Where one string record lies in its file's bytes. Eight bytes, so that a
+// table of a million records costs 8 MB beside its bytes.
 struct tkmrec {
-  std::uint32_t start;     // offset of its length field
-  std::uint32_t length;    // the length field L: the body's size (text, its 0, any padding)
-  std::uint32_t textSize;  // the text is the body's bytes before its first 0
+  std::uint32_t start;   // offset of its length field
+  std::uint32_t length;  // the length field L: the body's size (text, its 0, any padding)
 
   std::uint32_t End() const { return start + 4 + length; }
   bool operator==(const tkmrec&) const = default;
 };
+
+// The text of `record` in `bytes`: its body's bytes before the first 0 (a
+// recognised body always holds one, at the latest as its last byte).
+inline std::string_view TextOf(std::string_view bytes, const tkmrec& record) {
+  const char* body = bytes.data() + record.start + 4;
+  const void* zero = std::memchr(body, 0, record.length);
+  return {body, static_cast<std::size_t>(static_cast<const char*>(zero) - body)};
+}
 
 // The string table of one file: its bytes and its string records, in file order.
 class tkmfile {
@@ -53,7 +63,7 @@ class tkmfile {
   tkmfile() = default;
   // Precondition: the records lie in `bytes` in order without overlapping, and
   // what stands before, between and after them is whole words.
-  tkmfile(std::string bytes, std::vector<tkmrec> records)
+  tkmfile(TBytes bytes, std::vector<tkmrec> records)
       : bytes_(std::move(bytes)), records_(std::move(records)) {}
 
   std::size_t Count() const { return records_.size(); }
@@ -73,7 +83,7 @@ class tkmfile {
   bool operator==(const tkmfile&) const = default;
 
  private:
-  std::string bytes_;
+  TBytes bytes_;
   std::vector<tkmrec> records_;
 };
 

@@ -58,7 +58,7 @@ void ScanStringTable(std::string_view bytes, std::uint32_t count, TProgress& pro
   ScanWithAnyProgress(bytes, count, progress, path, found);
 }
 
-tkmfile ParseStringTable(std::string bytes, std::uint32_t count, TProgress& progress,
+tkmfile ParseStringTable(TBytes bytes, std::uint32_t count, TProgress& progress,
                          const std::string& path) {
   std::vector<tkmrec> records;
   records.reserve(std::min<std::size_t>(count, bytes.size() / 7));  // a record takes >= 7 bytes

@@ -25,7 +25,7 @@ void ScanStringTable(std::string_view bytes, std::uint32_t count, TProgress& pro
                      const std::string& path, const std::function<void(const tkmrec&)>& found);
 
 // The table of `bytes`, with up to `count` string records; as ScanStringTable.
-tkmfile ParseStringTable(std::string bytes, std::uint32_t count, TProgress& progress,
+tkmfile ParseStringTable(TBytes bytes, std::uint32_t count, TProgress& progress,
                          const std::string& path);
 
 // Reads the file `fileName` with one read and parses it. `records` and

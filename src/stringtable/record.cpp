@@ -1,6 +1,8 @@
 #include "stringtable/record.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 namespace {
 
@@ -34,6 +36,36 @@ std::uint8_t ByteAt(std::string_view bytes, std::size_t i) {
   return static_cast<std::uint8_t>(bytes[i]);
 }
 
+// The first byte in [from, to) below 0x20, or `to`. Eight bytes at a time: in
+// (x - 0x2020..20) & ~x & 0x8080..80 the lowest flagged byte is the first one
+// below 0x20 (a borrow only flags bytes above it), and bytes from 0x80 are
+// never flagged. The last few bytes are taken with the eight that end at `to`,
+// those before `from` set to 0x20, which flags nothing and borrows nothing.
+std::size_t FirstBelowSpace(const unsigned char* bytes, std::size_t from, std::size_t to) {
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr std::uint64_t kSpaces = 0x2020202020202020, kHighBits = 0x8080808080808080;
+    auto flags = [&](std::uint64_t x) { return (x - kSpaces) & ~x & kHighBits; };
+    std::uint64_t x;
+    for (; from + 8 <= to; from += 8) {
+      std::memcpy(&x, bytes + from, 8);
+      if (std::uint64_t flagged = flags(x)) {
+        return from + static_cast<std::size_t>(std::countr_zero(flagged)) / 8;
+      }
+    }
+    if (from == to || to < 8)
+      return from == to ? to : [&] {
+        while (from < to && bytes[from] >= 0x20) ++from;
+        return from;
+      }();
+    std::memcpy(&x, bytes + to - 8, 8);
+    const std::uint64_t before = ~std::uint64_t{0} >> (8 * (to - from));  // bytes before `from`
+    std::uint64_t flagged = flags((x & ~before) | (kSpaces & before));
+    return flagged != 0 ? to - 8 + static_cast<std::size_t>(std::countr_zero(flagged)) / 8 : to;
+  }
+  while (from < to && bytes[from] >= 0x20) ++from;
+  return from;
+}
+
 }  // namespace
 
 std::size_t TCmpStream::NthSpecialByte(std::size_t from, std::size_t k, std::size_t limit) {
@@ -61,6 +93,7 @@ std::size_t TCmpStream::NthSpecialByte(std::size_t from, std::size_t k, std::siz
 bool IsStringChar(std::uint8_t c) { return c == 0 || c >= 0x20; }
 
 bool IsExcludedText(std::string_view text) {
+  if (text.size() > 4) return false;  // most texts: none is longer
   return std::find(kExcludedTexts.begin(), kExcludedTexts.end(), text) != kExcludedTexts.end();
 }
 
@@ -68,18 +101,35 @@ bool ReadStringRecordBody(TCmpStream& file, std::uint32_t length, tkmrec& record
   const std::size_t start = file.Position();
   const std::size_t body = start + 4;
   const std::size_t last = body + length - 1;  // the body's final byte, which must be 0
-  std::size_t textEnd = last;
-  for (std::size_t k = 0; k < 3; ++k) {
-    std::size_t special = file.NthSpecialByte(body, k, last);
-    if (special == TCmpStream::npos) break;
-    if (file.Bytes()[special] != 0) return false;  // a byte in 0x01..0x1F
-    if (k == 0) textEnd = special;
-    if (k == 2) return false;  // a third 0 byte
-  }
-  if (file.Bytes()[last] != 0 || textEnd == body) return false;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(file.Bytes().data());
+  if (bytes[last] != 0) return false;
 
-  if (IsExcludedText(file.Bytes().substr(body, textEnd - body))) return false;
-  record = {static_cast<std::uint32_t>(start), length, static_cast<std::uint32_t>(textEnd - body)};
+  std::size_t textEnd = last;
+  if (length <= kShortBody) {
+    // Looked at directly: a bounded cost per position keeps the scan linear.
+    // Of the bytes below 0x20, only two 0 bytes may stand before the last.
+    std::size_t first = FirstBelowSpace(bytes, body, last);
+    if (first != last) {
+      if (bytes[first] != 0) return false;
+      textEnd = first;
+      std::size_t second = FirstBelowSpace(bytes, first + 1, last);
+      if (second != last &&
+          (bytes[second] != 0 || FirstBelowSpace(bytes, second + 1, last) != last)) {
+        return false;
+      }
+    }
+  } else {
+    for (std::size_t k = 0; k < 3; ++k) {
+      std::size_t special = file.NthSpecialByte(body, k, last);
+      if (special == TCmpStream::npos) break;
+      if (bytes[special] != 0 || k == 2) return false;  // a control byte, or a third 0
+      if (k == 0) textEnd = special;
+    }
+  }
+  if (textEnd == body) return false;
+
+  if (IsExcludedText(std::string_view(file.Bytes().data() + body, textEnd - body))) return false;
+  record = {static_cast<std::uint32_t>(start), length};
   file.Seek(body + length);
   return true;
 }

@@ -69,6 +69,11 @@ bool IsStringChar(std::uint8_t c);
 // The twenty texts that are never taken as strings, byte for byte.
 bool IsExcludedText(std::string_view text);
 
+// Bodies up to this long are checked byte by byte; longer ones through the
+// stream's memory of special bytes, so that bodies claimed across the same
+// bytes by many length fields are not read again and again.
+inline constexpr std::uint32_t kShortBody = 64;
+
 // The body checks of ReadStringRecord below, for a record whose length field
 // at the stream's position says at least 3 and ends inside the file.
 bool ReadStringRecordBody(TCmpStream& file, std::uint32_t length, tkmrec& record);

@@ -18,7 +18,7 @@ std::size_t FirstDifferentRecord(std::string_view encoded, std::size_t count,
   ScanStringTable(encoded, static_cast<std::uint32_t>(count), quiet, "the new table",
                   [&](const tkmrec& record) {
                     if (differs) return;
-                    if (encoded.substr(record.start + 4, record.textSize) != textOf(same)) {
+                    if (TextOf(encoded, record) != textOf(same)) {
                       differs = true;
                     } else {
                       ++same;

@@ -3,9 +3,12 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/bytes.h"
 
 class TLines {
  public:
@@ -14,18 +17,18 @@ class TLines {
     for (std::string_view line : lines) Add(line);
   }
   // Precondition: `ends` ascend and the last is at most bytes.size().
-  TLines(std::string bytes, std::vector<std::size_t> ends)
+  TLines(TBytes bytes, std::vector<std::uint32_t> ends)
       : bytes_(std::move(bytes)), ends_(std::move(ends)) {}
 
   std::size_t size() const { return ends_.size(); }
   bool empty() const { return ends_.empty(); }
   std::string_view operator[](std::size_t i) const {
     std::size_t begin = i == 0 ? 0 : ends_[i - 1];
-    return std::string_view(bytes_).substr(begin, ends_[i] - begin);
+    return bytes_.View().substr(begin, ends_[i] - begin);
   }
   void Add(std::string_view line) {
-    bytes_.append(line);
-    ends_.push_back(bytes_.size());
+    bytes_.Append(line);
+    ends_.push_back(static_cast<std::uint32_t>(bytes_.size()));
   }
   std::vector<std::string> ToStrings() const;
 
@@ -34,6 +37,6 @@ class TLines {
   }
 
  private:
-  std::string bytes_;
-  std::vector<std::size_t> ends_;
+  TBytes bytes_;
+  std::vector<std::uint32_t> ends_;  // a text file of 4 GiB or more is refused before
 };

@@ -6,37 +6,39 @@ constexpr char kCtrlZ = 0x1A;
 
 }  // namespace
 
-std::string EncodeStringsText(std::size_t count, const TTextOf& lineOf) {
-  std::size_t size = 0;
-  for (std::size_t i = 0; i < count; ++i) size += lineOf(i).size() + 2;
-  std::string out;
-  out.reserve(size);
-  for (std::size_t i = 0; i < count; ++i) {
-    out += lineOf(i);
-    out += "\r\n";
+std::string EncodeStringsText(std::size_t count, const TTextOf& lineOf, std::size_t sizeBound) {
+  std::size_t size = sizeBound;
+  if (size == 0) {
+    for (std::size_t i = 0; i < count; ++i) size += lineOf(i).size() + 2;
   }
+  std::string out;
+  out.reserve(size);  // room never written is never touched, so costs no memory
+  for (std::size_t i = 0; i < count; ++i) out.append(lineOf(i)).append("\r\n", 2);
   return out;
 }
 
-TLines DecodeStringsText(std::string bytes) {
+TLines DecodeStringsText(TBytes bytes) {
   // A line's text is never longer than its bytes in the file, so it is written
   // back over them: `out` never passes `in`.
-  std::vector<std::size_t> ends;
+  std::vector<std::uint32_t> ends;
+  char* b = bytes.data();
+  const std::size_t size = bytes.size();
   std::size_t in = 0, out = 0;
-  while (in < bytes.size() && bytes[in] != kCtrlZ) {
+  while (in < size && b[in] != kCtrlZ) {
     bool cut = false;  // a 0 byte ended the text before the line end
-    for (; in < bytes.size() && bytes[in] != '\n'; ++in) {
-      char c = bytes[in];
+    for (; in < size && b[in] != '\n'; ++in) {
+      char c = b[in];
       if (c == '\r' || cut) continue;
       if (c == '\0') {
         cut = true;
         continue;
       }
-      bytes[out++] = c;
+      b[out++] = c;
     }
-    if (in < bytes.size()) ++in;  // past the LF
-    ends.push_back(out);
+    if (in < size) ++in;  // past the LF
+    ends.push_back(static_cast<std::uint32_t>(out));
   }
-  bytes.resize(out);
+  bytes.Resize(out);
+  bytes.ShrinkToFit();  // the line ends' room, and a large file's lines are held once only
   return TLines(std::move(bytes), std::move(ends));
 }

@@ -20,8 +20,10 @@
 #include "stringtable/model.h"
 #include "textfile/lines.h"
 
-// The file carrying lineOf(0) .. lineOf(count - 1).
-std::string EncodeStringsText(std::size_t count, const TTextOf& lineOf);
+// The file carrying lineOf(0) .. lineOf(count - 1). A `sizeBound` that no
+// output can pass saves a pass over the texts to size it (0: unknown).
+std::string EncodeStringsText(std::size_t count, const TTextOf& lineOf, std::size_t sizeBound = 0);
 
 // The lines of a strings text file, decoded in the file's own buffer.
-TLines DecodeStringsText(std::string bytes);
+// Precondition: bytes.size() is below 4 GiB.
+TLines DecodeStringsText(TBytes bytes);

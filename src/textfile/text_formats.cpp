@@ -7,10 +7,10 @@ std::string ExportTexts(TTextFormat format, const TExportTexts& texts) {
     case TTextFormat::Plain:
       break;
   }
-  return EncodeStringsText(texts.count, texts.lineOf);
+  return EncodeStringsText(texts.count, texts.lineOf, texts.sizeBound);
 }
 
-TImportedTexts ImportTexts(TTextFormat format, std::string bytes) {
+TImportedTexts ImportTexts(TTextFormat format, TBytes bytes) {
   switch (format) {
     case TTextFormat::Plain:
       break;

@@ -17,6 +17,9 @@ enum class TTextFormat {
 struct TExportTexts {
   std::size_t count = 0;
   TTextOf lineOf;
+  // When known, a size no export of these texts passes (for a table's own
+  // texts, the table's size); it spares a pass over them.
+  std::size_t sizeBound = 0;
 };
 
 std::string ExportTexts(TTextFormat format, const TExportTexts& texts);
@@ -27,4 +30,4 @@ struct TImportedTexts {
   TFindings findings;  // what reading the file found worth saying
 };
 
-TImportedTexts ImportTexts(TTextFormat format, std::string bytes);
+TImportedTexts ImportTexts(TTextFormat format, TBytes bytes);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "support/cmp_builder.h"
 
 namespace {
@@ -22,7 +24,7 @@ class RecognizerTest : public testing::TestWithParam<RecognizerCase> {};
 TEST_P(RecognizerTest, AcceptsExactlyTheRecordsOfTheLayout) {
   const RecognizerCase& c = GetParam();
   TCmpStream file(c.bytes);
-  const tkmrec before{1, 2, 3};
+  const tkmrec before{1, 2};
   tkmrec record = before;
   bool atEnd = false;
   bool accepted = ReadStringRecord(file, record, atEnd);
@@ -30,8 +32,8 @@ TEST_P(RecognizerTest, AcceptsExactlyTheRecordsOfTheLayout) {
   EXPECT_FALSE(atEnd);
   if (c.accepted) {
     std::uint32_t length = static_cast<std::uint8_t>(c.bytes[0]);
-    EXPECT_EQ(record, (tkmrec{0, length, static_cast<std::uint32_t>(c.text.size())}));
-    EXPECT_EQ(c.bytes.substr(4, record.textSize), c.text);
+    EXPECT_EQ(record, (tkmrec{0, length}));
+    EXPECT_EQ(TextOf(c.bytes, record), c.text);
     EXPECT_EQ(file.Position(), 4 + length);
   } else {
     EXPECT_EQ(record, before);
@@ -85,7 +87,7 @@ TEST(ReadStringRecord, SetsTheEndFlagOnlyWhenNoByteIsLeft) {
   EXPECT_FALSE(ReadStringRecord(file, record, atEnd));
   EXPECT_TRUE(atEnd);
   EXPECT_EQ(file.Position(), 9u);
-  EXPECT_EQ(record, (tkmrec{0, 3, 2}));
+  EXPECT_EQ(record, (tkmrec{0, 3}));
 }
 
 TEST(ReadStringRecord, GivesTheSameAnswerWhenAskedOutOfOrder) {
@@ -96,10 +98,10 @@ TEST(ReadStringRecord, GivesTheSameAnswerWhenAskedOutOfOrder) {
   bool atEnd = false;
   file.Seek(10);
   ASSERT_TRUE(ReadStringRecord(file, record, atEnd));
-  EXPECT_EQ(record, (tkmrec{10, 7, 6}));  // "Second"
+  EXPECT_EQ(record, (tkmrec{10, 7}));  // "Second"
   file.Seek(0);
   ASSERT_TRUE(ReadStringRecord(file, record, atEnd));
-  EXPECT_EQ(record, (tkmrec{0, 6, 5}));  // "First"
+  EXPECT_EQ(record, (tkmrec{0, 6}));  // "First"
 }
 
 TEST(UnreadableTextReason, NamesWhatTheRecognizerRefuses) {
@@ -129,6 +131,53 @@ TEST(AppendStringRecord, WritesLengthTextAndOneZero) {
   EXPECT_EQ(out,
             "\x01\x02\x03\x04\x03\x00\x00\x00"
             "ab\0"s);
+}
+
+// The layout's rules, read as plainly as they are written, for comparing.
+bool IsRecordAt(std::string_view bytes, std::size_t p, std::string& text) {
+  if (bytes.size() - p < 4) return false;
+  std::uint32_t length = LoadWord(bytes.data() + p);
+  if (length < 3 || bytes.size() - p - 4 < length) return false;
+  std::string_view body = bytes.substr(p + 4, length);
+  int zeros = 0;
+  std::size_t textEnd = length - 1;
+  for (std::size_t i = 0; i + 1 < length; ++i) {
+    auto c = static_cast<unsigned char>(body[i]);
+    if (c >= 0x01 && c <= 0x1F) return false;
+    if (c == 0 && zeros++ == 0) textEnd = i;
+  }
+  if (zeros >= 3 || body[length - 1] != 0 || textEnd == 0) return false;
+  text = body.substr(0, textEnd);
+  return !IsExcludedText(text);
+}
+
+TEST(ReadStringRecord, AgreesWithTheLayoutsRulesAtEveryPositionOfRandomBytes) {
+  std::mt19937 random(5);
+  for (int round = 0; round < 200; ++round) {
+    // Short lengths, and bytes that are often 0, control bytes or text.
+    std::string bytes(300, ' ');
+    for (char& c : bytes) {
+      std::uint32_t r = random() % 16;
+      c = static_cast<char>(r < 5 ? 0 : r < 6 ? 1 + random() % 31 : 0x20 + random() % 0xE0);
+    }
+    for (std::size_t p = 0; p + 4 <= bytes.size(); p += 1 + random() % 9) {
+      std::uint32_t length = random() % 120;
+      for (int i = 0; i < 4; ++i) bytes[p + i] = static_cast<char>(length >> (8 * i));
+    }
+    TCmpStream file(bytes);
+    for (std::size_t p = 0; p < bytes.size(); ++p) {
+      file.Seek(p);
+      tkmrec record{};
+      bool atEnd = false;
+      std::string text;
+      bool expected = IsRecordAt(bytes, p, text);
+      ASSERT_EQ(ReadStringRecord(file, record, atEnd), expected)
+          << "round " << round << " at " << p;
+      if (expected) {
+        ASSERT_EQ(TextOf(bytes, record), text);
+      }
+    }
+  }
 }
 
 }  // namespace

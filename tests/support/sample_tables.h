@@ -31,5 +31,8 @@ struct SampleTable {
 // The lines as a strings text file holds them, each followed by CR LF.
 std::string CrLfLines(const std::vector<std::string>& lines);
 
+// The record count of the dense table: treasure-like records, 52 MB of them.
+inline constexpr std::uint32_t kDenseRecordCount = 1600000;
+
 // `count` records, each after 0 to `maxWords` words; a few trailer words.
 SampleTable MakeSampleTable(std::uint32_t count, std::uint32_t seed = 1, std::size_t maxWords = 6);
