@@ -96,9 +96,9 @@ void TForm::Update(bool final) {
   shownOnce_ = true;
 }
 
-void TForm::ShowError(const std::string& text) {
+void TForm::ShowMessage(const std::string& text, TMessageIcon icon) {
   Update(true);  // the screen must be current while the box waits
-  Ui().ShowError(*this, text);
+  Ui().ShowMessage(*this, text, icon);
 }
 
 void TForm::PostClose() { Ui().PostClose(*this); }

@@ -46,6 +46,9 @@ struct TBounds {
 class TForm;
 class TUiBackend;
 
+// The icon of a message box.
+enum class TMessageIcon { Error, Warning, Information };
+
 class TControl {
  public:
   TControl(TForm& form, std::string caption) : form_(form), caption_(std::move(caption)) {}
@@ -199,7 +202,9 @@ class TForm {
   void Update(bool final = false);
 
   // A modal message box with the error icon and OK, titled with the caption.
-  void ShowError(const std::string& text);
+  void ShowError(const std::string& text) { ShowMessage(text, TMessageIcon::Error); }
+  // The same with the icon given.
+  void ShowMessage(const std::string& text, TMessageIcon icon);
 
   // Asks the window to close, as its close box does; it takes effect once the
   // running command has returned.
@@ -252,7 +257,10 @@ class TUiBackend {
   // confirmed a file, whose full path is then in `path`.
   virtual bool ShowFileDialog(const TFileDialog& dialog, void* owner, std::string& path,
                               std::int32_t& filterIndex) = 0;
-  virtual void ShowError(TForm& owner, const std::string& text) = 0;
+  // A modal message box owned by `owner`, with its caption as the title; the
+  // program's own texts are in the ANSI code page, paths in it UTF-8 (ASCII
+  // is both).
+  virtual void ShowMessage(TForm& owner, const std::string& text, TMessageIcon icon) = 0;
   virtual void PostClose(TForm& form) = 0;
   virtual void OpenLink(TForm& owner, const std::string& link) = 0;
   // Serves the form until it is asked to close.

@@ -34,7 +34,8 @@ class THeadlessUi : public TUiBackend {
   // The user's answers to the coming dialogs, in order; none left means Cancel.
   std::deque<Answer> answers;
   std::vector<Shown> dialogs;
-  std::vector<std::string> errors;  // message box texts
+  std::vector<std::string> errors;  // the texts of message boxes with the error icon
+  std::vector<std::string> notes;   // and of those with a warning or information icon
   std::vector<std::string> links;
   int closeRequests = 0;
   int shows = 0;            // how often the screen was brought up to date
@@ -58,7 +59,9 @@ class THeadlessUi : public TUiBackend {
   std::uint64_t Milliseconds() override { return clock += tick; }
   bool ShowFileDialog(const TFileDialog& dialog, void* owner, std::string& path,
                       std::int32_t& filterIndex) override;
-  void ShowError(TForm&, const std::string& text) override { errors.push_back(text); }
+  void ShowMessage(TForm&, const std::string& text, TMessageIcon icon) override {
+    (icon == TMessageIcon::Error ? errors : notes).push_back(text);
+  }
   void PostClose(TForm&) override { ++closeRequests; }
   void OpenLink(TForm&, const std::string& link) override { links.push_back(link); }
   void RunLoop(TForm&) override {}

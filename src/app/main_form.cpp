@@ -1,5 +1,6 @@
 #include "app/main_form.h"
 
+#include <cctype>
 #include <exception>
 
 #include "platform/file_error.h"
@@ -103,6 +104,18 @@ void TMainForm::MailMeClick(TControl*) {
 }
 
 void TMainForm::ExitClick(TControl*) { Form->PostClose(); }
+
+void TMainForm::ShowFindings(const TFindings& findings) {
+  if (findings.empty()) return;
+  std::string text;
+  for (const TFinding& finding : findings) {
+    if (!text.empty()) text += "\n\n";
+    text += finding.message + ".";
+    text[text.size() - finding.message.size() - 1] =
+        static_cast<char>(std::toupper(static_cast<unsigned char>(finding.message[0])));
+  }
+  Form->ShowMessage(text, TMessageIcon::Warning);
+}
 
 void TMainForm::RunCommand(const std::function<void()>& body) {
   try {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/gui.h"
+#include "textfile/findings.h"
 
 // The e-mail address "Mail me" writes to; set when building.
 #ifndef KMTOOLS_CONTACT_ADDRESS
@@ -44,6 +45,10 @@ class TMainForm : public TObject {
   // Runs a command's body; a file error it raises is shown in a message box
   // owned by the main window, and the program goes on.
   void RunCommand(const std::function<void()>& body);
+
+  // What reading a file found worth saying, in one warning box; nothing when
+  // there is nothing to say.
+  void ShowFindings(const TFindings& findings);
 };
 
 // Builds the main window, its controls and dialogs (hidden; the run loop shows

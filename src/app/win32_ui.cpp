@@ -1,8 +1,11 @@
 // The Win32 window system: creates the windows of a TForm and its controls,
 // carries the controls' in-memory state to them, runs the system dialogs and
-// the message loop. ANSI entry points throughout: all text is in the system's
-// ANSI code page.
+// the message loop. The windows take the program's texts, which are in the
+// system's ANSI code page, through the ANSI entry points; file names (in the
+// file dialogs) and messages, which may name files, are Unicode.
 #include "app/win32_ui.h"
+
+#include "platform/wide.h"
 
 #include <windows.h>
 // clang-format off: the common-control headers need windows.h first
@@ -18,9 +21,12 @@
 static_assert(kOfnHideReadOnly == OFN_HIDEREADONLY && kOfnOverwritePrompt == OFN_OVERWRITEPROMPT &&
               kOfnPathMustExist == OFN_PATHMUSTEXIST && kOfnFileMustExist == OFN_FILEMUSTEXIST);
 // The request without its three trailing fields, as every Windows version takes it.
-static_assert(offsetof(OPENFILENAMEA, lpTemplateName) + sizeof(LPCSTR) == 76);
+static_assert(offsetof(OPENFILENAMEW, lpTemplateName) + sizeof(LPCWSTR) == 76);
 
 namespace {
+
+// Room for the longest path the system takes (32767 characters in the \\?\ form).
+constexpr std::size_t kPathRoom = 32768;
 
 constexpr const char* kFormClass = "KmtoolsForm";
 constexpr const char* kLabelClass = "KmtoolsLabel";
@@ -289,40 +295,50 @@ class TWin32Ui final : public TUiBackend {
 
   bool ShowFileDialog(const TFileDialog& dialog, void* owner, std::string& path,
                       std::int32_t& filterIndex) override {
-    std::vector<char> buffer(262, '\0');
-    dialog.FileName.copy(buffer.data(), buffer.size() - 1);
+    // File names are Unicode from end to end; the dialog's own texts are the
+    // program's ANSI texts, taken as the A dialog would take them.
+    std::wstring proposal = platform::Wide(dialog.FileName);
+    std::vector<wchar_t> buffer(std::max<std::size_t>(kPathRoom, proposal.size() + 1), L'\0');
+    proposal.copy(buffer.data(), buffer.size() - 1);
 
     // "a|b|c|d" becomes "a\0b\0c\0d\0\0".
-    std::string filter = dialog.Filter;
+    std::wstring filter = platform::Wide(dialog.Filter, CP_ACP);
     if (!filter.empty()) {
-      filter.push_back('\0');
-      for (char& c : filter) {
-        if (c == '|') c = '\0';
+      filter.push_back(L'\0');
+      for (wchar_t& c : filter) {
+        if (c == L'|') c = L'\0';
       }
     }
+    std::wstring title = platform::Wide(dialog.Title, CP_ACP);
+    std::wstring initialDir = platform::Wide(dialog.InitialDir);
+    std::wstring extension = platform::Wide(dialog.DefaultExtension, CP_ACP);
 
-    OPENFILENAMEA request{};
-    request.lStructSize = OPENFILENAME_SIZE_VERSION_400A;
+    OPENFILENAMEW request{};
+    request.lStructSize = OPENFILENAME_SIZE_VERSION_400W;
     request.hwndOwner = Hwnd(owner);
-    request.hInstance = GetModuleHandleA(nullptr);
+    request.hInstance = GetModuleHandleW(nullptr);
     request.lpstrFilter = filter.empty() ? nullptr : filter.c_str();
     request.nFilterIndex = static_cast<DWORD>(dialog.FilterIndex);
     request.lpstrFile = buffer.data();
     request.nMaxFile = static_cast<DWORD>(buffer.size());
-    request.lpstrInitialDir = dialog.InitialDir.empty() ? nullptr : dialog.InitialDir.c_str();
-    request.lpstrTitle = dialog.Title.empty() ? nullptr : dialog.Title.c_str();
+    request.lpstrInitialDir = initialDir.empty() ? nullptr : initialDir.c_str();
+    request.lpstrTitle = title.empty() ? nullptr : title.c_str();
     request.Flags = OFN_EXPLORER | OFN_LONGNAMES | OFN_ENABLESIZING | dialog.Options;
-    request.lpstrDefExt = dialog.DefaultExtension.c_str();
+    request.lpstrDefExt = extension.c_str();
 
-    BOOL confirmed = dialog.IsOpenDialog ? GetOpenFileNameA(&request) : GetSaveFileNameA(&request);
+    BOOL confirmed = dialog.IsOpenDialog ? GetOpenFileNameW(&request) : GetSaveFileNameW(&request);
     if (!confirmed) return false;
     filterIndex = static_cast<std::int32_t>(request.nFilterIndex);
-    path.assign(buffer.data());
+    path = platform::Utf8(buffer.data());
     return true;
   }
 
-  void ShowError(TForm& owner, const std::string& text) override {
-    MessageBoxA(Hwnd(owner.Handle), text.c_str(), owner.Caption().c_str(), MB_OK | MB_ICONERROR);
+  void ShowMessage(TForm& owner, const std::string& text, TMessageIcon icon) override {
+    UINT style = icon == TMessageIcon::Error     ? MB_ICONERROR
+                 : icon == TMessageIcon::Warning ? MB_ICONWARNING
+                                                 : MB_ICONINFORMATION;
+    MessageBoxW(Hwnd(owner.Handle), platform::Wide(text).c_str(),
+                platform::Wide(owner.Caption(), CP_ACP).c_str(), MB_OK | style);
   }
 
   void PostClose(TForm& form) override { PostMessageA(Hwnd(form.Handle), WM_CLOSE, 0, 0); }

@@ -12,6 +12,9 @@ void TMainForm::ExportStringsClick(TControl*) {
     TExportTexts texts{StringListBox->Count(), [this](std::size_t i) -> std::string_view {
                          return StringListBox->Line(i);
                        }};
-    platform::ReplaceFileContents(ExportDialog->FileName, ExportTexts(TTextFormat::Plain, texts));
+    const std::string& path = ExportDialog->FileName;
+    platform::NamingTheFile("write", path, [&] {
+      platform::ReplaceFileContents(path, ExportTexts(TTextFormat::Plain, texts));
+    });
   });
 }

@@ -9,12 +9,14 @@ void TMainForm::ImportStringsClick(TControl*) {
     ImportDialog->InitialDir = OpenDialog->InitialDir;
     ImportDialog->FileName = OpenedFileName + ".txt";
     if (!ImportDialog->Execute()) return;
-    if (!platform::FileExists(ImportDialog->FileName)) return;
+    const std::string path = ImportDialog->FileName;
+    if (!platform::FileExists(path)) return;
     // The whole file is read before the list changes: a failed read changes nothing.
-    TImportedTexts imported =
-        ImportTexts(TTextFormat::Plain, platform::ReadWholeFile(ImportDialog->FileName));
+    TImportedTexts imported = platform::NamingTheFile(
+        "read", path, [&] { return ImportTexts(TTextFormat::Plain, platform::ReadWholeFile(path), path); });
     for (std::size_t n = 0; n < imported.lines.size(); ++n) {
       StringListBox->SetLine(n, imported.lines[n]);
     }
+    ShowFindings(imported.findings);
   });
 }

@@ -3,7 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <optional>
-#include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,6 +20,17 @@ namespace {
 struct CommandError {
   std::string message;
 };
+// A command line that cannot be run as it stands: printed with the usage.
+struct UsageError {
+  std::string message;
+};
+
+// "-" for a file means standard input or output.
+constexpr const char* kStandard = "-";
+
+std::string Shown(const std::string& path, const char* standard) {
+  return path == kStandard ? standard : path;
+}
 
 struct KindChoice {
   std::string kind = "auto";
@@ -28,8 +39,16 @@ struct KindChoice {
 
 struct Table {
   std::uint32_t count = 0;
-  std::string kindLabel;
+  std::string kindLabel;   // for info: "mono (from the name)", "given count"
+  std::string askedFor;    // for the warning: "of mono", "asked for"
   tkmfile file;
+};
+
+// The options every command takes, and what each command adds.
+struct Options {
+  std::string path, textsPath, output;
+  KindChoice choice;
+  bool strict = false;
 };
 
 void AddKindOptions(CLI::App& command, KindChoice& choice) {
@@ -51,137 +70,231 @@ std::string KindList() {
   return list;
 }
 
-Table ReadTable(const std::string& path, const KindChoice& choice) {
-  Table table;
-  if (choice.count) {
-    table.count = *choice.count;
-    table.kindLabel = "given count";
-  } else if (choice.kind == "auto") {
-    const tkmkind* detected = DetectKindFromName(path);
-    if (detected == nullptr) {
-      throw CommandError{"cannot tell the kind of '" + path +
-                         "' from its name; choose one with --kind: " + KindList() +
-                         ", or give --count"};
+class Kmcmp {
+ public:
+  Kmcmp(const Options& options, TKmcmpConsole& console) : o_(options), console_(console) {}
+
+  int Info() {
+    Table table = ReadTable();
+    const tkmfile& file = table.file;
+    // Every byte before the trailer is a record or a word before one.
+    std::size_t recordBytes = 0;
+    for (const tkmrec& record : file.Records()) recordBytes += 4 + std::size_t{record.length};
+    std::size_t words = (file.Bytes().size() - file.Trailer().Bytes().size() - recordBytes) / 4;
+    std::ostringstream out;
+    out << "file:                 " << Shown(o_.path, "standard input") << "\n"
+        << "size:                 " << file.Bytes().size() << " bytes\n"
+        << "kind:                 " << table.kindLabel << "\n"
+        << "records asked for:    " << table.count << "\n"
+        << "records found:        " << file.Count() << "\n"
+        << "words before records: " << words << "\n"
+        << "trailer words:        " << file.Trailer().size() << "\n";
+    console_.WriteText(out.str());
+    Warn(CountFindings(table));
+    return kKmcmpOk;
+  }
+
+  int Export() {
+    std::string output = o_.output;
+    if (output.empty()) output = o_.path == kStandard ? kStandard : o_.path + ".txt";
+    RefuseToOverwrite(output, o_.path, "the table the texts come from");
+    Table table = ReadTable();
+    const tkmfile& file = table.file;
+    // A text and its line end never take more room than its string record.
+    std::string text = platform::NamingTheFile("write", output, [&] {
+      return ExportTexts(TTextFormat::Plain, {file.Count(),
+                                              [&](std::size_t i) { return file.Text(i); },
+                                              file.Bytes().size()});
+    });
+    if (!WarnOrRefuse(CountFindings(table))) return kKmcmpError;
+    Write(output, text);
+    return kKmcmpOk;
+  }
+
+  int Import() {
+    if (o_.path == kStandard && o_.textsPath == kStandard) {
+      throw UsageError{"standard input can be FILE or TEXTS, not both"};
     }
-    table.count = static_cast<std::uint32_t>(detected->count);
-    table.kindLabel = std::string(detected->key) + " (from the name)";
-  } else {
-    table.count = static_cast<std::uint32_t>(FindKind(choice.kind)->count);
-    table.kindLabel = choice.kind;
+    RefuseToOverwrite(o_.output, o_.textsPath, "the texts being imported");
+    Table table = ReadTable();
+    const std::string textsName = Shown(o_.textsPath, "standard input");
+    TImportedTexts imported = platform::NamingTheFile("read", textsName, [&] {
+      return ImportTexts(TTextFormat::Plain, Read(o_.textsPath), textsName);
+    });
+
+    // Record i takes line i; records beyond the file's lines keep their texts.
+    const TLines& lines = imported.lines;
+    const tkmfile& file = table.file;
+    TTextOf textOf = [&](std::size_t i) { return i < lines.size() ? lines[i] : file.Text(i); };
+    const std::string outputName = Shown(o_.output, "standard output");
+    std::string encoded = platform::NamingTheFile("write", outputName, [&] {
+      TNoProgress quiet;
+      return EncodeStringTable(file, file.Trailer(), textOf, quiet);
+    });
+
+    TFindings findings = CountFindings(table);
+    for (TFinding& finding : imported.findings) findings.push_back(std::move(finding));
+    for (TFinding& finding : CheckImport(file, textsName, lines.size(), textOf, encoded)) {
+      findings.push_back(std::move(finding));
+    }
+    if (!WarnOrRefuse(findings)) return kKmcmpError;
+    Write(o_.output, encoded);
+    return kKmcmpOk;
   }
-  TNoProgress quiet;
-  table.file = ParseStringTable(platform::ReadWholeFile(path), table.count, quiet, path);
-  return table;
-}
 
-void Info(const std::string& path, const KindChoice& choice, std::ostream& out) {
-  Table table = ReadTable(path, choice);
-  // Every byte up to the trailer is a record or a word before one.
-  std::size_t recordBytes = 0;
-  for (const tkmrec& record : table.file.Records()) recordBytes += 4 + std::size_t{record.length};
-  std::size_t words =
-      (table.file.Bytes().size() - table.file.Trailer().Bytes().size() - recordBytes) / 4;
-  out << "file:                 " << path << "\n"
-      << "size:                 " << table.file.Bytes().size() << " bytes\n"
-      << "kind:                 " << table.kindLabel << "\n"
-      << "records asked for:    " << table.count << "\n"
-      << "records found:        " << table.file.Count() << "\n"
-      << "words before records: " << words << "\n"
-      << "trailer words:        " << table.file.Trailer().size() << "\n";
-}
-
-void Export(const std::string& path, const KindChoice& choice, std::string output,
-            std::ostream& out) {
-  Table table = ReadTable(path, choice);
-  // A text and its line end never take more room than its string record.
-  std::string text = ExportTexts(
-      TTextFormat::Plain, {table.file.Count(), [&](std::size_t i) { return table.file.Text(i); },
-                           table.file.Bytes().size()});
-  if (output == "-") {
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.flush();
-    return;
+ private:
+  TBytes Read(const std::string& path) {
+    return path == kStandard ? console_.ReadInput() : platform::ReadWholeFile(path);
   }
-  if (output.empty()) output = path + ".txt";
-  platform::ReplaceFileContents(output, text);
-}
 
-int Import(const std::string& path, const std::string& textsPath, const KindChoice& choice,
-           const std::string& output, bool strict, std::ostream& err) {
-  Table table = ReadTable(path, choice);
-  TImportedTexts imported = ImportTexts(TTextFormat::Plain, platform::ReadWholeFile(textsPath));
-
-  // Record i takes line i; records beyond the file's lines keep their texts.
-  const TLines& lines = imported.lines;
-  const tkmfile& file = table.file;
-  TTextOf textOf = [&](std::size_t i) { return i < lines.size() ? lines[i] : file.Text(i); };
-  TNoProgress quiet;
-  std::string encoded = EncodeStringTable(file, file.Trailer(), textOf, quiet);
-
-  TFindings findings = std::move(imported.findings);
-  for (TFinding& finding : CheckImport(file, textsPath, lines.size(), textOf, encoded)) {
-    findings.push_back(std::move(finding));
+  void Write(const std::string& path, std::string_view bytes) {
+    if (path == kStandard) {
+      console_.WriteOutput(bytes);
+    } else {
+      platform::ReplaceFileContents(path, bytes);
+    }
   }
-  for (const TFinding& finding : findings) err << "kmcmp: warning: " << finding.message << "\n";
-  if (strict && !findings.empty()) {
-    err << "kmcmp: nothing written: --strict and " << findings.size()
-        << (findings.size() == 1 ? " warning\n" : " warnings\n");
-    return kKmcmpError;
+
+  // An output that is one of the inputs would lose it.
+  static void RefuseToOverwrite(const std::string& output, const std::string& input,
+                                const char* what) {
+    if (output != kStandard && input != kStandard && platform::IsSameFile(output, input)) {
+      throw CommandError{"will not write over '" + output + "': it is " + what +
+                         "; choose another output with -o"};
+    }
   }
-  platform::ReplaceFileContents(output, encoded);
-  return kKmcmpOk;
-}
+
+  Table ReadTable() {
+    const std::string name = Shown(o_.path, "standard input");
+    Table table;
+    if (o_.choice.count) {
+      table.count = *o_.choice.count;
+      table.kindLabel = "given count";
+      table.askedFor = "asked for";
+    } else if (o_.choice.kind == "auto") {
+      const tkmkind* detected = o_.path == kStandard ? nullptr : DetectKindFromName(o_.path);
+      if (detected == nullptr) {
+        throw CommandError{"cannot tell the kind of '" + name +
+                           "' from its name; choose one with --kind: " + KindList() +
+                           ", or give --count"};
+      }
+      table.count = static_cast<std::uint32_t>(detected->count);
+      table.kindLabel = std::string(detected->key) + " (from the name)";
+      table.askedFor = "of " + std::string(detected->key);
+    } else {
+      table.count = static_cast<std::uint32_t>(FindKind(o_.choice.kind)->count);
+      table.kindLabel = o_.choice.kind;
+      table.askedFor = "of " + o_.choice.kind;
+    }
+    TNoProgress quiet;
+    table.file = platform::NamingTheFile(
+        "read", name, [&] { return ParseStringTable(Read(o_.path), table.count, quiet, name); });
+    return table;
+  }
+
+  // Fewer records than the kind holds: most likely the wrong kind.
+  static TFindings CountFindings(const Table& table) {
+    if (table.file.Count() >= table.count) return {};
+    return {{TFindingKind::LineCount, 0,
+             "found " + std::to_string(table.file.Count()) + " of the " +
+                 Counted(table.count, "record", "records") + " " + table.askedFor +
+                 ": is this file of another kind?"}};
+  }
+
+  void Warn(const TFindings& findings) {
+    for (const TFinding& finding : findings) {
+      console_.WriteMessage("kmcmp: warning: " + finding.message + "\n");
+    }
+  }
+
+  // Prints the warnings; false when --strict refuses to write because of them.
+  bool WarnOrRefuse(const TFindings& findings) {
+    Warn(findings);
+    if (!o_.strict || findings.empty()) return true;
+    console_.WriteMessage("kmcmp: nothing written: --strict and " +
+                          Counted(findings.size(), "warning", "warnings") + "\n");
+    return false;
+  }
+
+  const Options& o_;
+  TKmcmpConsole& console_;
+};
+
+const char* const kCommands[] = {"info", "export", "import"};
 
 }  // namespace
 
-int RunKmcmp(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+int RunKmcmp(const std::vector<std::string>& args, TKmcmpConsole& console) {
   CLI::App app{"Reads, exports and imports the texts of Kelmaris .cmp string tables.", "kmcmp"};
   app.set_version_flag("--version", "kmcmp " KMTOOLS_VERSION);
   app.require_subcommand(1);
+  app.allow_windows_style_options(false);  // "/x" is a path, on Windows too
 
-  std::string path, textsPath, output;
-  KindChoice choice;
-  bool strict = false;
-
+  Options o;
   CLI::App* info = app.add_subcommand("info", "show what the reader finds in a .cmp file");
-  info->add_option("FILE", path, ".cmp file")->required();
-  AddKindOptions(*info, choice);
+  info->add_option("FILE", o.path, ".cmp file (- for standard input)")->required();
+  AddKindOptions(*info, o.choice);
 
   CLI::App* exporting = app.add_subcommand("export", "write the texts to a strings text file");
-  exporting->add_option("FILE", path, ".cmp file")->required();
-  AddKindOptions(*exporting, choice);
-  exporting->add_option("-o,--output", output, "text file (default FILE.txt; - for stdout)");
+  exporting->add_option("FILE", o.path, ".cmp file (- for standard input)")->required();
+  AddKindOptions(*exporting, o.choice);
+  exporting->add_option("-o,--output", o.output,
+                        "text file (default FILE.txt; - for standard output)");
+  exporting->add_flag("--strict", o.strict, "treat warnings as errors and write nothing");
 
   CLI::App* importing =
       app.add_subcommand("import", "replace the texts from a strings text file, line by line");
-  importing->add_option("FILE", path, ".cmp file")->required();
-  importing->add_option("TEXTS", textsPath, "strings text file")->required();
-  AddKindOptions(*importing, choice);
-  importing->add_option("-o,--output", output, ".cmp file to write (may be FILE)")->required();
-  importing->add_flag("--strict", strict, "treat warnings as errors and write nothing");
+  importing->add_option("FILE", o.path, ".cmp file (- for standard input)")->required();
+  importing->add_option("TEXTS", o.textsPath, "strings text file (- for standard input)")
+      ->required();
+  AddKindOptions(*importing, o.choice);
+  importing
+      ->add_option("-o,--output", o.output, ".cmp file to write (may be FILE; - for standard output)")
+      ->required();
+  importing->add_flag("--strict", o.strict, "treat warnings as errors and write nothing");
 
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::CallForHelp& e) {
-    return app.exit(e, out, err);
-  } catch (const CLI::CallForAllHelp& e) {
-    return app.exit(e, out, err);
-  } catch (const CLI::CallForVersion& e) {
-    return app.exit(e, out, err);
-  } catch (const CLI::ParseError& e) {
-    err << "kmcmp: " << e.what() << "\n" << app.help();
+  auto usage = [&](const std::string& message) {
+    console.WriteMessage("kmcmp: " + message + "\n" + app.help());
     return kKmcmpUsage;
+  };
+  // A first word that is no option and no command: say which, before anything else.
+  if (args.size() > 1 && !args[1].starts_with("-") &&
+      std::find(std::begin(kCommands), std::end(kCommands), args[1]) == std::end(kCommands)) {
+    return usage("unknown command '" + args[1] + "'; the commands are info, export and import");
   }
 
+  std::vector<const char*> argv;
+  for (const std::string& arg : args) argv.push_back(arg.c_str());
   try {
-    if (*info) Info(path, choice, out);
-    if (*exporting) Export(path, choice, output, out);
-    if (*importing) return Import(path, textsPath, choice, output, strict, err);
-    return kKmcmpOk;
+    app.parse(static_cast<int>(argv.size()), argv.data());
+  } catch (const CLI::ParseError& e) {
+    std::ostringstream out, err;
+    int status = app.exit(e, out, err);
+    if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) {
+      try {
+        console.WriteText(out.str());  // --help, --version
+      } catch (const platform::FileError& error) {
+        console.WriteMessage(std::string("kmcmp: ") + error.what() + "\n");
+        return kKmcmpError;
+      }
+      return status;
+    }
+    return usage(e.what());
+  }
+
+  Kmcmp kmcmp(o, console);
+  try {
+    if (*info) return kmcmp.Info();
+    if (*exporting) return kmcmp.Export();
+    return kmcmp.Import();
+  } catch (const UsageError& error) {
+    return usage(error.message);
   } catch (const CommandError& error) {
-    err << "kmcmp: " << error.message << "\n";
+    console.WriteMessage("kmcmp: " + error.message + "\n");
   } catch (const platform::FileError& error) {
-    err << "kmcmp: " << error.what() << "\n";
+    console.WriteMessage(std::string("kmcmp: ") + error.what() + "\n");
+  } catch (const std::bad_alloc&) {
+    console.WriteMessage("kmcmp: out of memory\n");
   }
   return kKmcmpError;
 }

@@ -2,7 +2,11 @@
 // .cmp string table for batch and pipeline use.
 #pragma once
 
-#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/bytes.h"
 
 // Exit statuses.
 enum KmcmpStatus : int {
@@ -11,6 +15,19 @@ enum KmcmpStatus : int {
   kKmcmpUsage = 2,  // the command line was wrong
 };
 
-// Runs kmcmp with the given arguments (argv[0] is the program name). Standard
-// output goes to `out`, messages to `err`.
-int RunKmcmp(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
+// What kmcmp reads and writes besides the files it is given: standard input,
+// standard output and its messages. The program passes the process's own;
+// tests pass strings.
+class TKmcmpConsole {
+ public:
+  virtual ~TKmcmpConsole() = default;
+  virtual TBytes ReadInput() = 0;  // all of standard input
+  // Bytes to standard output, unchanged. Throws platform::FileError when it fails.
+  virtual void WriteOutput(std::string_view bytes) = 0;
+  // Text for a person (UTF-8) to standard output; throws as WriteOutput does.
+  virtual void WriteText(std::string_view utf8) = 0;
+  virtual void WriteMessage(std::string_view utf8) = 0;  // to standard error
+};
+
+// Runs kmcmp with `args` (UTF-8; args[0] is the program's name).
+int RunKmcmp(const std::vector<std::string>& args, TKmcmpConsole& console);

@@ -1,16 +1,29 @@
-#include <iostream>
-
 #include "kmcmp/kmcmp.h"
+#include "platform/console.h"
+#include "platform/files.h"
 
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#endif
+namespace {
+
+// The process's own streams.
+class TProcessConsole final : public TKmcmpConsole {
+ public:
+  TBytes ReadInput() override { return platform::ReadStandardInput(); }
+  void WriteOutput(std::string_view bytes) override { platform::WriteStandardOutput(bytes); }
+  void WriteText(std::string_view utf8) override {
+    platform::WriteText(platform::TStream::Output, utf8);
+  }
+  void WriteMessage(std::string_view utf8) override {
+    try {
+      platform::WriteText(platform::TStream::Error, utf8);
+    } catch (const platform::FileError&) {
+      // Standard error is where a failure would be told: there is nowhere left.
+    }
+  }
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
-#ifdef _WIN32
-  // `export -o -` writes CR LF line ends itself; text mode would double the CRs.
-  _setmode(_fileno(stdout), _O_BINARY);
-#endif
-  return RunKmcmp(argc, argv, std::cout, std::cerr);
+  TProcessConsole console;
+  return RunKmcmp(platform::Arguments(argc, argv), console);
 }

@@ -37,6 +37,7 @@ class TBytes {
   char* data() { return data_.get(); }
   const char* data() const { return data_.get(); }
   std::size_t size() const { return size_; }
+  std::size_t Capacity() const { return capacity_; }
   bool empty() const { return size_ == 0; }
   operator std::string_view() const { return {data_.get(), size_}; }  // NOLINT
   std::string_view View() const { return *this; }

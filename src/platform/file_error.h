@@ -3,10 +3,14 @@
 // why, in words a translator can act on.
 #pragma once
 
+#include <new>
 #include <stdexcept>
 #include <string>
 
 namespace platform {
+
+// The code of a FileError for a file that does not fit in memory.
+inline constexpr int kTooLargeForMemory = 12;  // ENOMEM
 
 class FileError : public std::runtime_error {
  public:
@@ -26,5 +30,16 @@ class FileError : public std::runtime_error {
   std::string reason_;
   int code_;
 };
+
+// Runs `work`, which handles the file `path`; running out of memory there
+// becomes a FileError naming the file instead of ending the program.
+template <class Work>
+auto NamingTheFile(const std::string& action, const std::string& path, Work&& work) {
+  try {
+    return work();
+  } catch (const std::bad_alloc&) {
+    throw FileError(action, path, "it is too large for memory", kTooLargeForMemory);
+  }
+}
 
 }  // namespace platform

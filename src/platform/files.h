@@ -1,8 +1,10 @@
 // The few file-system operations the program needs, behind one interface with a
-// POSIX and a Win32 implementation. Every failure throws platform::FileError with
-// the system's code and message; none ends the program.
+// POSIX and a Win32 implementation. Paths are UTF-8 (on Windows they reach the
+// system as UTF-16, so any name works). Every failure throws platform::FileError
+// with the system's code and message; none ends the program.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -11,22 +13,41 @@
 
 namespace platform {
 
-// Reads the whole file into memory with one read. The file is opened for reading
-// only and shared with other programs for reading and writing, so read-only files
-// and files another program holds open can be read.
+// Reads the whole file. It is opened for reading only and shared with other
+// programs for reading and writing, so read-only files and files another
+// program holds open can be read. A file whose size the system does not give
+// (a pipe, a device) is read to its end. A file too large for memory is
+// refused, naming it, before it is read.
 TBytes ReadWholeFile(const std::string& path);
 
-// Replaces the file at `path` with `bytes`, or creates it. The bytes go to a new
-// file in the same folder, are flushed to disk, and only then take the place of
-// the target; on any failure the new file is removed and the target is untouched.
-// A target marked read-only is refused.
+// All of standard input, read as ReadWholeFile reads a pipe.
+TBytes ReadStandardInput();
+
+// Writes `bytes` to standard output, unchanged (binary); a failed write throws.
+void WriteStandardOutput(std::string_view bytes);
+
+// Puts `bytes` in the file at `path`. A regular file, or a new one, is replaced
+// as a whole: the bytes go to a new file in the same folder, are flushed to
+// disk, and only then take the place of the target, which keeps its mode; on
+// any failure the new file is removed and the target is untouched. A link is
+// followed, and the file it names is replaced so. A character device or a pipe
+// is written in place. A target marked read-only is refused.
 void ReplaceFileContents(const std::string& path, std::string_view bytes);
 
 // True when `path` names an existing file that is not a folder.
 bool FileExists(const std::string& path);
 
-// Lower-cases `text` in place as the system's ANSI code page understands its
-// letters (on POSIX systems, ASCII letters only).
-void LowerAnsi(std::string& text);
+// True when `a` and `b` name the same existing file, however each is spelt
+// (links, "..", another case on Windows).
+bool IsSameFile(const std::string& a, const std::string& b);
+
+// What the process can still take of memory for holding files: the smaller of
+// the address space left to it and the memory the system has free.
+std::uint64_t MemoryAvailable();
+
+// Throws a FileError naming `path` when holding `size` bytes `times` over would
+// not fit in MemoryAvailable().
+void CheckFitsInMemory(const std::string& action, const std::string& path, std::uint64_t size,
+                       unsigned times);
 
 }  // namespace platform

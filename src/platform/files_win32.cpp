@@ -1,20 +1,22 @@
-// Win32 file layer, on the ANSI entry points: paths and texts are in the system's
-// ANSI code page, as everywhere in the program.
+// Win32 file layer, on the W entry points: the program holds paths as UTF-8,
+// and they reach the system as UTF-16, so a name outside the ANSI code page
+// opens the file it names and no other.
 #include <windows.h>
 
 #include <string>
 
 #include "platform/files.h"
+#include "platform/wide.h"
 
 namespace platform {
 namespace {
 
 std::string SystemMessage(DWORD code) {
-  char* text = nullptr;
-  DWORD length = FormatMessageA(
+  wchar_t* text = nullptr;
+  DWORD length = FormatMessageW(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
-  std::string message = length != 0 ? std::string(text, length) : std::string();
+      nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  std::string message = length != 0 ? Utf8(std::wstring_view(text, length)) : std::string();
   LocalFree(text);
   while (!message.empty() && (message.back() == '\r' || message.back() == '\n' ||
                               message.back() == ' ' || message.back() == '.')) {
@@ -37,7 +39,7 @@ class Handle {
   ~Handle() {
     if (IsOpen()) CloseHandle(handle_);
   }
-  bool IsOpen() const { return handle_ != INVALID_HANDLE_VALUE; }
+  bool IsOpen() const { return handle_ != INVALID_HANDLE_VALUE && handle_ != nullptr; }
   HANDLE Get() const { return handle_; }
   // Closes now and reports the outcome; the destructor then does nothing.
   bool Close() {
@@ -50,83 +52,172 @@ class Handle {
   HANDLE handle_;
 };
 
-std::string FolderOf(const std::string& path) {
-  std::string::size_type separator = path.find_last_of("\\/");
-  if (separator == std::string::npos) {
-    return path.size() >= 2 && path[1] == ':' ? path.substr(0, 2) : ".";
+// `path` as the system takes it: absolute, and in the \\?\ form that lifts the
+// 260-character limit. Devices (\\.\NUL) stay as they are.
+std::wstring SystemPath(const std::string& path) {
+  std::wstring wide = Wide(path);
+  if (wide.empty()) return wide;
+  DWORD length = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+  if (length == 0) return wide;
+  std::wstring full(length, L'\0');
+  length = GetFullPathNameW(wide.c_str(), length, full.data(), nullptr);
+  full.resize(length);
+  if (full.rfind(L"\\\\?\\", 0) == 0 || full.rfind(L"\\\\.\\", 0) == 0) return full;
+  if (full.rfind(L"\\\\", 0) == 0) return L"\\\\?\\UNC\\" + full.substr(2);
+  return L"\\\\?\\" + full;
+}
+
+std::wstring FolderOf(const std::wstring& path) {
+  return path.substr(0, path.find_last_of(L'\\') + 1);  // a system path always holds one
+}
+
+// Reads `file` to its end. `expected`, the size of a file on disk, sizes the
+// buffer at once, so that such a file is read with one read; when it is 0 (a
+// pipe, a console) the buffer grows as the bytes come.
+TBytes ReadToEnd(HANDLE file, std::size_t expected, const std::string& path) {
+  constexpr std::size_t kFirstRoom = 64 * 1024;
+  TBytes bytes;
+  bytes.Reserve(expected != 0 ? expected : kFirstRoom);
+  for (;;) {
+    char spill[4096];
+    const bool full = bytes.size() == bytes.Capacity();
+    // When full, a small read tells whether there is more before the buffer grows.
+    char* into = full ? spill : bytes.data() + bytes.size();
+    std::size_t room = full ? sizeof spill : bytes.Capacity() - bytes.size();
+    DWORD got = 0;
+    if (!ReadFile(file, into, static_cast<DWORD>(std::min<std::size_t>(room, 1u << 30)), &got,
+                  nullptr)) {
+      DWORD code = GetLastError();
+      if (code == ERROR_BROKEN_PIPE || code == ERROR_HANDLE_EOF) break;  // a pipe's end
+      ThrowSystemError("read", path, code);
+    }
+    if (got == 0) break;  // the end, or a file that shrank while it was read
+    if (!full) {
+      bytes.Resize(bytes.size() + got);
+      continue;
+    }
+    CheckFitsInMemory("read", path, 2 * std::uint64_t{bytes.size()}, 3);
+    bytes.Reserve(2 * bytes.size());
+    bytes.Append(std::string_view(spill, got));
   }
-  return path.substr(0, separator + 1);
+  return bytes;
+}
+
+void WriteAll(HANDLE file, std::string_view bytes, const std::string& path) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    DWORD put = 0;
+    DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
+    if (!WriteFile(file, bytes.data() + done, chunk, &put, nullptr)) {
+      ThrowSystemError("write", path, GetLastError());
+    }
+    if (put == 0) ThrowSystemError("write", path, ERROR_WRITE_FAULT);
+    done += put;
+  }
+}
+
+// A name for the new file beside `target` that no other file has.
+std::wstring NewFileBeside(const std::wstring& target, HANDLE& created) {
+  static unsigned counter = 0;
+  for (;;) {
+    std::wstring name = FolderOf(target) + L".kmtools-" +
+                        std::to_wstring(GetCurrentProcessId()) + L"-" +
+                        std::to_wstring(GetTickCount()) + L"-" + std::to_wstring(++counter);
+    created = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                          FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (created != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) return name;
+  }
 }
 
 }  // namespace
 
 TBytes ReadWholeFile(const std::string& path) {
-  Handle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  Handle file(CreateFileW(SystemPath(path).c_str(), GENERIC_READ,
+                          FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                          FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.IsOpen()) ThrowSystemError("open", path, GetLastError());
-  LARGE_INTEGER size{};
-  if (!GetFileSizeEx(file.Get(), &size)) ThrowSystemError("read", path, GetLastError());
-  if (size.QuadPart > 0x7FFFFFFF) ThrowSystemError("read", path, ERROR_NOT_ENOUGH_MEMORY);
-
-  TBytes bytes;
-  bytes.Reserve(static_cast<std::size_t>(size.QuadPart));
-  const std::size_t total = static_cast<std::size_t>(size.QuadPart);
-  std::size_t done = 0;
-  while (done < total) {
-    DWORD got = 0;
-    if (!ReadFile(file.Get(), bytes.data() + done, static_cast<DWORD>(total - done), &got,
-                  nullptr)) {
-      ThrowSystemError("read", path, GetLastError());
-    }
-    if (got == 0) break;  // the file shrank while we read it
-    done += got;
+  std::size_t size = 0;
+  if (GetFileType(file.Get()) == FILE_TYPE_DISK) {
+    LARGE_INTEGER length{};
+    if (!GetFileSizeEx(file.Get(), &length)) ThrowSystemError("read", path, GetLastError());
+    CheckFitsInMemory("read", path, static_cast<std::uint64_t>(length.QuadPart), 3);
+    size = static_cast<std::size_t>(length.QuadPart);
   }
-  bytes.Resize(done);
-  return bytes;
+  return ReadToEnd(file.Get(), size, path);
+}
+
+TBytes ReadStandardInput() {
+  return ReadToEnd(GetStdHandle(STD_INPUT_HANDLE), 0, "standard input");
+}
+
+void WriteStandardOutput(std::string_view bytes) {
+  WriteAll(GetStdHandle(STD_OUTPUT_HANDLE), bytes, "standard output");
 }
 
 void ReplaceFileContents(const std::string& path, std::string_view bytes) {
-  DWORD attributes = GetFileAttributesA(path.c_str());
+  const std::wstring target = SystemPath(path);
+  {
+    // A device (NUL, COM1) or a pipe: there is nothing to replace, so the
+    // bytes go to it as they are.
+    Handle existing(CreateFileW(target.c_str(), GENERIC_WRITE,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (existing.IsOpen() && GetFileType(existing.Get()) != FILE_TYPE_DISK) {
+      WriteAll(existing.Get(), bytes, path);
+      if (!existing.Close()) ThrowSystemError("write", path, GetLastError());
+      return;
+    }
+  }
+  DWORD attributes = GetFileAttributesW(target.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES &&
       (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) != 0) {
     ThrowSystemError("write", path, ERROR_ACCESS_DENIED);
   }
 
-  char temporary[MAX_PATH + 1] = {};
-  if (GetTempFileNameA(FolderOf(path).c_str(), "kmt", 0, temporary) == 0) {
-    ThrowSystemError("write", path, GetLastError());
-  }
-  Handle file(CreateFileA(temporary, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                          FILE_ATTRIBUTE_NORMAL, nullptr));
-  auto fail = [&](DWORD code) {
-    if (file.IsOpen()) file.Close();
-    DeleteFileA(temporary);
-    ThrowSystemError("write", path, code);
-  };
-  if (!file.IsOpen()) fail(GetLastError());
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    DWORD put = 0;
-    if (!WriteFile(file.Get(), bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &put,
-                   nullptr)) {
-      fail(GetLastError());
+  HANDLE created = INVALID_HANDLE_VALUE;
+  const std::wstring temporary = NewFileBeside(target, created);
+  Handle file(created);
+  if (!file.IsOpen()) ThrowSystemError("write", path, GetLastError());
+  try {
+    WriteAll(file.Get(), bytes, path);
+    if (!FlushFileBuffers(file.Get())) ThrowSystemError("write", path, GetLastError());
+    if (!file.Close()) ThrowSystemError("write", path, GetLastError());
+    if (!MoveFileExW(temporary.c_str(), target.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      ThrowSystemError("write", path, GetLastError());
     }
-    done += put;
-  }
-  if (!FlushFileBuffers(file.Get())) fail(GetLastError());
-  if (!file.Close()) fail(GetLastError());
-  if (!MoveFileExA(temporary, path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    fail(GetLastError());
+  } catch (...) {
+    if (file.IsOpen()) file.Close();
+    DeleteFileW(temporary.c_str());
+    throw;
   }
 }
 
 bool FileExists(const std::string& path) {
-  DWORD attributes = GetFileAttributesA(path.c_str());
+  DWORD attributes = GetFileAttributesW(SystemPath(path).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
-void LowerAnsi(std::string& text) {
-  if (!text.empty()) CharLowerBuffA(text.data(), static_cast<DWORD>(text.size()));
+bool IsSameFile(const std::string& a, const std::string& b) {
+  auto identify = [](const std::string& path, BY_HANDLE_FILE_INFORMATION& info) {
+    Handle file(CreateFileW(SystemPath(path).c_str(), 0,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    return file.IsOpen() && GetFileInformationByHandle(file.Get(), &info) != 0;
+  };
+  BY_HANDLE_FILE_INFORMATION first{}, second{};
+  return identify(a, first) && identify(b, second) &&
+         first.dwVolumeSerialNumber == second.dwVolumeSerialNumber &&
+         first.nFileIndexHigh == second.nFileIndexHigh &&
+         first.nFileIndexLow == second.nFileIndexLow;
+}
+
+std::uint64_t MemoryAvailable() {
+  MEMORYSTATUSEX status{};
+  status.dwLength = sizeof status;
+  if (!GlobalMemoryStatusEx(&status)) return UINT64_MAX;
+  // A 32-bit process runs out of address space (2 GB) long before memory.
+  return std::min<std::uint64_t>(status.ullAvailVirtual, status.ullAvailPageFile);
 }
 
 }  // namespace platform

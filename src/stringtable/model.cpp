@@ -1,6 +1,5 @@
 #include "stringtable/model.h"
 
-#include "platform/files.h"
 
 std::vector<std::uint32_t> TWords::Values() const {
   std::vector<std::uint32_t> values(size());
@@ -39,15 +38,18 @@ const tkmkind* FindKind(std::string_view key) {
 }
 
 const tkmkind* DetectKindFromName(std::string_view path) {
-  // '/' is no separator here: the names are Windows paths.
+  // Windows takes '/' for '\\' as well, so each of the three ends a folder everywhere.
   std::string_view name = path;
-  std::string_view::size_type separator = name.find_last_of(":\\");
+  std::string_view::size_type separator = name.find_last_of(":\\/");
   if (separator != std::string_view::npos) name.remove_prefix(separator + 1);
   std::string_view::size_type dot = name.rfind('.');
   if (dot != std::string_view::npos) name = name.substr(0, dot);
 
+  // The keys are ASCII: lower-casing ASCII letters is all that can make one match.
   std::string lowered(name);
-  platform::LowerAnsi(lowered);
+  for (char& c : lowered) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
   const tkmkind* found = nullptr;
   for (const tkmkind& kind : KnownKinds) {
     if (lowered.find(kind.key) != std::string::npos) found = &kind;

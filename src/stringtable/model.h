@@ -113,5 +113,5 @@ inline constexpr std::array<tkmkind, 3> KnownKinds{{
 const tkmkind* FindKind(std::string_view key);
 
 // The known kind whose key occurs in the file-name part of `path` (after the
-// last '\' or ':', extension cut off, lower-cased), or nullptr.
+// last '/', '\' or ':', extension cut off, lower-cased), or nullptr.
 const tkmkind* DetectKindFromName(std::string_view path);

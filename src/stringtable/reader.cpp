@@ -9,11 +9,12 @@
 namespace {
 
 [[noreturn]] void ThrowPartialWord(const TCmpStream& file, const std::string& path) {
-  throw platform::FileError(
-      "read", path,
-      "it ends in " + std::to_string(file.Remaining()) +
-          (file.Remaining() == 1 ? " byte" : " bytes") +
-          " that do not make a whole 32-bit word; the file does not fit the chosen kind");
+  std::size_t left = file.Remaining();
+  throw platform::FileError("read", path,
+                            "it ends in " +
+                                (left == 1 ? std::string("1 byte that does not")
+                                           : std::to_string(left) + " bytes that do not") +
+                                " make a whole 32-bit word; the file does not fit the chosen kind");
 }
 
 // The scan, for any progress type and any receiver of records: with TNoProgress,
@@ -60,6 +61,13 @@ void ScanStringTable(std::string_view bytes, std::uint32_t count, TProgress& pro
 
 tkmfile ParseStringTable(TBytes bytes, std::uint32_t count, TProgress& progress,
                          const std::string& path) {
+  if constexpr (sizeof(std::size_t) > 4) {  // a 32-bit program cannot hold such a file
+    if (bytes.size() > 0xFFFFFFFFu) {
+      throw platform::FileError("read", path,
+                                "it is larger than 4 GiB, more than a .cmp table can be: its "
+                                "length fields and the game count in 32 bits");
+    }
+  }
   std::vector<tkmrec> records;
   records.reserve(std::min<std::size_t>(count, bytes.size() / 7));  // a record takes >= 7 bytes
   ScanWithAnyProgress(bytes, count, progress, path,
@@ -69,7 +77,9 @@ tkmfile ParseStringTable(TBytes bytes, std::uint32_t count, TProgress& progress,
 
 void LoadStringTable(const std::string& fileName, std::uint32_t count, tkmfile& records,
                      tkmendrec& trailer, TProgress& progress) {
-  tkmfile table = ParseStringTable(platform::ReadWholeFile(fileName), count, progress, fileName);
+  tkmfile table = platform::NamingTheFile("read", fileName, [&] {
+    return ParseStringTable(platform::ReadWholeFile(fileName), count, progress, fileName);
+  });
   records = std::move(table);
   trailer = records.Trailer();
 }

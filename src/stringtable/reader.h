@@ -30,6 +30,7 @@ tkmfile ParseStringTable(TBytes bytes, std::uint32_t count, TProgress& progress,
 
 // Reads the file `fileName` with one read and parses it. `records` and
 // `trailer` are replaced only when the whole file was read; on a
-// platform::FileError they are as they were. `trailer` is a view of `records`.
+// platform::FileError (running out of memory included) they are as they were.
+// `trailer` is a view of `records`.
 void LoadStringTable(const std::string& fileName, std::uint32_t count, tkmfile& records,
                      tkmendrec& trailer, TProgress& progress);

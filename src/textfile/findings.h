@@ -8,9 +8,13 @@
 #include <vector>
 
 enum class TFindingKind {
-  LineCount,   // the file's lines and the table's records differ in number
-  Unreadable,  // a text whose string record the reader will not find again
-  ReadBack,    // reading the new table back gives other texts
+  LineCount,      // the file's lines and the table's records differ in number
+  Unreadable,     // a text whose string record the reader will not find again
+  ReadBack,       // reading the new table back gives other texts
+  ZeroByte,       // a 0 byte cut a line short
+  ByteOrderMark,  // the file begins with a UTF-8 byte order mark
+  EndOfText,      // a line began with byte 26, which ended the text early
+  OldMacLines,    // lines ended by CR alone, read as one
 };
 
 struct TFinding {
@@ -22,3 +26,6 @@ struct TFinding {
 };
 
 using TFindings = std::vector<TFinding>;
+
+// "1 line", "2 lines": `count` and the word for it.
+std::string Counted(std::size_t count, const char* one, const char* many);

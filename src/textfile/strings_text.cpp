@@ -3,6 +3,7 @@
 namespace {
 
 constexpr char kCtrlZ = 0x1A;
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
 }  // namespace
 
@@ -17,26 +18,67 @@ std::string EncodeStringsText(std::size_t count, const TTextOf& lineOf, std::siz
   return out;
 }
 
-TLines DecodeStringsText(TBytes bytes) {
+TLines DecodeStringsText(TBytes bytes, const std::string& path, TFindings& findings) {
   // A line's text is never longer than its bytes in the file, so it is written
   // back over them: `out` never passes `in`.
   std::vector<std::uint32_t> ends;
   char* b = bytes.data();
   const std::size_t size = bytes.size();
   std::size_t in = 0, out = 0;
+  if (bytes.View().starts_with(kUtf8Mark)) {
+    in = kUtf8Mark.size();
+    findings.push_back({TFindingKind::ByteOrderMark, 1,
+                        "'" + path +
+                            "' begins with a UTF-8 byte order mark, so it is a UTF-8 file: the "
+                            "mark was dropped and the texts were taken as they stand; import it "
+                            "as UTF-8 text to have them converted"});
+  }
+  bool sawLf = false;
+  std::size_t loneCrs = 0;
   while (in < size && b[in] != kCtrlZ) {
-    bool cut = false;  // a 0 byte ended the text before the line end
+    bool cut = false;         // a 0 byte ended the text before the line end
+    std::size_t dropped = 0;  // the bytes after it, line end aside
     for (; in < size && b[in] != '\n'; ++in) {
       char c = b[in];
-      if (c == '\r' || cut) continue;
-      if (c == '\0') {
+      if (c == '\r') {
+        if (in + 1 == size || b[in + 1] != '\n') ++loneCrs;
+      } else if (cut) {
+        ++dropped;
+      } else if (c == '\0') {
         cut = true;
-        continue;
+      } else {
+        b[out++] = c;
       }
-      b[out++] = c;
     }
-    if (in < size) ++in;  // past the LF
+    if (cut) {
+      std::string line = std::to_string(ends.size() + 1);
+      findings.push_back(
+          {TFindingKind::ZeroByte, ends.size() + 1,
+           dropped == 0 ? "line " + line + " ends in a 0 byte, which no text can hold: it is dropped"
+                        : "line " + line +
+                              " holds a 0 byte, which no text can hold: the line is cut there, "
+                              "and " +
+                              Counted(dropped, "byte after it is", "bytes after it are") +
+                              " not imported"});
+    }
+    if (in < size) {
+      ++in;  // past the LF
+      sawLf = true;
+    }
     ends.push_back(static_cast<std::uint32_t>(out));
+  }
+  if (in < size) {
+    std::size_t line = ends.size() + 1;
+    findings.push_back({TFindingKind::EndOfText, line,
+                        "the text ends at byte 26 at the start of line " + std::to_string(line) +
+                            ": " + Counted(size - in - 1, "byte after it is", "bytes after it are") +
+                            " not read"});
+  }
+  if (loneCrs != 0 && !sawLf) {
+    findings.push_back({TFindingKind::OldMacLines, 0,
+                        "'" + path +
+                            "' ends its lines with CR alone (old Mac line ends) and has no LF, "
+                            "so all of it was read as one line"});
   }
   bytes.Resize(out);
   bytes.ShrinkToFit();  // the line ends' room, and a large file's lines are held once only

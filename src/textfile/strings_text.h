@@ -12,18 +12,21 @@
 //   end of file after a line end    no further line
 //   bytes after the last line end   one more line
 //   anything else, 0x80-0xFF too    text, unchanged; lines have no length limit
+// A UTF-8 byte order mark at the very start is dropped. Whatever is dropped or
+// left unread, and lines ended by CR alone, are reported as findings.
 #pragma once
 
 #include <string>
 #include <string_view>
 
 #include "stringtable/model.h"
+#include "textfile/findings.h"
 #include "textfile/lines.h"
 
 // The file carrying lineOf(0) .. lineOf(count - 1). A `sizeBound` that no
 // output can pass saves a pass over the texts to size it (0: unknown).
 std::string EncodeStringsText(std::size_t count, const TTextOf& lineOf, std::size_t sizeBound = 0);
 
-// The lines of a strings text file, decoded in the file's own buffer.
-// Precondition: bytes.size() is below 4 GiB.
-TLines DecodeStringsText(TBytes bytes);
+// The lines of the strings text file `path`, decoded in the file's own buffer,
+// and what reading them found. Precondition: bytes.size() is below 4 GiB.
+TLines DecodeStringsText(TBytes bytes, const std::string& path, TFindings& findings);

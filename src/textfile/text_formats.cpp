@@ -10,10 +10,12 @@ std::string ExportTexts(TTextFormat format, const TExportTexts& texts) {
   return EncodeStringsText(texts.count, texts.lineOf, texts.sizeBound);
 }
 
-TImportedTexts ImportTexts(TTextFormat format, TBytes bytes) {
+TImportedTexts ImportTexts(TTextFormat format, TBytes bytes, const std::string& path) {
   switch (format) {
     case TTextFormat::Plain:
       break;
   }
-  return {DecodeStringsText(std::move(bytes)), {}};
+  TImportedTexts imported;
+  imported.lines = DecodeStringsText(std::move(bytes), path, imported.findings);
+  return imported;
 }

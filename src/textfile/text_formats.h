@@ -30,4 +30,5 @@ struct TImportedTexts {
   TFindings findings;  // what reading the file found worth saying
 };
 
-TImportedTexts ImportTexts(TTextFormat format, TBytes bytes);
+// The texts of the file `path`, whose bytes are `bytes`.
+TImportedTexts ImportTexts(TTextFormat format, TBytes bytes, const std::string& path);

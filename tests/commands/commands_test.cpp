@@ -130,6 +130,29 @@ TEST_F(CommandsTest, ImportReplacesLinesFromTheTop) {
   EXPECT_EQ(Shown().size(), 352u);  // nothing changed by either
 }
 
+TEST_F(CommandsTest, ImportTellsInOneBoxWhatReadingTheFileDropped) {
+  SampleTable sample = MakeSampleTable(351, 14);
+  Open(dir.Write("itemgen.cmp", sample.bytes));
+  Pick(dir.Write("plain.txt", "a\r\nb\r\n"));
+  Click(main->ImportStringsButton);
+  EXPECT_TRUE(ui.notes.empty());  // nothing to say, nothing shown
+
+  std::string path = dir.Write("dropped.txt", "\xEF\xBB\xBF" "a\0b\r\n\x1A"s);
+  Pick(path);
+  Click(main->ImportStringsButton);
+  ASSERT_EQ(ui.notes.size(), 1u);
+  EXPECT_EQ(ui.notes[0], "'" + path +
+                             "' begins with a UTF-8 byte order mark, so it is a UTF-8 file: the "
+                             "mark was dropped and the texts were taken as they stand; import it "
+                             "as UTF-8 text to have them converted.\n\n"
+                             "Line 1 holds a 0 byte, which no text can hold: the line is cut "
+                             "there, and 1 byte after it is not imported.\n\n"
+                             "The text ends at byte 26 at the start of line 2: 0 bytes after it "
+                             "are not read.");
+  EXPECT_EQ(Shown()[0], "a");
+  EXPECT_TRUE(ui.errors.empty());
+}
+
 TEST_F(CommandsTest, BeforeAnyOpen) {
   Pick(dir.File("out.txt"));
   Click(main->ExportStringsButton);
@@ -167,7 +190,7 @@ TEST_F(CommandsTest, CancelledDialogsChangeNothing) {
 
 TEST_F(CommandsTest, OpeningAFileThatVanishedOrAFolderDoesNothing) {
   Open(dir.File("gone.cmp"));
-  Open(dir.Path().string());
+  Open(dir.Utf8());
   Pick(dir.File("gone.txt"));
   Click(main->ImportStringsButton);
   EXPECT_EQ(OpenedFileName, "");

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/wide.h"
 #include "stringtable/reader.h"
 #include "support/sample_tables.h"
 
@@ -26,6 +27,9 @@ const char* const kImportTitle =
     "\xC8\xEC\xEF\xEE\xF0\xF2\xE8\xF0\xEE\xE2\xE0\xF2\xFC \xF1\xF2\xF0\xEE\xEA\xE8 \xE8\xE7...";
 const char* const kExportTitle =
     "\xDD\xEA\xF1\xEF\xEE\xF0\xF2\xE8\xF0\xEE\xE2\xE0\xF2\xFC \xF1\xF2\xF0\xEE\xEA\xE8 \xE2...";
+// λέξεις-itemgen.cmp and café.cmp: neither can be spelt in the ANSI code page.
+const char* const kGreekName = "\xCE\xBB\xCE\xAD\xCE\xBE\xCE\xB5\xCE\xB9\xCF\x82-itemgen.cmp";
+const char* const kAccentedName = "caf\xC3\xA9.cmp";
 constexpr int kFileNameCombo = 0x47C;
 constexpr int kFilterCombo = 0x470;
 
@@ -48,11 +52,15 @@ T WaitFor(const std::function<T()>& found, double seconds = 30) {
   return T{};
 }
 
+// A window's text as UTF-8: names outside the ANSI code page come through whole.
 std::string TextOf(HWND hwnd) {
-  char text[1024] = {};
-  SendMessageA(hwnd, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
-  return text;
+  wchar_t text[1024] = {};
+  SendMessageW(hwnd, WM_GETTEXT, std::size(text), reinterpret_cast<LPARAM>(text));
+  return platform::Utf8(text);
 }
+
+// One of the program's ANSI texts as UTF-8, as the system shows it.
+std::string Shown(const char* ansi) { return platform::Utf8(platform::Wide(ansi, CP_ACP)); }
 
 struct Search {
   DWORD process;
@@ -75,9 +83,9 @@ BOOL CALLBACK MatchDialog(HWND hwnd, LPARAM data) {
   return TRUE;
 }
 
-// A visible dialog-class window of the program with this title.
+// A visible dialog-class window of the program with this title (ANSI).
 HWND FindDialog(DWORD process, const std::string& title, HWND exclude = nullptr) {
-  Search search{process, title, exclude, nullptr};
+  Search search{process, Shown(title.c_str()), exclude, nullptr};
   EnumWindows(MatchDialog, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
@@ -169,7 +177,7 @@ class Program {
       SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(kFilterCombo, CBN_SELENDOK),
                    reinterpret_cast<LPARAM>(filters));
     }
-    SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
+    SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(platform::Wide(path).c_str()));
     if (confirmedAt != nullptr) QueryPerformanceCounter(confirmedAt);
     PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
                  reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
@@ -177,7 +185,7 @@ class Program {
     return proposed;
   }
 
-  // Closes the program's message box (titled with its caption) and returns its text.
+  // Closes the program's message box (titled with its caption) and returns its text, UTF-8.
   std::string AnswerMessageBox(int button = IDOK) const {
     HWND box = WaitFor<HWND>([&] { return FindDialog(Id(), kCaption); });
     if (box == nullptr) return "(no message box)";
@@ -317,6 +325,19 @@ int main(int argc, char** argv) {
   translated[350] = "The last line, translated";
   platform::ReplaceFileContents(work + "translated.txt", CrLfLines(translated));
   platform::ReplaceFileContents(work + "locked.cmp", "the old file");
+  platform::ReplaceFileContents(work + kGreekName, itemgen.bytes);
+  platform::ReplaceFileContents(work + "cafe.cmp", "not this one");
+  platform::ReplaceFileContents(work + "bom.txt", "\xEF\xBB\xBF" "first\r\n");
+  {
+    // Sparse: no disk is taken, and it is refused before a byte of it is read.
+    HANDLE huge = CreateFileA((work + "huge-mono.cmp").c_str(), GENERIC_WRITE, 0, nullptr,
+                              CREATE_ALWAYS, 0, nullptr);
+    LARGE_INTEGER size{};
+    size.QuadPart = 1500LL << 20;
+    SetFilePointerEx(huge, size, nullptr, FILE_BEGIN);
+    SetEndOfFile(huge);
+    CloseHandle(huge);
+  }
   SetFileAttributesA((work + "locked.cmp").c_str(), FILE_ATTRIBUTE_READONLY);
 
   {
@@ -393,6 +414,40 @@ int main(int argc, char** argv) {
     Check(message.rfind("Cannot open '" + work + "translated.txt': ", 0) == 0,
           "a text file that cannot be opened is reported, naming it: " + message);
     Check(program.Lines() == mono.Texts(), "and the list is as it was");
+
+    // Names outside the ANSI code page open and save the very file they name.
+    program.Click("Open file");
+    program.AnswerFileDialog(kOpenTitle, work + kGreekName, 0);
+    program.Idle();
+    Check(program.Lines() == itemgen.Texts(), "a Greek file name opens that file: " +
+                                                  Compare(program.Lines(), itemgen.Texts()));
+    program.Click("Save file");
+    program.AnswerFileDialog(kSaveTitle, work + kAccentedName);
+    program.Idle();
+    Check(platform::FileExists(work + kAccentedName) &&
+              platform::ReadWholeFile(work + "cafe.cmp") == "not this one" &&
+              TextsIn(work + kAccentedName, 351) == itemgen.Texts(),
+          "Save writes caf\xC3\xA9.cmp itself, not cafe.cmp");
+
+    // A file too large for memory is refused, naming it; nothing changes.
+    program.Click("Open file");
+    program.AnswerFileDialog(kOpenTitle, work + "huge-mono.cmp", 0);
+    message = program.AnswerMessageBox();
+    program.Idle();
+    Check(message.rfind("Cannot read '" + work + "huge-mono.cmp': it is too large for memory (",
+                        0) == 0,
+          "a file too large for memory is refused, naming it: " + message);
+    Check(program.Lines() == itemgen.Texts(), "and the list is as it was");
+
+    // What reading a text file drops is told in one box; the list takes the lines.
+    program.Click("Import strings");
+    program.AnswerFileDialog(kImportTitle, work + "bom.txt");
+    message = program.AnswerMessageBox();
+    program.Idle();
+    Check(message.rfind("'" + work + "bom.txt' begins with a UTF-8 byte order mark", 0) == 0,
+          "Import tells of a byte order mark it dropped: " + message);
+    Check(!program.Lines().empty() && program.Lines()[0] == "first",
+          "and imports the lines without it");
 
     program.Click("Exit");
     Check(program.Exit() == 0, "Exit ends the program with exit code 0");

@@ -4,34 +4,18 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <sstream>
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
 
 #include "platform/files.h"
 #include "stringtable/reader.h"
 #include "support/cmp_builder.h"
+#include "support/kmcmp_runner.h"
+#include "support/run_program.h"
 #include "support/sample_tables.h"
 #include "support/temp_dir.h"
 #include "version.h"
 
 namespace {
-
-struct Result {
-  int status;
-  std::string out, err;
-};
-
-Result Kmcmp(std::vector<std::string> args) {
-  args.insert(args.begin(), "kmcmp");
-  std::vector<const char*> argv;
-  for (const std::string& arg : args) argv.push_back(arg.c_str());
-  std::ostringstream out, err;
-  int status = RunKmcmp(static_cast<int>(argv.size()), argv.data(), out, err);
-  return {status, out.str(), err.str()};
-}
 
 class KmcmpTest : public testing::Test {
  protected:
@@ -185,30 +169,13 @@ TEST(Kmcmp, RefusesWrongCommandLinesWithStatusTwo) {
   }
 }
 
-// The kmcmp program beside the test program's folder.
-std::string KmcmpProgram() {
-#ifdef _WIN32
-  char self[MAX_PATH] = {};
-  GetModuleFileNameA(nullptr, self, MAX_PATH);
-  return (std::filesystem::path(self).parent_path().parent_path() / "kmcmp.exe").string();
-#else
-  return (std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "kmcmp")
-      .string();
-#endif
-}
-
 TEST(KmcmpProgram, ExportsToStandardOutputByteForByte) {
   TempDir dir;
   SampleTable sample = MakeSampleTable(842, 13);
-  std::string cmp = dir.Write("mono.cmp", sample.bytes);
-  std::string out = dir.File("out.txt");
-  std::string command = "\"" + KmcmpProgram() + "\" export \"" + cmp + "\" -o - > \"" + out + "\"";
-#ifdef _WIN32
-  command = "\"" + command + "\"";  // cmd /c takes off the outer quotes
-#endif
-  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  ProgramResult r = RunProgram(KmcmpProgram(), {"export", dir.Write("mono.cmp", sample.bytes), "-o", "-"});
+  EXPECT_EQ(r.status, 0) << r.err;
   // No CR added before the LFs: standard output is binary.
-  EXPECT_EQ(platform::ReadWholeFile(out), CrLfLines(sample.Texts()));
+  EXPECT_EQ(r.out, CrLfLines(sample.Texts()));
 }
 
 TEST(Kmcmp, ShowsItsVersionAndHelp) {

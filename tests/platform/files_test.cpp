@@ -9,6 +9,10 @@
 
 #ifdef _WIN32
 #include <windows.h>
+#else
+#include <sys/stat.h>
+
+#include <thread>
 #endif
 
 namespace {
@@ -39,7 +43,7 @@ TEST(ReadWholeFile, NamesTheFileAndTheSystemsReason) {
     EXPECT_FALSE(error.Reason().empty());
     EXPECT_EQ(std::string(error.what()), "cannot open '" + path + "': " + error.Reason());
   }
-  EXPECT_THROW(platform::ReadWholeFile(dir.Path().string()), platform::FileError);
+  EXPECT_THROW(platform::ReadWholeFile(dir.Utf8()), platform::FileError);
 }
 
 TEST(ReadWholeFile, ReadsAFileMarkedReadOnly) {
@@ -80,27 +84,71 @@ TEST(ReplaceFileContents, FailsInAMissingFolderWithoutCreatingAnything) {
   EXPECT_EQ(dir.EntryCount(), 0u);
 }
 
+TEST(IsSameFile, KnowsAFileUnderAnyNameItHas) {
+  TempDir dir;
+  std::string a = dir.Write("a.cmp", "x"), b = dir.Write("b.cmp", "x");
+  EXPECT_TRUE(platform::IsSameFile(a, dir.Utf8() + "/./a.cmp"));
+  EXPECT_FALSE(platform::IsSameFile(a, b));
+  EXPECT_FALSE(platform::IsSameFile(a, dir.File("missing.cmp")));
+#ifndef _WIN32
+  fs::create_symlink(Utf8Path(a), Utf8Path(dir.File("link.cmp")));
+  EXPECT_TRUE(platform::IsSameFile(dir.File("link.cmp"), a));
+#endif
+}
+
 TEST(FileExists, IsTrueForFilesOnly) {
   TempDir dir;
   EXPECT_TRUE(platform::FileExists(dir.Write("f.txt", "")));
-  EXPECT_FALSE(platform::FileExists(dir.Path().string()));
+  EXPECT_FALSE(platform::FileExists(dir.Utf8()));
   EXPECT_FALSE(platform::FileExists(dir.File("missing.txt")));
 }
 
-TEST(LowerAnsi, LowersAsciiLetters) {
-  std::string text = "ItemGen_MONO.CMP 09";
-  platform::LowerAnsi(text);
-  EXPECT_EQ(text, "itemgen_mono.cmp 09");
+#ifndef _WIN32
+TEST(ReplaceFileContents, KeepsTheModeOfTheFileItReplaces) {
+  TempDir dir;
+  std::string path = dir.Write("shared.cmp", "old");
+  fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  platform::ReplaceFileContents(path, "new");
+  EXPECT_EQ(fs::status(path).permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
+
+TEST(ReplaceFileContents, FollowsALinkAndReplacesTheFileItNames) {
+  TempDir dir;
+  std::string target = dir.Write("target.cmp", "old");
+  std::string link = dir.File("link.cmp");
+  fs::create_symlink("target.cmp", link);  // relative, as links often are
+  platform::ReplaceFileContents(link, "new");
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(platform::ReadWholeFile(target), "new");
+  EXPECT_EQ(dir.EntryCount(), 2u);
+
+  std::string dangling = dir.File("dangling.cmp");
+  fs::create_symlink("made.cmp", dangling);
+  platform::ReplaceFileContents(dangling, "made");
+  EXPECT_TRUE(fs::is_symlink(dangling));
+  EXPECT_EQ(platform::ReadWholeFile(dir.File("made.cmp")), "made");
+}
+
+TEST(ReplaceFileContents, WritesDevicesAndPipesInPlace) {
+  platform::ReplaceFileContents("/dev/null", "gone");
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+  EXPECT_THROW(platform::ReplaceFileContents("/dev/full", "x"), platform::FileError);
+
+  TempDir dir;
+  std::string fifo = dir.File("pipe");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::string received;
+  std::thread reader([&] { received = std::string(platform::ReadWholeFile(fifo).View()); });
+  platform::ReplaceFileContents(fifo, std::string(200000, 'p'));  // more than a pipe holds
+  reader.join();
+  EXPECT_EQ(received, std::string(200000, 'p'));
+  EXPECT_TRUE(fs::is_fifo(fifo));
+  EXPECT_EQ(dir.EntryCount(), 1u);
+}
+#endif
 
 #ifdef _WIN32
-TEST(LowerAnsi, LowersTheLettersOfTheAnsiCodePage) {
-  if (GetACP() != 1251) GTEST_SKIP() << "needs the Windows-1251 code page";
-  std::string text = "\xCC\xCE\xCD\xCE";  // Cyrillic capitals
-  platform::LowerAnsi(text);
-  EXPECT_EQ(text, "\xEC\xEE\xED\xEE");
-}
-
 // Another program holding a file open, with the sharing it chose.
 class OpenElsewhere {
  public:

@@ -1,4 +1,5 @@
 // A fresh folder for one test's files, removed with everything in it afterwards.
+// Names and paths are UTF-8, as the program holds them.
 #pragma once
 
 #include <filesystem>
@@ -7,6 +8,15 @@
 #include <string_view>
 
 #include "platform/files.h"
+
+// A UTF-8 path as the file system library takes it, and back.
+inline std::filesystem::path Utf8Path(std::string_view utf8) {
+  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+inline std::string Utf8Of(const std::filesystem::path& path) {
+  std::u8string utf8 = path.u8string();
+  return std::string(utf8.begin(), utf8.end());
+}
 
 class TempDir {
  public:
@@ -19,14 +29,15 @@ class TempDir {
   TempDir& operator=(const TempDir&) = delete;
   ~TempDir() {
     std::error_code ignored;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(path_, ignored)) {
-      std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_write,
-                                   std::filesystem::perm_options::add, ignored);
+    namespace fs = std::filesystem;
+    for (fs::recursive_directory_iterator it(path_, ignored), end; !ignored && it != end;
+         it.increment(ignored)) {
+      fs::permissions(it->path(), fs::perms::owner_write, fs::perm_options::add, ignored);
     }
-    std::filesystem::remove_all(path_, ignored);
+    fs::remove_all(path_, ignored);
   }
 
-  std::string File(std::string_view name) const { return (path_ / name).string(); }
+  std::string File(std::string_view name) const { return Utf8Of(path_ / Utf8Path(name)); }
   std::string Write(std::string_view name, std::string_view bytes) const {
     platform::ReplaceFileContents(File(name), bytes);
     return File(name);
@@ -38,6 +49,7 @@ class TempDir {
     return n;
   }
   const std::filesystem::path& Path() const { return path_; }
+  std::string Utf8() const { return Utf8Of(path_); }
 
  private:
   std::filesystem::path path_;

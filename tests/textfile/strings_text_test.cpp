@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+void PrintTo(const TFinding& f, std::ostream* os) { *os << f.line << ": " << f.message; }
+
 namespace {
 
 using namespace std::string_literals;
@@ -12,7 +14,10 @@ std::string Encode(const Lines& lines) {
                            [&](std::size_t i) -> std::string_view { return lines[i]; });
 }
 
-Lines Decode(std::string bytes) { return DecodeStringsText(std::move(bytes)).ToStrings(); }
+Lines Decode(std::string bytes) {
+  TFindings findings;
+  return DecodeStringsText(std::move(bytes), "t.txt", findings).ToStrings();
+}
 
 TEST(EncodeStringsText, EndsEveryLineWithCrLf) {
   EXPECT_EQ(Encode({}), "");
@@ -46,10 +51,51 @@ TEST(DecodeStringsText, FollowsTheLineRules) {
         "b"}},  // inside a line it is text
       {"ab\0cd\r\ne\r\n"s, {"ab", "e"}},
       {"a\r\n\r", {"a", ""}},                    // trailing bytes that are only CRs: one empty line
-      {"\xEF\xBB\xBFx\r\n", {"\xEF\xBB\xBFx"}},  // a BOM is just bytes
+      {"\xEF\xBB\xBFx\r\n", {"x"}},  // a UTF-8 byte order mark is dropped
+      {"x\xEF\xBB\xBF\r\n", {"x\xEF\xBB\xBF"}},  // anywhere else it is text
       {"\t\x80\xFF\n", {"\t\x80\xFF"}},
   };
   for (const Case& c : cases) EXPECT_EQ(Decode(c.bytes), c.lines) << c.bytes;
+}
+
+TEST(DecodeStringsText, ReportsWhatItDropsOrLeavesUnread) {
+  struct Case {
+    std::string bytes;
+    TFindings findings;
+  } cases[] = {
+      {"a\r\nb\r\n", {}},
+      {"ab\0cd\r\nef\0\r\n"s,
+       {{TFindingKind::ZeroByte, 1,
+         "line 1 holds a 0 byte, which no text can hold: the line is cut there, and 2 bytes "
+         "after it are not imported"},
+        {TFindingKind::ZeroByte, 2,
+         "line 2 ends in a 0 byte, which no text can hold: it is dropped"}}},
+      {"\xEF\xBB\xBFx\r\n",
+       {{TFindingKind::ByteOrderMark, 1,
+         "'t.txt' begins with a UTF-8 byte order mark, so it is a UTF-8 file: the mark was "
+         "dropped and the texts were taken as they stand; import it as UTF-8 text to have them "
+         "converted"}}},
+      {"a\r\nb\r\n\x1A"
+       "cd\r\n",
+       {{TFindingKind::EndOfText, 3,
+         "the text ends at byte 26 at the start of line 3: 4 bytes after it are not read"}}},
+      {"a\r\n\x1A"
+       "b",
+       {{TFindingKind::EndOfText, 2,
+         "the text ends at byte 26 at the start of line 2: 1 byte after it is not read"}}},
+      {"a\r\n\x1A", {{TFindingKind::EndOfText, 2,
+                        "the text ends at byte 26 at the start of line 2: 0 bytes after it are "
+                        "not read"}}},
+      {"a\rb\rc\r", {{TFindingKind::OldMacLines, 0,
+                       "'t.txt' ends its lines with CR alone (old Mac line ends) and has no LF, "
+                       "so all of it was read as one line"}}},
+      {"a\rb\nc", {}},  // a stray CR among LF line ends is dropped as ever
+  };
+  for (const Case& c : cases) {
+    TFindings findings;
+    DecodeStringsText(c.bytes, "t.txt", findings);
+    EXPECT_EQ(findings, c.findings) << testing::PrintToString(c.bytes);
+  }
 }
 
 TEST(DecodeStringsText, HasNoLineLengthLimit) {

@@ -1,0 +1,238 @@
+// kmcmp with standard input and output, the wrong kind, outputs that are
+// inputs, and what reading a text file drops: in this process, and as the real
+// program where the system's own streams, devices, names and sizes matter.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/files.h"
+#include "stringtable/reader.h"
+#include "support/cmp_builder.h"
+#include "support/kmcmp_runner.h"
+#include "support/run_program.h"
+#include "support/sample_tables.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+class KmcmpIoTest : public testing::Test {
+ protected:
+  KmcmpIoTest() : mono(MakeSampleTable(842, 31)), cmp(dir.Write("mono.cmp", mono.bytes)) {}
+
+  std::vector<std::string> TextsIn(std::string_view bytes, std::uint32_t count = 842) {
+    TNoProgress quiet;
+    tkmfile table = ParseStringTable(bytes, count, quiet, "t.cmp");
+    std::vector<std::string_view> texts = table.Texts();
+    return {texts.begin(), texts.end()};
+  }
+
+  TempDir dir;
+  SampleTable mono;
+  std::string cmp;
+};
+
+TEST_F(KmcmpIoTest, ReadsAndWritesStandardInputAndOutput) {
+  Result exported = Kmcmp({"export", "-", "--kind", "mono"}, mono.bytes);
+  EXPECT_EQ(exported.status, 0) << exported.err;
+  EXPECT_EQ(exported.out, CrLfLines(mono.Texts()));  // "-" in: standard output by default
+
+  std::vector<std::string> lines = mono.Texts();
+  lines[3] = "translated";
+  Result imported = Kmcmp({"import", cmp, "-", "-o", "-"}, CrLfLines(lines));
+  EXPECT_EQ(imported.status, 0) << imported.err;
+  EXPECT_EQ(TextsIn(imported.out), lines);
+  EXPECT_FALSE(platform::FileExists(dir.File("-")));
+
+  Result both = Kmcmp({"import", "-", "-", "-o", dir.File("out.cmp")});
+  EXPECT_EQ(both.status, 2);
+  EXPECT_EQ(both.err.substr(0, both.err.find('\n')),
+            "kmcmp: standard input can be FILE or TEXTS, not both");
+}
+
+TEST_F(KmcmpIoTest, WarnsWhenTheKindFindsFewerRecordsThanItHas) {
+  std::string out = dir.File("out.txt");
+  const char* warning =
+      "kmcmp: warning: found 842 of the 5063 records of treasure: is this file of another kind?\n";
+  Result r = Kmcmp({"export", cmp, "--kind", "treasure", "-o", out});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, warning);
+  EXPECT_EQ(platform::ReadWholeFile(out), CrLfLines(mono.Texts()));
+
+  std::string refused = dir.File("refused.txt");
+  r = Kmcmp({"export", cmp, "--kind", "treasure", "-o", refused, "--strict"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, std::string(warning) + "kmcmp: nothing written: --strict and 1 warning\n");
+  EXPECT_FALSE(platform::FileExists(refused));
+
+  r = Kmcmp({"info", cmp, "--count", "900"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err,
+            "kmcmp: warning: found 842 of the 900 records asked for: is this file of another "
+            "kind?\n");
+
+  std::string noise = dir.Write("itemgen.cmp", std::string(4000, '\xEE'));
+  r = Kmcmp({"export", noise, "-o", "-"});
+  EXPECT_EQ(r.err,
+            "kmcmp: warning: found 0 of the 351 records of itemgen: is this file of another "
+            "kind?\n");
+}
+
+TEST_F(KmcmpIoTest, RefusesAnOutputThatIsOneOfItsInputs) {
+  std::string texts = dir.Write("t.txt", CrLfLines(mono.Texts()));
+  for (const std::string& same : {cmp, dir.Utf8() + "/./mono.cmp"}) {
+    Result r = Kmcmp({"export", cmp, "-o", same});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "kmcmp: will not write over '" + same +
+                         "': it is the table the texts come from; choose another output with -o\n");
+  }
+  Result r = Kmcmp({"import", cmp, texts, "-o", texts});
+  EXPECT_EQ(r.err, "kmcmp: will not write over '" + texts +
+                       "': it is the texts being imported; choose another output with -o\n");
+  EXPECT_EQ(platform::ReadWholeFile(cmp), mono.bytes);
+  EXPECT_EQ(platform::ReadWholeFile(texts), CrLfLines(mono.Texts()));
+  EXPECT_EQ(Kmcmp({"import", cmp, texts, "-o", cmp}).status, 0);  // over the table itself: fine
+}
+
+TEST_F(KmcmpIoTest, WarnsOfWhatReadingTheTextsDropped) {
+  std::vector<std::string> lines = mono.Texts();
+  std::string text = "\xEF\xBB\xBF" + CrLfLines(lines);
+  text.insert(text.find("\r\n"), "\0tail"s);
+  text += "\x1A" "after\r\n";
+  std::string texts = dir.Write("t.txt", text);
+  std::string out = dir.Write("out.cmp", "previous");
+  Result r = Kmcmp({"import", cmp, texts, "-o", out, "--strict"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "kmcmp: warning: '" + texts +
+                       "' begins with a UTF-8 byte order mark, so it is a UTF-8 file: the mark "
+                       "was dropped and the texts were taken as they stand; import it as UTF-8 "
+                       "text to have them converted\n"
+                       "kmcmp: warning: line 1 holds a 0 byte, which no text can hold: the line "
+                       "is cut there, and 4 bytes after it are not imported\n"
+                       "kmcmp: warning: the text ends at byte 26 at the start of line 843: 7 "
+                       "bytes after it are not read\n"
+                       "kmcmp: nothing written: --strict and 3 warnings\n");
+  EXPECT_EQ(platform::ReadWholeFile(out), "previous");
+}
+
+TEST_F(KmcmpIoTest, TakesTheKindFromTheFileNameOnly) {
+  std::filesystem::create_directories(Utf8Path(dir.File("monolith")));
+  std::string path = dir.Write("monolith/itemgen.cmp", MakeSampleTable(351, 2).bytes);
+  Result r = Kmcmp({"info", path});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("kind:                 itemgen (from the name)\nrecords asked for:    351\n"),
+            std::string::npos)
+      << r.out;
+}
+
+TEST(KmcmpCommandLine, NamesAnUnknownCommandAndTakesSlashesForPaths) {
+  Result r = Kmcmp({"frobnicate"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err.substr(0, r.err.find('\n')),
+            "kmcmp: unknown command 'frobnicate'; the commands are info, export and import");
+  r = Kmcmp({"info", "/no/such/dir/mono.cmp"});  // a path, on Windows too, not an option
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err.rfind("kmcmp: cannot open '/no/such/dir/mono.cmp': ", 0), 0u) << r.err;
+}
+
+// The real program: names outside any code page, long paths, sizes beyond memory.
+class KmcmpProgramTest : public KmcmpIoTest {};
+
+TEST_F(KmcmpProgramTest, OpensTheFileItsUnicodeNameNamesAndNoOther) {
+  std::string cafe = dir.Write("cafe-mono.cmp", MakeSampleTable(842, 1).bytes);
+  std::string accented = dir.Write("caf\xC3\xA9-mono.cmp", mono.bytes);  // café
+  std::string greek = dir.Write("\xCE\xBB\xCE\xAD\xCE\xBE\xCE\xB5\xCE\xB9\xCF\x82-mono.cmp",
+                                mono.bytes);                             // λέξεις
+  std::string cjk = dir.File("\xE6\x96\x87\xE5\xAD\x97-mono.cmp");      // 文字
+  for (const std::string& path : {accented, greek}) {
+    ProgramResult r = RunProgram(KmcmpProgram(), {"export", path, "-o", "-"});
+    EXPECT_EQ(r.status, 0) << path << ": " << r.err;
+    EXPECT_EQ(r.out, CrLfLines(mono.Texts())) << path;
+  }
+  ProgramResult r = RunProgram(KmcmpProgram(), {"import", cafe, cmp + ".none", "-o", cjk});
+  EXPECT_EQ(r.status, 1);  // names the missing texts file; writes nothing
+  EXPECT_FALSE(platform::FileExists(cjk));
+  std::string texts = dir.Write("t.txt", CrLfLines(mono.Texts()));
+  r = RunProgram(KmcmpProgram(), {"import", cafe, texts, "-o", cjk});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(TextsIn(platform::ReadWholeFile(cjk)), mono.Texts());
+  EXPECT_EQ(platform::ReadWholeFile(accented), mono.bytes);  // café untouched
+  r = RunProgram(KmcmpProgram(), {"info", cjk});
+  EXPECT_EQ(r.out.rfind("file:                 " + cjk + "\n", 0), 0u) << r.out;  // as UTF-8
+}
+
+TEST_F(KmcmpProgramTest, WorksInAFolderWhosePathPassesTwoHundredAndSixtyCharacters) {
+  std::string folder = dir.Utf8();
+  while (folder.size() < 300) folder += "/a-rather-long-folder-name";
+  std::filesystem::create_directories(Utf8Path(folder));
+  std::string table = folder + "/mono.cmp";
+  platform::ReplaceFileContents(table, mono.bytes);
+  ProgramResult r = RunProgram(KmcmpProgram(), {"export", table});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(platform::ReadWholeFile(table + ".txt"), CrLfLines(mono.Texts()));
+  r = RunProgram(KmcmpProgram(), {"import", table, table + ".txt", "-o", folder + "/new.cmp"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(platform::ReadWholeFile(folder + "/new.cmp"), mono.bytes);
+#ifdef _WIN32
+  // The file system library reaches so deep only in the \\?\ form.
+  std::string deep = dir.Utf8() + "/a-rather-long-folder-name";
+  std::replace(deep.begin(), deep.end(), '/', '\\');
+  std::error_code ignored;
+  std::filesystem::remove_all(Utf8Path("\\\\?\\" + deep), ignored);
+#endif
+}
+
+TEST_F(KmcmpProgramTest, RefusesAFileTooLargeForMemoryNamingIt) {
+  // Sparse: it takes no disk, and it is refused before a byte of it is read.
+#ifdef _WIN32
+  const std::uintmax_t size = std::uintmax_t{1500} << 20;  // beyond a 32-bit process's 2 GB
+#else
+  const std::uintmax_t size = std::uintmax_t{1} << 40;  // beyond this machine's memory
+#endif
+  std::string huge = dir.Write("huge-mono.cmp", "");
+  std::filesystem::resize_file(Utf8Path(huge), size);
+  ProgramResult r = RunProgram(KmcmpProgram(), {"info", huge});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err.rfind("kmcmp: cannot read '" + huge + "': it is too large for memory (", 0), 0u)
+      << r.err;
+  r = RunProgram(KmcmpProgram(), {"import", cmp, huge, "-o", dir.File("out.cmp")});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("cannot read '" + huge + "': it is too large for memory"),
+            std::string::npos)
+      << r.err;
+  EXPECT_FALSE(platform::FileExists(dir.File("out.cmp")));
+}
+
+#ifdef _WIN32
+TEST_F(KmcmpProgramTest, WritesToTheNullDevice) {
+  ProgramResult r = RunProgram(KmcmpProgram(), {"export", cmp, "-o", "NUL"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+}
+#else
+TEST_F(KmcmpProgramTest, FailsWhenStandardOutputCannotBeWritten) {
+  ProgramResult r = RunProgram(KmcmpProgram(), {"export", cmp, "-o", "-"}, "", "/dev/full");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "kmcmp: cannot write 'standard output': No space left on device\n");
+  r = RunProgram(KmcmpProgram(), {"info", cmp}, "", "/dev/full");
+  EXPECT_EQ(r.status, 1);
+}
+
+TEST_F(KmcmpProgramTest, ReadsPipesToTheirEnd) {
+  std::vector<std::string> lines = mono.Texts();
+  lines[0] = "piped";
+  std::string texts = dir.Write("t.txt", CrLfLines(lines));
+  std::string out = dir.File("out.cmp");
+  const std::string kmcmp = "'" + KmcmpProgram() + "'";
+  ProgramResult r = RunProgram(
+      "/bin/bash", {"-c", "cat '" + cmp + "' | " + kmcmp + " export /dev/stdin --kind mono -o - && " +
+                              kmcmp + " import '" + cmp + "' <(cat '" + texts + "') -o '" + out + "'"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, CrLfLines(mono.Texts()));
+  EXPECT_EQ(TextsIn(platform::ReadWholeFile(out)), lines);
+}
+#endif
+
+}  // namespace

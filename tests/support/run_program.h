@@ -1,0 +1,21 @@
+// Runs a program with its standard input, output and error in files, and
+// gives back its exit status and what it wrote. Arguments are UTF-8; on
+// Windows they reach the program through the wide command line.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct ProgramResult {
+  int status = -1;
+  std::string out, err;
+};
+
+// Runs `program` with `args`, `input` as its standard input. `stdoutPath`,
+// when given, is where its standard output goes (a device, say) instead of a
+// file of the helper's own.
+ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args,
+                         const std::string& input = "", const std::string& stdoutPath = "");
+
+// The kmcmp program of this build, beside the test program's folder.
+std::string KmcmpProgram();
