@@ -12,8 +12,9 @@ void TMainForm::ImportStringsClick(TControl*) {
     const std::string path = ImportDialog->FileName;
     if (!platform::FileExists(path)) return;
     // The whole file is read before the list changes: a failed read changes nothing.
-    TImportedTexts imported = platform::NamingTheFile(
-        "read", path, [&] { return ImportTexts(TTextFormat::Plain, platform::ReadWholeFile(path), path); });
+    TImportedTexts imported = platform::NamingTheFile("read", path, [&] {
+      return ImportTexts(TTextFormat::Plain, platform::ReadWholeFile(path), path);
+    });
     for (std::size_t n = 0; n < imported.lines.size(); ++n) {
       StringListBox->SetLine(n, imported.lines[n]);
     }

@@ -39,8 +39,8 @@ struct KindChoice {
 
 struct Table {
   std::uint32_t count = 0;
-  std::string kindLabel;   // for info: "mono (from the name)", "given count"
-  std::string askedFor;    // for the warning: "of mono", "asked for"
+  std::string kindLabel;  // for info: "mono (from the name)", "given count"
+  std::string askedFor;   // for the warning: "of mono", "asked for"
   tkmfile file;
 };
 
@@ -102,9 +102,9 @@ class Kmcmp {
     const tkmfile& file = table.file;
     // A text and its line end never take more room than its string record.
     std::string text = platform::NamingTheFile("write", output, [&] {
-      return ExportTexts(TTextFormat::Plain, {file.Count(),
-                                              [&](std::size_t i) { return file.Text(i); },
-                                              file.Bytes().size()});
+      return ExportTexts(
+          TTextFormat::Plain,
+          {file.Count(), [&](std::size_t i) { return file.Text(i); }, file.Bytes().size()});
     });
     if (!WarnOrRefuse(CountFindings(table))) return kKmcmpError;
     Write(output, text);
@@ -249,7 +249,8 @@ int RunKmcmp(const std::vector<std::string>& args, TKmcmpConsole& console) {
       ->required();
   AddKindOptions(*importing, o.choice);
   importing
-      ->add_option("-o,--output", o.output, ".cmp file to write (may be FILE; - for standard output)")
+      ->add_option("-o,--output", o.output,
+                   ".cmp file to write (may be FILE; - for standard output)")
       ->required();
   importing->add_flag("--strict", o.strict, "treat warnings as errors and write nothing");
 

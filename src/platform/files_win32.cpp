@@ -120,9 +120,8 @@ void WriteAll(HANDLE file, std::string_view bytes, const std::string& path) {
 std::wstring NewFileBeside(const std::wstring& target, HANDLE& created) {
   static unsigned counter = 0;
   for (;;) {
-    std::wstring name = FolderOf(target) + L".kmtools-" +
-                        std::to_wstring(GetCurrentProcessId()) + L"-" +
-                        std::to_wstring(GetTickCount()) + L"-" + std::to_wstring(++counter);
+    std::wstring name = FolderOf(target) + L".kmtools-" + std::to_wstring(GetCurrentProcessId()) +
+                        L"-" + std::to_wstring(GetTickCount()) + L"-" + std::to_wstring(++counter);
     created = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                           FILE_ATTRIBUTE_NORMAL, nullptr);
     if (created != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) return name;
@@ -159,9 +158,8 @@ void ReplaceFileContents(const std::string& path, std::string_view bytes) {
   {
     // A device (NUL, COM1) or a pipe: there is nothing to replace, so the
     // bytes go to it as they are.
-    Handle existing(CreateFileW(target.c_str(), GENERIC_WRITE,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    Handle existing(CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (existing.IsOpen() && GetFileType(existing.Get()) != FILE_TYPE_DISK) {
       WriteAll(existing.Get(), bytes, path);
       if (!existing.Close()) ThrowSystemError("write", path, GetLastError());

@@ -1,6 +1,5 @@
 #include "stringtable/model.h"
 
-
 std::vector<std::uint32_t> TWords::Values() const {
   std::vector<std::uint32_t> values(size());
   for (std::size_t i = 0; i < values.size(); ++i) values[i] = (*this)[i];

@@ -33,20 +33,20 @@ TFindings CheckImport(const tkmfile& table, const std::string& textsPath, std::s
                       const TTextOf& textOf, std::string_view encoded) {
   TFindings findings;
   const std::size_t recordCount = table.Count();
-  std::string counted = "'" + textsPath + "' has " + Counted(lineCount, "line", "lines") +
-                        " for " + Counted(recordCount, "string record", "string records") + ": ";
+  std::string counted = "'" + textsPath + "' has " + Counted(lineCount, "line", "lines") + " for " +
+                        Counted(recordCount, "string record", "string records") + ": ";
   if (lineCount < recordCount) {
     std::size_t kept = recordCount - lineCount;
-    findings.push_back({TFindingKind::LineCount, 0,
-                        counted + (kept == 1 ? "the last record keeps its text"
-                                             : "the last " + std::to_string(kept) +
-                                                   " records keep their texts")});
+    findings.push_back(
+        {TFindingKind::LineCount, 0,
+         counted + (kept == 1 ? "the last record keeps its text"
+                              : "the last " + std::to_string(kept) + " records keep their texts")});
   } else if (lineCount > recordCount) {
     std::size_t extra = lineCount - recordCount;
-    findings.push_back({TFindingKind::LineCount, 0,
-                        counted + (extra == 1 ? "the last line is not saved"
-                                              : "the last " + std::to_string(extra) +
-                                                    " lines are not saved")});
+    findings.push_back(
+        {TFindingKind::LineCount, 0,
+         counted + (extra == 1 ? "the last line is not saved"
+                               : "the last " + std::to_string(extra) + " lines are not saved")});
   }
   for (std::size_t i = 0; i < std::min(lineCount, recordCount); ++i) {
     std::string_view reason = UnreadableTextReason(textOf(i));

@@ -54,12 +54,12 @@ TLines DecodeStringsText(TBytes bytes, const std::string& path, TFindings& findi
       std::string line = std::to_string(ends.size() + 1);
       findings.push_back(
           {TFindingKind::ZeroByte, ends.size() + 1,
-           dropped == 0 ? "line " + line + " ends in a 0 byte, which no text can hold: it is dropped"
-                        : "line " + line +
-                              " holds a 0 byte, which no text can hold: the line is cut there, "
-                              "and " +
-                              Counted(dropped, "byte after it is", "bytes after it are") +
-                              " not imported"});
+           dropped == 0
+               ? "line " + line + " ends in a 0 byte, which no text can hold: it is dropped"
+               : "line " + line +
+                     " holds a 0 byte, which no text can hold: the line is cut there, "
+                     "and " +
+                     Counted(dropped, "byte after it is", "bytes after it are") + " not imported"});
     }
     if (in < size) {
       ++in;  // past the LF
@@ -69,10 +69,10 @@ TLines DecodeStringsText(TBytes bytes, const std::string& path, TFindings& findi
   }
   if (in < size) {
     std::size_t line = ends.size() + 1;
-    findings.push_back({TFindingKind::EndOfText, line,
-                        "the text ends at byte 26 at the start of line " + std::to_string(line) +
-                            ": " + Counted(size - in - 1, "byte after it is", "bytes after it are") +
-                            " not read"});
+    findings.push_back(
+        {TFindingKind::EndOfText, line,
+         "the text ends at byte 26 at the start of line " + std::to_string(line) + ": " +
+             Counted(size - in - 1, "byte after it is", "bytes after it are") + " not read"});
   }
   if (loneCrs != 0 && !sawLf) {
     findings.push_back({TFindingKind::OldMacLines, 0,

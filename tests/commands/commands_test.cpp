@@ -137,7 +137,9 @@ TEST_F(CommandsTest, ImportTellsInOneBoxWhatReadingTheFileDropped) {
   Click(main->ImportStringsButton);
   EXPECT_TRUE(ui.notes.empty());  // nothing to say, nothing shown
 
-  std::string path = dir.Write("dropped.txt", "\xEF\xBB\xBF" "a\0b\r\n\x1A"s);
+  std::string path = dir.Write("dropped.txt",
+                               "\xEF\xBB\xBF"
+                               "a\0b\r\n\x1A"s);
   Pick(path);
   Click(main->ImportStringsButton);
   ASSERT_EQ(ui.notes.size(), 1u);

@@ -327,7 +327,9 @@ int main(int argc, char** argv) {
   platform::ReplaceFileContents(work + "locked.cmp", "the old file");
   platform::ReplaceFileContents(work + kGreekName, itemgen.bytes);
   platform::ReplaceFileContents(work + "cafe.cmp", "not this one");
-  platform::ReplaceFileContents(work + "bom.txt", "\xEF\xBB\xBF" "first\r\n");
+  platform::ReplaceFileContents(work + "bom.txt",
+                                "\xEF\xBB\xBF"
+                                "first\r\n");
   {
     // Sparse: no disk is taken, and it is refused before a byte of it is read.
     HANDLE huge = CreateFileA((work + "huge-mono.cmp").c_str(), GENERIC_WRITE, 0, nullptr,
@@ -419,8 +421,8 @@ int main(int argc, char** argv) {
     program.Click("Open file");
     program.AnswerFileDialog(kOpenTitle, work + kGreekName, 0);
     program.Idle();
-    Check(program.Lines() == itemgen.Texts(), "a Greek file name opens that file: " +
-                                                  Compare(program.Lines(), itemgen.Texts()));
+    Check(program.Lines() == itemgen.Texts(),
+          "a Greek file name opens that file: " + Compare(program.Lines(), itemgen.Texts()));
     program.Click("Save file");
     program.AnswerFileDialog(kSaveTitle, work + kAccentedName);
     program.Idle();

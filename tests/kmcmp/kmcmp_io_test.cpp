@@ -100,7 +100,9 @@ TEST_F(KmcmpIoTest, WarnsOfWhatReadingTheTextsDropped) {
   std::vector<std::string> lines = mono.Texts();
   std::string text = "\xEF\xBB\xBF" + CrLfLines(lines);
   text.insert(text.find("\r\n"), "\0tail"s);
-  text += "\x1A" "after\r\n";
+  text +=
+      "\x1A"
+      "after\r\n";
   std::string texts = dir.Write("t.txt", text);
   std::string out = dir.Write("out.cmp", "previous");
   Result r = Kmcmp({"import", cmp, texts, "-o", out, "--strict"});
@@ -122,8 +124,9 @@ TEST_F(KmcmpIoTest, TakesTheKindFromTheFileNameOnly) {
   std::string path = dir.Write("monolith/itemgen.cmp", MakeSampleTable(351, 2).bytes);
   Result r = Kmcmp({"info", path});
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.out.find("kind:                 itemgen (from the name)\nrecords asked for:    351\n"),
-            std::string::npos)
+  EXPECT_NE(
+      r.out.find("kind:                 itemgen (from the name)\nrecords asked for:    351\n"),
+      std::string::npos)
       << r.out;
 }
 
@@ -144,8 +147,8 @@ TEST_F(KmcmpProgramTest, OpensTheFileItsUnicodeNameNamesAndNoOther) {
   std::string cafe = dir.Write("cafe-mono.cmp", MakeSampleTable(842, 1).bytes);
   std::string accented = dir.Write("caf\xC3\xA9-mono.cmp", mono.bytes);  // café
   std::string greek = dir.Write("\xCE\xBB\xCE\xAD\xCE\xBE\xCE\xB5\xCE\xB9\xCF\x82-mono.cmp",
-                                mono.bytes);                             // λέξεις
-  std::string cjk = dir.File("\xE6\x96\x87\xE5\xAD\x97-mono.cmp");      // 文字
+                                mono.bytes);                        // λέξεις
+  std::string cjk = dir.File("\xE6\x96\x87\xE5\xAD\x97-mono.cmp");  // 文字
   for (const std::string& path : {accented, greek}) {
     ProgramResult r = RunProgram(KmcmpProgram(), {"export", path, "-o", "-"});
     EXPECT_EQ(r.status, 0) << path << ": " << r.err;
@@ -199,8 +202,7 @@ TEST_F(KmcmpProgramTest, RefusesAFileTooLargeForMemoryNamingIt) {
       << r.err;
   r = RunProgram(KmcmpProgram(), {"import", cmp, huge, "-o", dir.File("out.cmp")});
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("cannot read '" + huge + "': it is too large for memory"),
-            std::string::npos)
+  EXPECT_NE(r.err.find("cannot read '" + huge + "': it is too large for memory"), std::string::npos)
       << r.err;
   EXPECT_FALSE(platform::FileExists(dir.File("out.cmp")));
 }
@@ -227,8 +229,9 @@ TEST_F(KmcmpProgramTest, ReadsPipesToTheirEnd) {
   std::string out = dir.File("out.cmp");
   const std::string kmcmp = "'" + KmcmpProgram() + "'";
   ProgramResult r = RunProgram(
-      "/bin/bash", {"-c", "cat '" + cmp + "' | " + kmcmp + " export /dev/stdin --kind mono -o - && " +
-                              kmcmp + " import '" + cmp + "' <(cat '" + texts + "') -o '" + out + "'"});
+      "/bin/bash",
+      {"-c", "cat '" + cmp + "' | " + kmcmp + " export /dev/stdin --kind mono -o - && " + kmcmp +
+                 " import '" + cmp + "' <(cat '" + texts + "') -o '" + out + "'"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, CrLfLines(mono.Texts()));
   EXPECT_EQ(TextsIn(platform::ReadWholeFile(out)), lines);

@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <filesystem>
 
-
 #include "platform/files.h"
 #include "stringtable/reader.h"
 #include "support/cmp_builder.h"
@@ -172,7 +171,8 @@ TEST(Kmcmp, RefusesWrongCommandLinesWithStatusTwo) {
 TEST(KmcmpProgram, ExportsToStandardOutputByteForByte) {
   TempDir dir;
   SampleTable sample = MakeSampleTable(842, 13);
-  ProgramResult r = RunProgram(KmcmpProgram(), {"export", dir.Write("mono.cmp", sample.bytes), "-o", "-"});
+  ProgramResult r =
+      RunProgram(KmcmpProgram(), {"export", dir.Write("mono.cmp", sample.bytes), "-o", "-"});
   EXPECT_EQ(r.status, 0) << r.err;
   // No CR added before the LFs: standard output is binary.
   EXPECT_EQ(r.out, CrLfLines(sample.Texts()));

@@ -19,14 +19,14 @@ TEST(DetectKindFromName, LooksOnlyAtTheFileNameWithoutItsExtension) {
       {"treasure_old.cmp", "treasure"},
       {"C:\\mono\\strings.cmp", nullptr},  // a key in a folder name only
       {"D:strings.cmp", nullptr},
-      {"mono:strings.cmp", nullptr},       // ':' separates as '\' does
+      {"mono:strings.cmp", nullptr},        // ':' separates as '\' does
       {"/data/mono/strings.cmp", nullptr},  // '/' ends a folder too
       {"monolith/itemgen.cmp", "itemgen"},
       {"C:/games/treasure-hunt/strings.cmp", nullptr},
       {"\xD0\x9C\xD0\x9E\xD0\x9D\xD0\x9E-MONO.cmp", "mono"},  // UTF-8 Cyrillic beside it
-      {"strings.itemgen", nullptr},        // a key in the extension only
-      {"itemgen.bak.cmp", "itemgen"},      // only the last extension is cut
-      {"mono_treasure.cmp", "treasure"},   // the kind latest in the table wins
+      {"strings.itemgen", nullptr},                           // a key in the extension only
+      {"itemgen.bak.cmp", "itemgen"},                         // only the last extension is cut
+      {"mono_treasure.cmp", "treasure"},                      // the kind latest in the table wins
       {"itemgen_mono.cmp", "mono"},
       {"TreasureMonoItemgen", "treasure"},
       {"dialogs.cmp", nullptr},

@@ -78,9 +78,9 @@ TEST(ParseStringTable, RefusesBytesThatDoNotMakeAWholeWord) {
         EXPECT_EQ(error.Path(), "t.cmp");
         EXPECT_EQ(std::string(error.what()),
                   "cannot read 't.cmp': it ends in " +
-                      std::string(extra.size() == 1 ? "1 byte that does not"
-                                                    : extra.size() == 2 ? "2 bytes that do not"
-                                                                        : "3 bytes that do not") +
+                      std::string(extra.size() == 1   ? "1 byte that does not"
+                                  : extra.size() == 2 ? "2 bytes that do not"
+                                                      : "3 bytes that do not") +
                       " make a whole 32-bit word; the file does not fit the chosen kind");
       }
     }

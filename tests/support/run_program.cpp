@@ -103,8 +103,8 @@ std::string KmcmpProgram() {
 #ifdef _WIN32
   wchar_t self[MAX_PATH] = {};
   GetModuleFileNameW(nullptr, self, MAX_PATH);
-  return platform::Utf8((std::filesystem::path(self).parent_path().parent_path() / "kmcmp.exe")
-                            .wstring());
+  return platform::Utf8(
+      (std::filesystem::path(self).parent_path().parent_path() / "kmcmp.exe").wstring());
 #else
   return (std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "kmcmp")
       .string();

@@ -51,7 +51,7 @@ TEST(DecodeStringsText, FollowsTheLineRules) {
         "b"}},  // inside a line it is text
       {"ab\0cd\r\ne\r\n"s, {"ab", "e"}},
       {"a\r\n\r", {"a", ""}},                    // trailing bytes that are only CRs: one empty line
-      {"\xEF\xBB\xBFx\r\n", {"x"}},  // a UTF-8 byte order mark is dropped
+      {"\xEF\xBB\xBFx\r\n", {"x"}},              // a UTF-8 byte order mark is dropped
       {"x\xEF\xBB\xBF\r\n", {"x\xEF\xBB\xBF"}},  // anywhere else it is text
       {"\t\x80\xFF\n", {"\t\x80\xFF"}},
   };
@@ -83,12 +83,14 @@ TEST(DecodeStringsText, ReportsWhatItDropsOrLeavesUnread) {
        "b",
        {{TFindingKind::EndOfText, 2,
          "the text ends at byte 26 at the start of line 2: 1 byte after it is not read"}}},
-      {"a\r\n\x1A", {{TFindingKind::EndOfText, 2,
-                        "the text ends at byte 26 at the start of line 2: 0 bytes after it are "
-                        "not read"}}},
-      {"a\rb\rc\r", {{TFindingKind::OldMacLines, 0,
-                       "'t.txt' ends its lines with CR alone (old Mac line ends) and has no LF, "
-                       "so all of it was read as one line"}}},
+      {"a\r\n\x1A",
+       {{TFindingKind::EndOfText, 2,
+         "the text ends at byte 26 at the start of line 2: 0 bytes after it are "
+         "not read"}}},
+      {"a\rb\rc\r",
+       {{TFindingKind::OldMacLines, 0,
+         "'t.txt' ends its lines with CR alone (old Mac line ends) and has no LF, "
+         "so all of it was read as one line"}}},
       {"a\rb\nc", {}},  // a stray CR among LF line ends is dropped as ever
   };
   for (const Case& c : cases) {
