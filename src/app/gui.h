@@ -253,6 +253,9 @@ class TUiBackend {
 
   // Milliseconds since some fixed moment, for the once-per-frame limit.
   virtual std::uint64_t Milliseconds() = 0;
+  // The code page in which the windows show the program's texts (Windows: the
+  // ANSI code page).
+  virtual int TextCodePage() = 0;
   // Shows the dialog, owned by the window `owner`; true when the user
   // confirmed a file, whose full path is then in `path`.
   virtual bool ShowFileDialog(const TFileDialog& dialog, void* owner, std::string& path,

@@ -57,6 +57,7 @@ class THeadlessUi : public TUiBackend {
   void ShowControl(TListBox& list) override;
   void ShowControl(TProgressBar&) override {}
   std::uint64_t Milliseconds() override { return clock += tick; }
+  int TextCodePage() override { return 1251; }
   bool ShowFileDialog(const TFileDialog& dialog, void* owner, std::string& path,
                       std::int32_t& filterIndex) override;
   void ShowMessage(TForm&, const std::string& text, TMessageIcon icon) override {

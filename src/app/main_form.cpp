@@ -1,9 +1,12 @@
 #include "app/main_form.h"
 
 #include <cctype>
+#include <ctime>
 #include <exception>
 
 #include "platform/file_error.h"
+#include "textfile/text_error.h"
+#include "version.h"
 
 namespace {
 
@@ -22,9 +25,14 @@ constexpr const char* kCmpSaveFilter = KM_AUTO_FILTER;
 constexpr const char* kCmpOpenFilter = KM_AUTO_FILTER
     "|Kelmaris \"itemgen.cmp\"|*.cmp|Kelmaris \"treasure.cmp\"|*.cmp|Kelmaris \"mono.cmp\"|*.cmp";
 #undef KM_AUTO_FILTER
-// "Text documents (*.txt)"
+// "Text documents (*.txt)", then the translators' formats, after it: "UTF-8
+// text", "gettext translation", "CSV table". The filter index is the format:
+// see TextFormatOfFilter.
 constexpr const char* kTextFilter =
-    "\xD2\xE5\xEA\xF1\xF2\xEE\xE2\xFB\xE5 \xE4\xEE\xEA\xF3\xEC\xE5\xED\xF2\xFB (*.txt)|*.txt";
+    "\xD2\xE5\xEA\xF1\xF2\xEE\xE2\xFB\xE5 \xE4\xEE\xEA\xF3\xEC\xE5\xED\xF2\xFB (*.txt)|*.txt"
+    "|\xD2\xE5\xEA\xF1\xF2 UTF-8 (*.txt)|*.txt"
+    "|\xCF\xE5\xF0\xE5\xE2\xEE\xE4 gettext (*.po)|*.po"
+    "|\xD2\xE0\xE1\xEB\xE8\xF6\xE0 CSV (*.csv)|*.csv";
 constexpr std::uint32_t kSaveOptions = kOfnHideReadOnly | kOfnOverwritePrompt | kOfnPathMustExist;
 
 TFileDialog* AddDialog(TForm& form, const char* title, const char* filter, const char* extension,
@@ -105,16 +113,42 @@ void TMainForm::MailMeClick(TControl*) {
 
 void TMainForm::ExitClick(TControl*) { Form->PostClose(); }
 
-void TMainForm::ShowFindings(const TFindings& findings) {
-  if (findings.empty()) return;
-  std::string text;
+TTextFormat TMainForm::TextFormatOfFilter(std::int32_t filterIndex) {
+  switch (filterIndex) {
+    case 2:
+      return TTextFormat::Utf8;
+    case 3:
+      return TTextFormat::Po;
+    case 4:
+      return TTextFormat::Csv;
+    default:
+      return TTextFormat::Plain;
+  }
+}
+
+TTextOptions TMainForm::TextOptions() {
+  TTextOptions options;
+  const TCodePage* shown = TCodePage::Find(Ui().TextCodePage());
+  options.codePage = shown != nullptr ? shown : &TCodePage::Default();
+  options.generator = "kmtools " KMTOOLS_VERSION;
+  options.created = static_cast<std::int64_t>(std::time(nullptr));
+  return options;
+}
+
+void TMainForm::ShowFindings(const std::string& report, const TFindings& findings) {
+  if (findings.empty() && report.empty()) return;
+  std::string text = report;
+  if (!text.empty()) {
+    text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+    text += ".";
+  }
   for (const TFinding& finding : findings) {
     if (!text.empty()) text += "\n\n";
     text += finding.message + ".";
     text[text.size() - finding.message.size() - 1] =
         static_cast<char>(std::toupper(static_cast<unsigned char>(finding.message[0])));
   }
-  Form->ShowMessage(text, TMessageIcon::Warning);
+  Form->ShowMessage(text, report.empty() ? TMessageIcon::Warning : TMessageIcon::Information);
 }
 
 void TMainForm::RunCommand(const std::function<void()>& body) {
@@ -124,6 +158,8 @@ void TMainForm::RunCommand(const std::function<void()>& body) {
     std::string text = error.what();
     text[0] = static_cast<char>(text[0] - 'a' + 'A');  // "cannot ..." begins a sentence here
     Form->ShowError(text);
+  } catch (const TTextError& error) {
+    Form->ShowError(error.what());  // each problem names the file and the place
   } catch (const std::exception& error) {
     Form->ShowError(std::string("The command failed: ") + error.what());
   }

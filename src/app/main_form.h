@@ -8,6 +8,7 @@
 
 #include "app/gui.h"
 #include "textfile/findings.h"
+#include "textfile/text_formats.h"
 
 // The e-mail address "Mail me" writes to; set when building.
 #ifndef KMTOOLS_CONTACT_ADDRESS
@@ -46,9 +47,18 @@ class TMainForm : public TObject {
   // owned by the main window, and the program goes on.
   void RunCommand(const std::function<void()>& body);
 
-  // What reading a file found worth saying, in one warning box; nothing when
-  // there is nothing to say.
-  void ShowFindings(const TFindings& findings);
+  // An import's report and what reading its file found worth saying, in one
+  // box (information with a report, else warning); nothing when there is
+  // nothing to say.
+  void ShowFindings(const std::string& report, const TFindings& findings);
+
+  // The format that a text dialog's filter stands for: 1 the plain text, 2
+  // UTF-8, 3 PO, 4 CSV.
+  static TTextFormat TextFormatOfFilter(std::int32_t filterIndex);
+
+  // How the window writes and reads text files: in the code page its list
+  // shows, and named as this program.
+  static TTextOptions TextOptions();
 };
 
 // Builds the main window, its controls and dialogs (hidden; the run loop shows

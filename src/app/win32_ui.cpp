@@ -14,6 +14,7 @@
 #include <shellapi.h>
 // clang-format on
 
+#include <algorithm>
 #include <cstddef>
 #include <map>
 #include <vector>
@@ -292,6 +293,7 @@ class TWin32Ui final : public TUiBackend {
   }
 
   std::uint64_t Milliseconds() override { return GetTickCount64(); }
+  int TextCodePage() override { return static_cast<int>(GetACP()); }
 
   bool ShowFileDialog(const TFileDialog& dialog, void* owner, std::string& path,
                       std::int32_t& filterIndex) override {
@@ -325,6 +327,8 @@ class TWin32Ui final : public TUiBackend {
     request.lpstrTitle = title.empty() ? nullptr : title.c_str();
     request.Flags = OFN_EXPLORER | OFN_LONGNAMES | OFN_ENABLESIZING | dialog.Options;
     request.lpstrDefExt = extension.c_str();
+    // A name typed without an extension takes the chosen filter's ("*.po"), as the
+    // system's dialog does whenever a default extension is given.
 
     BOOL confirmed = dialog.IsOpenDialog ? GetOpenFileNameW(&request) : GetSaveFileNameW(&request);
     if (!confirmed) return false;

@@ -1,4 +1,5 @@
-// "Export strings": writes the list's lines to a strings text file.
+// "Export strings": writes the list's lines to a text file: the strings text
+// file, UTF-8 text, or, with the opened file's texts as sources, PO or CSV.
 #include "app/main_form.h"
 #include "app/opened_file.h"
 #include "platform/files.h"
@@ -9,12 +10,19 @@ void TMainForm::ExportStringsClick(TControl*) {
     ExportDialog->InitialDir = OpenDialog->InitialDir;
     ExportDialog->FileName = OpenedFileName + ".txt";
     if (!ExportDialog->Execute()) return;
-    TExportTexts texts{StringListBox->Count(), [this](std::size_t i) -> std::string_view {
-                         return StringListBox->Line(i);
-                       }};
+    const TTextFormat format = TextFormatOfFilter(ExportDialog->FilterIndex);
+    const bool catalog = format == TTextFormat::Po || format == TTextFormat::Csv;
+    // A catalog is of the opened file's records; a text, of the list's lines.
+    TExportTexts texts;
+    texts.tableName = OpenedFileName.substr(OpenedFileName.find_last_of("/\\:") + 1);
+    texts.count = catalog ? FileRecords.Count() : StringListBox->Count();
+    texts.sourceOf = [](std::size_t i) { return FileRecords.Text(i); };
+    texts.lineOf = [this](std::size_t i) -> std::string_view {
+      return i < StringListBox->Count() ? StringListBox->Line(i) : FileRecords.Text(i);
+    };
     const std::string& path = ExportDialog->FileName;
     platform::NamingTheFile("write", path, [&] {
-      platform::ReplaceFileContents(path, ExportTexts(TTextFormat::Plain, texts));
+      platform::ReplaceFileContents(path, ExportTexts(format, texts, TextOptions()));
     });
   });
 }

@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <cstdlib>
+#include <ctime>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -11,6 +13,7 @@
 #include "stringtable/reader.h"
 #include "stringtable/writer.h"
 #include "textfile/import_check.h"
+#include "textfile/text_error.h"
 #include "textfile/text_formats.h"
 #include "version.h"
 
@@ -46,10 +49,36 @@ struct Table {
 
 // The options every command takes, and what each command adds.
 struct Options {
-  std::string path, textsPath, output;
+  std::string path, textsPath, output, translation;
   KindChoice choice;
   bool strict = false;
+  std::string format, translationFormat;  // empty: from the file's extension
+  int codePage = 1251;
+  std::string language;
+  bool perRecord = false, useFuzzy = false;
 };
+
+// The format `key` asks for, or else the one the file's name asks for.
+TTextFormat FormatFor(const std::string& key, const std::string& path) {
+  if (!key.empty()) return *FindFormat(key);
+  return path == kStandard ? TTextFormat::Plain : FormatOfName(path);
+}
+
+// When the PO header says the file was made: SOURCE_DATE_EPOCH, so that an
+// export can be made again byte for byte, else now.
+std::int64_t CreationTime() {
+  if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH")) {
+    char* end = nullptr;
+    long long seconds = std::strtoll(epoch, &end, 10);
+    if (end != epoch && *end == '\0') return seconds;
+  }
+  return static_cast<std::int64_t>(std::time(nullptr));
+}
+
+// The file-name part of a path, as references name the table.
+std::string FileNameOf(const std::string& path) {
+  return path == kStandard ? "stdin" : path.substr(path.find_last_of("/\\:") + 1);
+}
 
 void AddKindOptions(CLI::App& command, KindChoice& choice) {
   std::vector<std::string> kinds{"auto"};
@@ -98,15 +127,37 @@ class Kmcmp {
     std::string output = o_.output;
     if (output.empty()) output = o_.path == kStandard ? kStandard : o_.path + ".txt";
     RefuseToOverwrite(output, o_.path, "the table the texts come from");
+    const TTextFormat format = FormatFor(o_.format, output);
     Table table = ReadTable();
     const tkmfile& file = table.file;
+    TFindings findings = CountFindings(table);
+
+    // The translations, when given: record i's from a translated table or text file.
+    std::optional<Table> translatedTable;
+    std::optional<TImportedTexts> translated;
+    if (!o_.translation.empty()) {
+      if (o_.translationFormat.empty() && o_.translation.ends_with(".cmp")) {
+        translatedTable = ReadTable(o_.translation);
+      } else {
+        translated = ReadTexts(o_.translation, FormatFor(o_.translationFormat, o_.translation),
+                               file, findings);
+      }
+    }
+    TTextOf lineOf = [&](std::size_t i) -> std::string_view {
+      if (translatedTable) {
+        return i < translatedTable->file.Count() ? translatedTable->file.Text(i) : file.Text(i);
+      }
+      return translated ? translated->TextFor(i, file.Text(i)) : file.Text(i);
+    };
     // A text and its line end never take more room than its string record.
-    std::string text = platform::NamingTheFile("write", output, [&] {
-      return ExportTexts(
-          TTextFormat::Plain,
-          {file.Count(), [&](std::size_t i) { return file.Text(i); }, file.Bytes().size()});
+    std::size_t bound = translated || translatedTable ? 0 : file.Bytes().size();
+    std::string text = platform::NamingTheFile("write", Shown(output, "standard output"), [&] {
+      return ExportTexts(format,
+                         {FileNameOf(o_.path), file.Count(),
+                          [&](std::size_t i) { return file.Text(i); }, lineOf, bound},
+                         TextOptions());
     });
-    if (!WarnOrRefuse(CountFindings(table))) return kKmcmpError;
+    if (!WarnOrRefuse(findings)) return kKmcmpError;
     Write(output, text);
     return kKmcmpOk;
   }
@@ -116,25 +167,29 @@ class Kmcmp {
       throw UsageError{"standard input can be FILE or TEXTS, not both"};
     }
     RefuseToOverwrite(o_.output, o_.textsPath, "the texts being imported");
+    const TTextFormat format = FormatFor(o_.format, o_.textsPath);
+    if (format == TTextFormat::Pot) {
+      throw UsageError{
+          "a PO template (.pot) holds no translations to import; translate it into "
+          "a .po file first"};
+    }
     Table table = ReadTable();
-    const std::string textsName = Shown(o_.textsPath, "standard input");
-    TImportedTexts imported = platform::NamingTheFile("read", textsName, [&] {
-      return ImportTexts(TTextFormat::Plain, Read(o_.textsPath), textsName);
-    });
-
-    // Record i takes line i; records beyond the file's lines keep their texts.
-    const TLines& lines = imported.lines;
     const tkmfile& file = table.file;
-    TTextOf textOf = [&](std::size_t i) { return i < lines.size() ? lines[i] : file.Text(i); };
+    TFindings findings = CountFindings(table);
+    TImportedTexts imported = ReadTexts(o_.textsPath, format, file, findings);
+    if (!imported.positional) console_.WriteMessage("kmcmp: " + imported.report + "\n");
+
+    // Record i takes line i, or its translation; the others keep their texts.
+    TTextOf textOf = [&](std::size_t i) { return imported.TextFor(i, file.Text(i)); };
     const std::string outputName = Shown(o_.output, "standard output");
     std::string encoded = platform::NamingTheFile("write", outputName, [&] {
       TNoProgress quiet;
       return EncodeStringTable(file, file.Trailer(), textOf, quiet);
     });
 
-    TFindings findings = CountFindings(table);
-    for (TFinding& finding : imported.findings) findings.push_back(std::move(finding));
-    for (TFinding& finding : CheckImport(file, textsName, lines.size(), textOf, encoded)) {
+    std::size_t lineCount = imported.positional ? imported.lines.size() : file.Count();
+    for (TFinding& finding : CheckImport(file, Shown(o_.textsPath, "standard input"), lineCount,
+                                         textOf, encoded, imported.positional)) {
       findings.push_back(std::move(finding));
     }
     if (!WarnOrRefuse(findings)) return kKmcmpError;
@@ -143,6 +198,32 @@ class Kmcmp {
   }
 
  private:
+  TTextOptions TextOptions() const {
+    TTextOptions options;
+    options.codePage = TCodePage::Find(o_.codePage);
+    options.language = o_.language;
+    options.perRecord = o_.perRecord;
+    options.useFuzzy = o_.useFuzzy;
+    options.generator = "kmcmp " KMTOOLS_VERSION;
+    options.created = CreationTime();
+    return options;
+  }
+
+  // The texts the file `path` gives `file`'s records; what reading it found
+  // joins `findings`.
+  TImportedTexts ReadTexts(const std::string& path, TTextFormat format, const tkmfile& file,
+                           TFindings& findings) {
+    const std::string name = Shown(path, "standard input");
+    TImportedTexts imported = platform::NamingTheFile("read", name, [&] {
+      return ImportTexts(
+          format, Read(path), name, file.Count(), [&](std::size_t i) { return file.Text(i); },
+          TextOptions());
+    });
+    for (TFinding& finding : imported.findings) findings.push_back(std::move(finding));
+    imported.findings.clear();
+    return imported;
+  }
+
   TBytes Read(const std::string& path) {
     return path == kStandard ? console_.ReadInput() : platform::ReadWholeFile(path);
   }
@@ -164,15 +245,17 @@ class Kmcmp {
     }
   }
 
-  Table ReadTable() {
-    const std::string name = Shown(o_.path, "standard input");
+  Table ReadTable() { return ReadTable(o_.path); }
+  // The table `path`, of the kind chosen for FILE.
+  Table ReadTable(const std::string& path) {
+    const std::string name = Shown(path, "standard input");
     Table table;
     if (o_.choice.count) {
       table.count = *o_.choice.count;
       table.kindLabel = "given count";
       table.askedFor = "asked for";
     } else if (o_.choice.kind == "auto") {
-      const tkmkind* detected = o_.path == kStandard ? nullptr : DetectKindFromName(o_.path);
+      const tkmkind* detected = path == kStandard ? nullptr : DetectKindFromName(path);
       if (detected == nullptr) {
         throw CommandError{"cannot tell the kind of '" + name +
                            "' from its name; choose one with --kind: " + KindList() +
@@ -188,7 +271,7 @@ class Kmcmp {
     }
     TNoProgress quiet;
     table.file = platform::NamingTheFile(
-        "read", name, [&] { return ParseStringTable(Read(o_.path), table.count, quiet, name); });
+        "read", name, [&] { return ParseStringTable(Read(path), table.count, quiet, name); });
     return table;
   }
 
@@ -235,19 +318,49 @@ int RunKmcmp(const std::vector<std::string>& args, TKmcmpConsole& console) {
   info->add_option("FILE", o.path, ".cmp file (- for standard input)")->required();
   AddKindOptions(*info, o.choice);
 
-  CLI::App* exporting = app.add_subcommand("export", "write the texts to a strings text file");
+  std::vector<std::string> formats, importFormats;
+  for (TTextFormat format : {TTextFormat::Plain, TTextFormat::Utf8, TTextFormat::Po,
+                             TTextFormat::Pot, TTextFormat::Csv}) {
+    formats.emplace_back(FormatKey(format));
+    if (format != TTextFormat::Pot) importFormats.emplace_back(FormatKey(format));
+  }
+  auto addTextOptions = [&](CLI::App& command, const std::vector<std::string>& choices) {
+    command
+        .add_option("--format", o.format,
+                    "txt (the raw texts), utf8, po, pot or csv; default: from the file's "
+                    "extension (.po, .pot, .csv; anything else is txt)")
+        ->check(CLI::IsMember(choices));
+    command.add_option("--codepage", o.codePage, "the texts' code page: 1250, 1251 or 1252")
+        ->check(CLI::IsMember({1250, 1251, 1252}))
+        ->default_str("1251");
+  };
+
+  CLI::App* exporting = app.add_subcommand("export", "write the texts to a text file");
   exporting->add_option("FILE", o.path, ".cmp file (- for standard input)")->required();
   AddKindOptions(*exporting, o.choice);
   exporting->add_option("-o,--output", o.output,
                         "text file (default FILE.txt; - for standard output)");
+  addTextOptions(*exporting, formats);
+  exporting->add_option("--translation", o.translation,
+                        "take the translations from this: a translated .cmp of the same kind, "
+                        "or a text, PO or CSV file");
+  exporting
+      ->add_option("--translation-format", o.translationFormat,
+                   "read --translation as txt, utf8, po or csv; default: from its extension")
+      ->check(CLI::IsMember(importFormats));
+  exporting->add_option("--language", o.language, "the PO file's Language, such as ru");
+  exporting->add_flag("--per-record", o.perRecord,
+                      "give every PO entry its record number as context");
   exporting->add_flag("--strict", o.strict, "treat warnings as errors and write nothing");
 
   CLI::App* importing =
-      app.add_subcommand("import", "replace the texts from a strings text file, line by line");
+      app.add_subcommand("import", "replace the texts from a text file (line by line), PO or CSV");
   importing->add_option("FILE", o.path, ".cmp file (- for standard input)")->required();
-  importing->add_option("TEXTS", o.textsPath, "strings text file (- for standard input)")
+  importing->add_option("TEXTS", o.textsPath, "text, PO or CSV file (- for standard input)")
       ->required();
   AddKindOptions(*importing, o.choice);
+  addTextOptions(*importing, importFormats);
+  importing->add_flag("--use-fuzzy", o.useFuzzy, "use the translations of fuzzy PO entries too");
   importing
       ->add_option("-o,--output", o.output,
                    ".cmp file to write (may be FILE; - for standard output)")
@@ -294,6 +407,10 @@ int RunKmcmp(const std::vector<std::string>& args, TKmcmpConsole& console) {
     console.WriteMessage("kmcmp: " + error.message + "\n");
   } catch (const platform::FileError& error) {
     console.WriteMessage(std::string("kmcmp: ") + error.what() + "\n");
+  } catch (const TTextError& error) {
+    for (const std::string& problem : error.Problems()) {
+      console.WriteMessage("kmcmp: " + problem + "\n");
+    }
   } catch (const std::bad_alloc&) {
     console.WriteMessage("kmcmp: out of memory\n");
   }

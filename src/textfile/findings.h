@@ -15,6 +15,8 @@ enum class TFindingKind {
   ByteOrderMark,  // the file begins with a UTF-8 byte order mark
   EndOfText,      // a line began with byte 26, which ended the text early
   OldMacLines,    // lines ended by CR alone, read as one
+  Stale,          // a catalog entry whose source is in no record
+  Skipped,        // a catalog entry of a kind that is not used (plural forms)
 };
 
 struct TFinding {

@@ -30,7 +30,10 @@ std::size_t FirstDifferentRecord(std::string_view encoded, std::size_t count,
 }  // namespace
 
 TFindings CheckImport(const tkmfile& table, const std::string& textsPath, std::size_t lineCount,
-                      const TTextOf& textOf, std::string_view encoded) {
+                      const TTextOf& textOf, std::string_view encoded, bool positional) {
+  auto textNumber = [&](std::size_t n) {
+    return (positional ? "line " : "the translation of record ") + std::to_string(n);
+  };
   TFindings findings;
   const std::size_t recordCount = table.Count();
   std::string counted = "'" + textsPath + "' has " + Counted(lineCount, "line", "lines") + " for " +
@@ -52,7 +55,7 @@ TFindings CheckImport(const tkmfile& table, const std::string& textsPath, std::s
     std::string_view reason = UnreadableTextReason(textOf(i));
     if (!reason.empty()) {
       findings.push_back({TFindingKind::Unreadable, i + 1,
-                          "line " + std::to_string(i + 1) + " " + std::string(reason) +
+                          textNumber(i + 1) + " " + std::string(reason) +
                               ": its string record will not be found when the file is read "
                               "again"});
     }
@@ -63,8 +66,9 @@ TFindings CheckImport(const tkmfile& table, const std::string& textsPath, std::s
     std::size_t same = FirstDifferentRecord(encoded, recordCount, textOf);
     if (same < recordCount) {
       findings.push_back({TFindingKind::ReadBack, same + 1,
-                          "reading the new table back gives other texts from line " +
-                              std::to_string(same + 1) + " on"});
+                          std::string("reading the new table back gives other texts from ") +
+                              (positional ? "line " : "record ") + std::to_string(same + 1) +
+                              " on"});
     }
   } catch (const platform::FileError& error) {
     findings.push_back(

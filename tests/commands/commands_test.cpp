@@ -155,6 +155,61 @@ TEST_F(CommandsTest, ImportTellsInOneBoxWhatReadingTheFileDropped) {
   EXPECT_TRUE(ui.errors.empty());
 }
 
+TEST_F(CommandsTest, ExportsAndImportsTheTranslatorsFormatsByTheirFilters) {
+  SampleTable sample = MakeSampleTable(351, 15);
+  std::string table = dir.Write("itemgen.cmp", sample.bytes);
+  Open(table);
+  std::vector<std::string> lines = sample.Texts();
+  lines[0] = "\xCF\xE5\xF0\xE2\xFB\xE9";  // "Первый"
+  Pick(dir.Write("t.txt", CrLfLines(lines)));
+  Click(main->ImportStringsButton);
+
+  // PO (the third filter): the opened texts as sources, changed lines as translations.
+  std::string po = dir.File("itemgen.po");
+  Pick(po, 3);
+  Click(main->ExportStringsButton);
+  std::string text(platform::ReadWholeFile(po).View());
+  EXPECT_NE(text.find("\"Project-Id-Version: itemgen.cmp\\n\"\n"), std::string::npos);
+  EXPECT_NE(text.find("msgstr \"\xD0\x9F\xD0\xB5\xD1\x80\xD0\xB2\xD1\x8B\xD0\xB9\""),
+            std::string::npos);
+  EXPECT_NE(text.find("\"X-Generator: kmtools "), std::string::npos);
+
+  // Opened afresh, the list has the file's texts; the PO file's translation fills its line.
+  Open(table);
+  Pick(po, 3);
+  Click(main->ImportStringsButton);
+  EXPECT_EQ(Shown(), lines);
+  ASSERT_EQ(ui.notes.size(), 1u);
+  EXPECT_EQ(ui.notes[0],
+            "Translated 1 of 351 records; 350 untranslated; 0 fuzzy not used; 0 stale entries.");
+
+  // UTF-8 (the second) and CSV (the fourth) the same way.
+  for (auto [name, filter] : {std::pair{"t.utf8.txt", 2}, std::pair{"t.csv", 4}}) {
+    SCOPED_TRACE(name);
+    Pick(dir.File(name), filter);
+    Click(main->ExportStringsButton);
+    Open(table);
+    Pick(dir.File(name), filter);
+    Click(main->ImportStringsButton);
+    EXPECT_EQ(Shown(), lines);
+  }
+  EXPECT_EQ(platform::ReadWholeFile(dir.File("t.utf8.txt")).View().substr(0, 14),
+            "\xD0\x9F\xD0\xB5\xD1\x80\xD0\xB2\xD1\x8B\xD0\xB9\r\n");
+  EXPECT_TRUE(ui.errors.empty()) << ui.errors.front();
+}
+
+TEST_F(CommandsTest, AFileItsFormatCannotReadLeavesTheList) {
+  SampleTable sample = MakeSampleTable(351, 16);
+  Open(dir.Write("itemgen.cmp", sample.bytes));
+  std::string po =
+      dir.Write("bad.po", "msgid \"" + sample.Texts()[0] + "\"\nmsgstr \"\xE2\x98\x83\"\n");
+  Pick(po, 3);
+  Click(main->ImportStringsButton);
+  ASSERT_EQ(ui.errors.size(), 1u);
+  EXPECT_EQ(ui.errors[0], po + ":2:9: '\xE2\x98\x83' (U+2603) cannot be written in Windows-1251");
+  EXPECT_EQ(Shown(), sample.Texts());
+}
+
 TEST_F(CommandsTest, BeforeAnyOpen) {
   Pick(dir.File("out.txt"));
   Click(main->ExportStringsButton);

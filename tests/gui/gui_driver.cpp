@@ -362,13 +362,38 @@ int main(int argc, char** argv) {
     program.Idle();
     // The dialog opens in the proposal's folder and shows its name.
     Check(proposed == "itemgen.cmp.txt", "Export proposes the opened file + .txt: " + proposed);
-    Check(platform::ReadWholeFile(work + "exported.txt") == CrLfLines(itemgen.Texts()),
+    Check(platform::FileExists(work + "exported.txt") &&
+              platform::ReadWholeFile(work + "exported.txt") == CrLfLines(itemgen.Texts()),
           "Export writes one line per string with CR LF");
 
     program.Click("Import strings");
     program.AnswerFileDialog(kImportTitle, work + "translated.txt");
     program.Idle();
     Check(program.Lines() == translated, "Import puts the translated lines into the list");
+
+    // The translators' formats: PO is the third filter, and a name typed
+    // without an extension takes the filter's.
+    program.Click("Export strings");
+    program.AnswerFileDialog(kExportTitle, work + "named", 2);
+    program.Idle();
+    std::string po = platform::FileExists(work + "named.po")
+                         ? std::string(platform::ReadWholeFile(work + "named.po").View())
+                         : "";
+    Check(po.find("msgstr \"" + platform::Utf8(platform::Wide(translated[0], CP_ACP)) + "\"") !=
+              std::string::npos,
+          "Export with the PO filter writes named.po, the translation in UTF-8");
+    program.Click("Open file");
+    program.AnswerFileDialog(kOpenTitle, work + "itemgen.cmp", 0);
+    program.Idle();
+    program.Click("Import strings");
+    program.AnswerFileDialog(kImportTitle, work + "named.po", 2);
+    std::string report = program.AnswerMessageBox();
+    program.Idle();
+    Check(report ==
+              "Translated 2 of 351 records; 349 untranslated; 0 fuzzy not used; 0 stale "
+              "entries.",
+          "Import with the PO filter reports what it translated: " + report);
+    Check(program.Lines() == translated, "and the list has the translations");
 
     program.Click("Save file");
     proposed = program.AnswerFileDialog(kSaveTitle, work + "saved.cmp");
@@ -409,7 +434,7 @@ int main(int argc, char** argv) {
     HANDLE held = CreateFileA((work + "translated.txt").c_str(), GENERIC_READ, 0, nullptr,
                               OPEN_EXISTING, 0, nullptr);
     program.Click("Import strings");
-    program.AnswerFileDialog(kImportTitle, work + "translated.txt");
+    program.AnswerFileDialog(kImportTitle, work + "translated.txt", 0);
     message = program.AnswerMessageBox();
     program.Idle();
     CloseHandle(held);
@@ -443,7 +468,7 @@ int main(int argc, char** argv) {
 
     // What reading a text file drops is told in one box; the list takes the lines.
     program.Click("Import strings");
-    program.AnswerFileDialog(kImportTitle, work + "bom.txt");
+    program.AnswerFileDialog(kImportTitle, work + "bom.txt", 0);
     message = program.AnswerMessageBox();
     program.Idle();
     Check(message.rfind("'" + work + "bom.txt' begins with a UTF-8 byte order mark", 0) == 0,

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-void PrintTo(const TFinding& f, std::ostream* os) { *os << f.line << ": " << f.message; }
+#include "support/printers.h"
 
 namespace {
 

@@ -1,0 +1,51 @@
+// The single-byte code pages a table's texts may be in, and conversion between
+// them and UTF-8, by tables of our own taken from the WHATWG encoding index:
+// the same on every system, and every byte 0x80 to 0xFF is one character and
+// back (Windows-1251's 0x98 is U+0098, its 0x88 the euro sign).
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class TCodePage {
+ public:
+  // 1250, 1251 or 1252; nullptr for any other.
+  static const TCodePage* Find(int number);
+  static const TCodePage& Default();  // 1251, the game's
+
+  int Number() const { return number_; }
+  std::string Name() const { return "Windows-" + std::to_string(number_); }
+
+  // The UTF-8 of the code page's `bytes`.
+  std::string ToUtf8(std::string_view bytes) const;
+
+  // A character of UTF-8 text that could not be converted, and where it stands.
+  struct TBad {
+    std::size_t offset;  // of its first byte in the UTF-8 text
+    char32_t character;  // kNotUtf8 for a byte that begins no UTF-8 character
+  };
+  static constexpr char32_t kNotUtf8 = 0xFFFFFFFF;
+
+  // Appends the code page's bytes for `utf8` to `out`. Each character the code
+  // page cannot hold, and each byte that is no UTF-8 (decoding is strict), is
+  // added to `bad` instead.
+  void FromUtf8(std::string_view utf8, std::string& out, std::vector<TBad>& bad) const;
+
+  TCodePage(int number, const char16_t* high) : number_(number), high_(high) {}
+
+ private:
+  int number_;
+  const char16_t* high_;  // the characters of bytes 0x80 to 0xFF
+};
+
+// Decodes the UTF-8 character at `text[i]` strictly (no overlong forms, no
+// surrogates, nothing past U+10FFFF), moving `i` past it; kNotUtf8 moves it by one.
+char32_t NextUtf8(std::string_view text, std::size_t& i);
+
+// Appends the UTF-8 of `c`.
+void AppendUtf8(std::string& out, char32_t c);
+
+// "'ä' (U+00E4)": a character as a message names it.
+std::string DescribeCharacter(char32_t c);

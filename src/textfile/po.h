@@ -1,0 +1,40 @@
+// gettext PO files, UTF-8, as the GNU gettext manual describes them.
+//
+//   # translator comments          #: NAME.cmp:3 NAME.cmp:9   references
+//   #, fuzzy                       flags
+//   msgctxt "3"                    a context, when one source needs two entries
+//   msgid "Sword of the North"
+//   msgstr "Меч Севера"
+//
+// Strings may continue on the lines after, each in quotes. Written, they escape
+// only \" and \\ (texts from a table hold no byte below 0x20); read, every
+// escape of the C language is taken. The header (the entry of empty msgid)
+// names the table and the tool; obsolete entries (#~) are left out when read,
+// and plural entries (msgid_plural) reported and skipped.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "textfile/catalog.h"
+#include "textfile/codepage.h"
+
+struct TPoHeader {
+  std::string project;       // Project-Id-Version: the table's file name
+  std::string language;      // Language, or empty
+  std::string generator;     // X-Generator, "kmcmp 1.0.0"
+  std::int64_t created = 0;  // POT-Creation-Date and PO-Revision-Date, seconds since 1970, UTC
+};
+
+// The PO file of `catalog`, whose texts are in `codePage`; `templateOnly`
+// writes every msgstr empty (a .pot).
+std::string WritePo(const TPoHeader& header, const TCatalog& catalog, const TCodePage& codePage,
+                    bool templateOnly);
+
+// The entries of the PO file `path`, texts converted to `codePage`. Throws
+// TTextError naming FILE:LINE for a syntax error, a byte that is no UTF-8, or a
+// translation's character the code page cannot hold (all of them). Plural
+// entries are skipped with a finding.
+TCatalog ReadPo(std::string_view bytes, const std::string& path, const TCodePage& codePage,
+                TFindings& findings);
