@@ -1,5 +1,5 @@
 // Any bytes, read as a .cmp file: the reader never crashes, and writing back
-// what it read never grows the file and changes no byte when it is as long.
+// what it read, unedited, gives the same bytes.
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
@@ -22,7 +22,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (table.Count() > count) std::abort();
   std::string written = EncodeStringTable(
       table, table.Trailer(), [&](std::size_t i) { return table.Text(i); }, quiet);
-  if (written.size() > bytes.size()) std::abort();
-  if (written.size() == bytes.size() && written != bytes) std::abort();
+  if (written != bytes) std::abort();
   return 0;
 }

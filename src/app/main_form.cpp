@@ -22,8 +22,10 @@ constexpr const char* kExportTitle =
   "\xC0\xE2\xF2\xEE\xEE\xEF\xF0\xE5\xE4\xE5\xEB\xE5\xED\xE8\xE5 \xF2\xE8\xEF\xE0 " \
   "\xF4\xE0\xE9\xEB\xE0|*.cmp"
 constexpr const char* kCmpSaveFilter = KM_AUTO_FILTER;
+// The fifth, after the four kinds: "Kelmaris: all strings", every record to the end.
 constexpr const char* kCmpOpenFilter = KM_AUTO_FILTER
-    "|Kelmaris \"itemgen.cmp\"|*.cmp|Kelmaris \"treasure.cmp\"|*.cmp|Kelmaris \"mono.cmp\"|*.cmp";
+    "|Kelmaris \"itemgen.cmp\"|*.cmp|Kelmaris \"treasure.cmp\"|*.cmp|Kelmaris \"mono.cmp\"|*.cmp"
+    "|Kelmaris: \xE2\xF1\xE5 \xF1\xF2\xF0\xEE\xEA\xE8 (*.cmp)|*.cmp";
 #undef KM_AUTO_FILTER
 // "Text documents (*.txt)", then the translators' formats, after it: "UTF-8
 // text", "gettext translation", "CSV table". The filter index is the format:

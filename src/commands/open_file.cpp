@@ -38,10 +38,13 @@ void TMainForm::OpenFileClick(TControl*) {
       case 4:
         StringCount = CountOf(FindKind("mono"));
         break;
+      case 5:
+        StringCount = kEveryRecord;  // a table of no known kind: all its records
+        break;
       default:
         break;
     }
-    if (StringCount == kUnknownCount) {
+    if (StringCount == kUnknownCount && OpenDialog->FilterIndex != 5) {
       // Nothing was read, so the proposals stay with the file the list shows.
       OpenedFileName = previousName;
       Form->ShowError(kUnknownKindMessage);

@@ -35,6 +35,9 @@ std::string Shown(const std::string& path, const char* standard) {
   return path == kStandard ? standard : path;
 }
 
+// The kind of a table of no known count: every record to the end of the file.
+constexpr const char* kAnyKind = "any";
+
 struct KindChoice {
   std::string kind = "auto";
   std::optional<std::uint32_t> count;
@@ -83,8 +86,12 @@ std::string FileNameOf(const std::string& path) {
 void AddKindOptions(CLI::App& command, KindChoice& choice) {
   std::vector<std::string> kinds{"auto"};
   for (const tkmkind& kind : KnownKinds) kinds.emplace_back(kind.key);
+  kinds.emplace_back(kAnyKind);
   CLI::Option* kind =
-      command.add_option("--kind", choice.kind, "file kind; auto finds it from the file name")
+      command
+          .add_option("--kind", choice.kind,
+                      "file kind; auto finds it from the file name; any reads every string "
+                      "record to the end, for a table of no known kind")
           ->check(CLI::IsMember(kinds))
           ->default_str("auto");
   command.add_option("--count", choice.count, "look for this many string records")->excludes(kind);
@@ -114,7 +121,8 @@ class Kmcmp {
     out << "file:                 " << Shown(o_.path, "standard input") << "\n"
         << "size:                 " << file.Bytes().size() << " bytes\n"
         << "kind:                 " << table.kindLabel << "\n"
-        << "records asked for:    " << table.count << "\n"
+        << "records asked for:    "
+        << (table.count == kEveryRecord ? std::string("all") : std::to_string(table.count)) << "\n"
         << "records found:        " << file.Count() << "\n"
         << "words before records: " << words << "\n"
         << "trailer words:        " << file.Trailer().size() << "\n";
@@ -259,11 +267,14 @@ class Kmcmp {
       if (detected == nullptr) {
         throw CommandError{"cannot tell the kind of '" + name +
                            "' from its name; choose one with --kind: " + KindList() +
-                           ", or give --count"};
+                           ", or any (every record, to the end of the file); or give --count"};
       }
       table.count = static_cast<std::uint32_t>(detected->count);
       table.kindLabel = std::string(detected->key) + " (from the name)";
       table.askedFor = "of " + std::string(detected->key);
+    } else if (o_.choice.kind == kAnyKind) {
+      table.count = kEveryRecord;
+      table.kindLabel = "any (every record to the end of the file)";
     } else {
       table.count = static_cast<std::uint32_t>(FindKind(o_.choice.kind)->count);
       table.kindLabel = o_.choice.kind;
@@ -277,7 +288,7 @@ class Kmcmp {
 
   // Fewer records than the kind holds: most likely the wrong kind.
   static TFindings CountFindings(const Table& table) {
-    if (table.file.Count() >= table.count) return {};
+    if (table.count == kEveryRecord || table.file.Count() >= table.count) return {};
     return {{TFindingKind::LineCount, 0,
              "found " + std::to_string(table.file.Count()) + " of the " +
                  Counted(table.count, "record", "records") + " " + table.askedFor +

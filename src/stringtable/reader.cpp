@@ -24,7 +24,7 @@ void Scan(std::string_view bytes, std::uint32_t count, Progress& progress, const
           Found&& found) {
   TCmpStream file(bytes);
   progress.SetPosition(0);
-  progress.SetRange(count);
+  progress.SetRange(count == kEveryRecord ? static_cast<std::uint32_t>(bytes.size() / 4) : count);
 
   bool atEnd = false;
   tkmrec record{};
@@ -69,7 +69,8 @@ tkmfile ParseStringTable(TBytes bytes, std::uint32_t count, TProgress& progress,
     }
   }
   std::vector<tkmrec> records;
-  records.reserve(std::min<std::size_t>(count, bytes.size() / 7));  // a record takes >= 7 bytes
+  // A record takes at least 7 bytes; to the end of a file, the room grows as found.
+  if (count != kEveryRecord) records.reserve(std::min<std::size_t>(count, bytes.size() / 7));
   ScanWithAnyProgress(bytes, count, progress, path,
                       [&records](const tkmrec& record) { records.push_back(record); });
   return tkmfile(std::move(bytes), std::move(records));

@@ -15,6 +15,10 @@
 #include "stringtable/model.h"
 #include "stringtable/progress.h"
 
+// The count that asks for every string record to the end of the file, for a
+// table of no known kind. Its progress runs against the words of the file.
+inline constexpr std::uint32_t kEveryRecord = 0xFFFFFFFF;
+
 // Finds up to `count` string records in `bytes` and calls `found` with each, in
 // order. The progress advances by one per word read between records, against a
 // range of `count`. When the bytes end before `count` records were found, the

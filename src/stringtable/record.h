@@ -13,7 +13,7 @@
 //   - the text (body bytes 1..L-1 before the first 0) is not empty and is not
 //     one of twenty short texts that occur as data rather than as strings.
 // Bytes after the text's 0 byte and before the final 0 are allowed and are not
-// part of the text. Written records are always exactly the text and one 0 byte.
+// part of the text. Records written anew are exactly the text and one 0 byte.
 #pragma once
 
 #include <array>

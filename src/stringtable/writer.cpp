@@ -7,9 +7,12 @@ std::string EncodeStringTable(const tkmfile& table, const tkmendrec& trailer, co
                               TProgress& progress) {
   const std::size_t count = table.Count();
   // Sized exactly first: a large table is never held twice while the output grows.
+  auto unchanged = [&](std::size_t i, std::string_view text) { return text == table.Text(i); };
   std::size_t size = trailer.Bytes().size();
   for (std::size_t i = 0; i < count; ++i) {
-    size += table.WordsBefore(i).Bytes().size() + 5 + textOf(i).size();
+    std::string_view text = textOf(i);
+    size += table.WordsBefore(i).Bytes().size() +
+            (unchanged(i, text) ? table.RecordBytes(i).size() : 5 + text.size());
   }
   std::string out;
   out.reserve(size);
@@ -18,7 +21,12 @@ std::string EncodeStringTable(const tkmfile& table, const tkmendrec& trailer, co
   progress.SetRange(static_cast<std::uint32_t>(count));
   for (std::size_t i = 0; i < count; ++i) {
     out.append(table.WordsBefore(i).Bytes());
-    AppendStringRecord(out, textOf(i));
+    std::string_view text = textOf(i);
+    if (unchanged(i, text)) {
+      out.append(table.RecordBytes(i));
+    } else {
+      AppendStringRecord(out, text);
+    }
     progress.Step();
   }
   out.append(trailer.Bytes());

@@ -9,9 +9,12 @@
 #include "stringtable/progress.h"
 
 // The bytes of the file: for each record of `table` the words before it as read
-// and a string record carrying textOf(i) (L = its size + 1, the text, one 0
-// byte), then the words of `trailer`. The progress runs from 0 to the number of
-// records, one step per record, and goes back to 0.
+// and a string record carrying textOf(i), then the words of `trailer`. A record
+// whose text is unchanged is written as it was read, length field and body,
+// padding and all, so that a table saved without edits is the same file; a
+// changed one is encoded anew: L = its size + 1, the text, one 0 byte. The
+// progress runs from 0 to the number of records, one step per record, and
+// goes back to 0.
 std::string EncodeStringTable(const tkmfile& table, const tkmendrec& trailer, const TTextOf& textOf,
                               TProgress& progress);
 

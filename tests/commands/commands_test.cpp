@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/files.h"
+#include "stringtable/reader.h"
 #include "support/cmp_builder.h"
 #include "support/gui_fixture.h"
 #include "support/sample_tables.h"
@@ -208,6 +209,42 @@ TEST_F(CommandsTest, AFileItsFormatCannotReadLeavesTheList) {
   ASSERT_EQ(ui.errors.size(), 1u);
   EXPECT_EQ(ui.errors[0], po + ":2:9: '\xE2\x98\x83' (U+2603) cannot be written in Windows-1251");
   EXPECT_EQ(Shown(), sample.Texts());
+}
+
+TEST_F(CommandsTest, TheFifthFilterReadsATableOfNoKnownKindToItsEnd) {
+  // Padded records of each shape, and a name no kind is found in.
+  CmpBuilder file;
+  std::vector<std::string> texts;
+  const std::string paddings[] = {""s, "\0"s, "\0\0"s, "\0xy"s, "\0x\0"s};
+  for (std::size_t i = 0; i < 600; ++i) {
+    texts.push_back("line " + std::to_string(i));
+    const std::string& padding = paddings[i % 5];
+    file.Word(0xF0000000u + static_cast<std::uint32_t>(i))
+        .Raw(static_cast<std::uint32_t>(texts.back().size() + padding.size() + 1),
+             texts.back() + padding + '\0');
+  }
+  std::string bytes = file.Word(1).Word(2).Get();
+  std::string path = dir.Write("dialogs.cmp", bytes);
+  Open(path, 5);
+  EXPECT_TRUE(ui.errors.empty());
+  EXPECT_EQ(StringCount, 0xFFFFFFFFu);
+  EXPECT_EQ(Shown(), texts);
+
+  Pick(dir.File("saved.cmp"));
+  Click(main->SaveFileButton);
+  EXPECT_EQ(platform::ReadWholeFile(dir.File("saved.cmp")), bytes);  // padding and all
+  texts[3] = "changed";
+  Pick(dir.Write("t.txt", CrLfLines(texts)));
+  Click(main->ImportStringsButton);
+  Pick(dir.File("edited.cmp"));
+  Click(main->SaveFileButton);
+  EXPECT_EQ(ContentsOf([&] {
+              TNoProgress quiet;
+              return ParseStringTable(platform::ReadWholeFile(dir.File("edited.cmp")), 600, quiet,
+                                      "edited.cmp");
+            }())
+                .texts,
+            texts);
 }
 
 TEST_F(CommandsTest, BeforeAnyOpen) {

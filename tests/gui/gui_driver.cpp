@@ -476,6 +476,28 @@ int main(int argc, char** argv) {
     Check(!program.Lines().empty() && program.Lines()[0] == "first",
           "and imports the lines without it");
 
+    // The fifth filter reads a table of no known kind to its end; saved
+    // unedited, it is the same file.
+    program.Click("Open file");
+    HWND open = WaitFor<HWND>([&] { return FindDialog(program.Id(), kOpenTitle); });
+    HWND filters = GetDlgItem(open, kFilterCombo);
+    wchar_t fifth[64] = {};
+    SendMessageW(filters, CB_GETLBTEXT, 4, reinterpret_cast<LPARAM>(fifth));
+    Check(SendMessageW(filters, CB_GETCOUNT, 0, 0) == 5 &&
+              platform::Utf8(fifth) ==
+                  Shown("Kelmaris: \xE2\xF1\xE5 \xF1\xF2\xF0\xEE\xEA\xE8 (*.cmp)"),
+          "the Open dialog offers a fifth filter, for every string: " + platform::Utf8(fifth));
+    program.AnswerFileDialog(kOpenTitle, work + "dialogs.cmp", 4);
+    program.Idle();
+    Check(program.Lines() == mono.Texts(),
+          "which reads dialogs.cmp to its end: " + Compare(program.Lines(), mono.Texts()));
+    program.Click("Save file");
+    program.AnswerFileDialog(kSaveTitle, work + "dialogs-saved.cmp");
+    program.Idle();
+    Check(platform::FileExists(work + "dialogs-saved.cmp") &&
+              platform::ReadWholeFile(work + "dialogs-saved.cmp") == mono.bytes,
+          "and saves it unedited as the same bytes");
+
     program.Click("Exit");
     Check(program.Exit() == 0, "Exit ends the program with exit code 0");
   }

@@ -16,6 +16,8 @@
 
 namespace {
 
+using namespace std::string_literals;
+
 class KmcmpTest : public testing::Test {
  protected:
   KmcmpTest() : sample(MakeSampleTable(351, 3)), cmp(dir.Write("itemgen.cmp", sample.bytes)) {}
@@ -149,8 +151,44 @@ TEST_F(KmcmpTest, AnUnknownNameUnderAutoListsTheKinds) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "kmcmp: cannot tell the kind of '" + other +
                        "' from its name; choose one with --kind: itemgen (351 records), mono (842 "
-                       "records), treasure (5063 records), or give --count\n");
+                       "records), treasure (5063 records), or any (every record, to the end of "
+                       "the file); or give --count\n");
   EXPECT_EQ(Kmcmp({"info", other, "--kind", "itemgen"}).status, 0);
+}
+
+// A table of no known kind, whose records hold padding of each shape the reader accepts.
+std::string PaddedTable(std::vector<std::string>& texts) {
+  CmpBuilder file;
+  const std::string paddings[] = {""s, "\0"s, "\0\0"s, "\0pad"s, "\0p\0"s};
+  for (std::size_t i = 0; i < 1000; ++i) {
+    std::string text = "text " + std::to_string(i);
+    const std::string& padding = paddings[i % 5];
+    file.Word(static_cast<std::uint32_t>(0x80000000u + i))
+        .Raw(static_cast<std::uint32_t>(text.size() + padding.size() + 1), text + padding + '\0');
+    texts.push_back(text);
+  }
+  return file.Word(5).Get();
+}
+
+TEST_F(KmcmpTest, ReadsATableOfNoKnownKindToItsEndAndKeepsItsBytes) {
+  std::vector<std::string> texts;
+  std::string bytes = PaddedTable(texts);
+  std::string dialogs = dir.Write("dialogs.cmp", bytes);
+  Result r = Kmcmp({"info", dialogs, "--kind", "any"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "file:                 " + dialogs +
+                       "\nsize:                 " + std::to_string(bytes.size()) +
+                       " bytes\nkind:                 any (every record to the end of the file)\n"
+                       "records asked for:    all\nrecords found:        1000\n"
+                       "words before records: 1000\ntrailer words:        1\n");
+  r = Kmcmp({"export", dialogs, "--kind", "any", "-o", "-"});
+  EXPECT_EQ(r.out, CrLfLines(texts));
+  EXPECT_EQ(r.err, "");
+  // Importing every text as it was changes no byte, padding included.
+  std::string same = dir.File("same.cmp");
+  r = Kmcmp({"import", dialogs, dir.Write("t.txt", r.out), "--kind", "any", "-o", same});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(platform::ReadWholeFile(same), bytes);
 }
 
 TEST(Kmcmp, RefusesWrongCommandLinesWithStatusTwo) {

@@ -46,9 +46,30 @@ TEST(EncodeStringTable, TakesEachTextFromItsLine) {
                 .Get());
 }
 
-TEST(EncodeStringTable, ShortensABodyThatHeldMoreThanItsText) {
-  tkmfile table = Parse(CmpBuilder().Raw(6, "AB\0CD\0"s).Get(), 1);
-  EXPECT_EQ(Encode(table, {"AB"}), CmpBuilder().Record("AB").Get());
+TEST(EncodeStringTable, KeepsEveryRecordNobodyEditedAsItWas) {
+  // Each shape of body the reader accepts beyond "text, 0".
+  std::string bytes = CmpBuilder()
+                          .Raw(4, "AB\0\0"s)  // one more 0
+                          .Word(9)
+                          .Raw(4, "A\0\0\0"s)     // two more
+                          .Raw(6, "AB\0CD\0"s)    // bytes after the text's 0
+                          .Raw(7, "AB\0C\0D\0"s)  // and another 0 among them
+                          .Record("plain")
+                          .Word(3)
+                          .Get();
+  tkmfile table = Parse(bytes, 5);
+  ASSERT_EQ(table.Count(), 5u);
+  EXPECT_EQ(Encode(table, {"AB", "A", "AB", "AB", "plain"}), bytes);
+  // An edited record is written anew, and only it: length, text, one 0.
+  EXPECT_EQ(Encode(table, {"AB", "A", "XY", "AB", "plain"}), CmpBuilder()
+                                                                 .Raw(4, "AB\0\0"s)
+                                                                 .Word(9)
+                                                                 .Raw(4, "A\0\0\0"s)
+                                                                 .Record("XY")
+                                                                 .Raw(7, "AB\0C\0D\0"s)
+                                                                 .Record("plain")
+                                                                 .Word(3)
+                                                                 .Get());
 }
 
 TEST(EncodeStringTable, OfNothingIsEmpty) { EXPECT_EQ(Encode(tkmfile(), {}), ""); }
