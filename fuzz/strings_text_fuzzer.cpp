@@ -1,6 +1,7 @@
 // Any bytes, read as a strings text file: writing the lines and reading them
 // again gives the same lines, up to a line that begins with byte 26 (which a
-// written file cannot carry: it would end the text).
+// written file cannot carry: it would end the text) and a byte order mark at
+// the start of the first line (which, written first, marks the file).
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
@@ -8,8 +9,13 @@
 #include "textfile/strings_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  TFindings findings;
   std::vector<std::string> lines =
-      DecodeStringsText(std::string(reinterpret_cast<const char*>(data), size)).ToStrings();
+      DecodeStringsText(std::string(reinterpret_cast<const char*>(data), size), "fuzz.txt",
+                        findings)
+          .ToStrings();
+  // Written first, a byte order mark a first line begins with is taken for the file's.
+  while (!lines.empty() && lines[0].starts_with("\xEF\xBB\xBF")) lines[0].erase(0, 3);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (!lines[i].empty() && lines[i][0] == 0x1A) {
       lines.resize(i);
@@ -21,6 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   std::string written =
       EncodeStringsText(lines.size(), [&](std::size_t i) -> std::string_view { return lines[i]; });
-  if (DecodeStringsText(written).ToStrings() != lines) std::abort();
+  TFindings again;
+  if (DecodeStringsText(written, "fuzz.txt", again).ToStrings() != lines) std::abort();
   return 0;
 }

@@ -34,6 +34,6 @@ for fuzzer in build/fuzz/fuzz/*_fuzzer; do
   "$fuzzer" -max_total_time=20 -print_final_stats=1 "$corpus" >"$corpus.log" 2>&1 ||
     { cat "$corpus.log"; exit 1; }
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$corpus.log")
-  edges=$(grep -o 'cov: [0-9]*' "$corpus.log" | tail -n 1)
-  echo "$(basename "$fuzzer"): $runs inputs in 20 s, $edges edges, no failure"
+  edges=$(grep -o 'cov: [0-9]*' "$corpus.log" | tail -n 1 | tr -dc '0-9')
+  echo "$(basename "$fuzzer"): $runs inputs in 20 s, $edges edges covered, no failure"
 done

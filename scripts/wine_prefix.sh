@@ -4,7 +4,9 @@
 # C:\windows\Fonts, which its prefix setup leaves empty (it ships them in
 # /usr/share/wine/fonts); without them there is no Marlett, and the caption
 # buttons draw as the letters "0 1 r", nor Tahoma for the dialogs.
-#   bash scripts/wine_prefix.sh PREFIX
+#   bash scripts/wine_prefix.sh PREFIX [--virtual-desktop]
+# --virtual-desktop: programs run in a Wine desktop of 1024x768, which draws
+# their frames itself: for displays with no window manager (Xvfb).
 set -euo pipefail
 prefix=$1
 export WINEPREFIX="$prefix" WINEDEBUG=-all
@@ -18,3 +20,8 @@ mkdir -p "$fonts"
 for font in /usr/share/wine/fonts/*; do
   [ -e "$fonts/$(basename "$font")" ] || cp "$font" "$fonts/"
 done
+if [ "${2:-}" = --virtual-desktop ]; then
+  wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
+  wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null 2>&1
+  wineserver -w  # the desktop takes the setting when the prefix starts anew
+fi

@@ -66,7 +66,11 @@ class TBytes {
     size_ += bytes.size();
   }
 
+  // One for each kind of operand, so that no comparison needs a conversion.
+  friend bool operator==(const TBytes& a, const TBytes& b) { return a.View() == b.View(); }
   friend bool operator==(const TBytes& a, std::string_view b) { return a.View() == b; }
+  friend bool operator==(const TBytes& a, const std::string& b) { return a.View() == b; }
+  friend bool operator==(const TBytes& a, const char* b) { return a.View() == b; }
   friend std::ostream& operator<<(std::ostream& out, const TBytes& bytes) {
     return out << bytes.View();
   }

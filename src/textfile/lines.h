@@ -33,7 +33,7 @@ class TLines {
   std::vector<std::string> ToStrings() const;
 
   friend bool operator==(const TLines& a, const TLines& b) {
-    return a.bytes_ == b.bytes_ && a.ends_ == b.ends_;
+    return a.bytes_.View() == b.bytes_.View() && a.ends_ == b.ends_;
   }
 
  private:

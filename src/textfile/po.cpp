@@ -68,8 +68,11 @@ class TPoReader {
         if (seen_ != 0) FinishEntry();  // comments begin the next entry
         if (line.starts_with("#,") && line.find("fuzzy") != std::string_view::npos) fuzzy_ = true;
       } else if (line.starts_with("\"")) {
-        if (target_ == nullptr) Problem(lineNumber_, "a string belongs to no keyword");
-        AppendString(line, *target_);
+        if (target_ == nullptr) {
+          Problem(lineNumber_, "a string belongs to no keyword");
+        } else {
+          AppendString(line, *target_);
+        }
       } else {
         Keyword(line);
       }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/console.h"
 #include "platform/files.h"
 #include "platform/wide.h"
 #include "stringtable/reader.h"
@@ -93,11 +94,12 @@ HWND FindDialog(DWORD process, const std::string& title, HWND exclude = nullptr)
 class Program {
  public:
   explicit Program(const std::string& exe) {
-    STARTUPINFOA startup{};
+    STARTUPINFOW startup{};
     startup.cb = sizeof startup;
-    std::string command = "\"" + exe + "\"";
-    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+    std::wstring command = L"\"" + platform::Wide(exe) + L"\"";
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                         &startup, &process_)) {
+      std::printf("cannot start %s: system error %lu\n", exe.c_str(), GetLastError());
       return;
     }
     // The window exists, hidden, while it is being built; it shows when the run loop starts.
@@ -107,7 +109,15 @@ class Program {
           return found != nullptr && IsWindowVisible(found) ? found : nullptr;
         },
         60);
-    if (window_ != nullptr) Idle();
+    if (window_ != nullptr) {
+      Idle();
+    } else {
+      DWORD code = 0;
+      GetExitCodeProcess(process_.hProcess, &code);
+      std::printf("%s shows no window: %s\n", exe.c_str(),
+                  code == STILL_ACTIVE ? "it still runs"
+                                       : ("it ended with " + std::to_string(code)).c_str());
+    }
   }
   ~Program() {
     if (process_.hProcess == nullptr) return;
@@ -307,9 +317,24 @@ int Bench(const std::string& exe, const std::string& work) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (argc == 4 && std::string(argv[1]) == "--bench")
-    return Bench(argv[2], std::string(argv[3]) + "\\");
+int main(int argc, char** rawArgv) {
+  // UTF-8, from the wide command line: paths outside the ANSI code page arrive whole.
+  const std::vector<std::string> args = platform::Arguments(argc, rawArgv);
+  std::vector<const char*> argv;
+  for (const std::string& arg : args) argv.push_back(arg.c_str());
+  if (argc == 4 && args[1] == "--bench") return Bench(args[2], args[3] + "\\");
+  if (argc == 2 && args[1] == "--close-the-window") {
+    // The program, started by someone else, shows its window; Exit closes it.
+    HWND window = WaitFor<HWND>(
+        [] {
+          HWND found = FindWindowA("KmtoolsForm", kCaption);
+          return found != nullptr && IsWindowVisible(found) ? found : nullptr;
+        },
+        60);
+    Check(window != nullptr, "the main window appears");
+    PostMessageA(FindWindowExA(window, nullptr, "Button", "Exit"), BM_CLICK, 0, 0);
+    return failures;
+  }
   if (argc != 4) {
     std::fprintf(stderr, "usage: kmtools_gui_driver KMTOOLS.EXE WORKDIR SCREENSHOT-REQUEST\n");
     return 100;

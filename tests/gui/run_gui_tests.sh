@@ -9,10 +9,6 @@ set -euo pipefail
 
 if [ "${1:-}" = --inside-display ]; then
   build=$2 scratch=$3
-  # Programs in this prefix run in a virtual desktop, which draws their frames.
-  wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
-  wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null 2>&1
-  wineserver -w  # the desktop takes the setting when this prefix starts anew
   if [ "${4:-}" = --bench ]; then
     for program in kmtools kmtools_literal; do
       echo "$program:"
@@ -45,7 +41,7 @@ cleanup() {
   rm -rf "$scratch"
 }
 trap cleanup EXIT
-bash "$(dirname "$0")/../../scripts/wine_prefix.sh" "$WINEPREFIX"
+bash "$(dirname "$0")/../../scripts/wine_prefix.sh" "$WINEPREFIX" --virtual-desktop
 mkdir -p "$scratch/work"
 [ "${2:-}" = --bench ] || rm -f "$build/kmtools-window.png"
 

@@ -80,7 +80,9 @@ TEST(ReadPo, NamesEveryPlaceItCannotRead) {
       "msgstr \"alone\"\n"
       "msgid \"c\"\n"
       "msgstr \"\xFF\"\n"
-      "frobnicate \"x\"\n";
+      "frobnicate \"x\"\n"
+      "\n"
+      "\"stray\"\n";
   TFindings findings;
   try {
     ReadPo(po, "t.po", TCodePage::Default(), findings);
@@ -95,6 +97,7 @@ TEST(ReadPo, NamesEveryPlaceItCannotRead) {
                   "t.po:8: 'msgstr' without a 'msgid' before it",
                   "t.po:10:9: this is no UTF-8, as a PO file must be",
                   "t.po:11: 'frobnicate' is no keyword of a PO file",
+                  "t.po:13: a string belongs to no keyword",
               }));
   }
 }

@@ -1,0 +1,44 @@
+// Any bytes, read as a PO file and as a CSV table: the readers never crash,
+// they either give entries or a TTextError, and the entries they give apply
+// to a table without fault; what they give, written as PO and read again,
+// comes back the same.
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "textfile/catalog.h"
+#include "textfile/csv.h"
+#include "textfile/po.h"
+#include "textfile/text_error.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  const TCodePage& page = TCodePage::Default();
+  const std::vector<std::string> sources{"Sword", "Ring", "Sword"};
+  auto sourceOf = [&](std::size_t i) -> std::string_view { return sources[i]; };
+  for (bool csv : {false, true}) {
+    TCatalog catalog;
+    TFindings findings;
+    try {
+      catalog = csv ? ReadCsv(bytes, "fuzz.csv", page) : ReadPo(bytes, "fuzz.po", page, findings);
+    } catch (const TTextError&) {
+      continue;
+    }
+    TApplied applied = ApplyCatalog(catalog, sources.size(), sourceOf, false, "fuzz");
+    if (applied.translated + applied.untranslated != sources.size()) std::abort();
+    if (csv) continue;
+    // Written again, the entries a PO file gave read back as they were.
+    std::string written = WritePo({"fuzz.cmp", "", "fuzz", 0}, catalog, page, false);
+    TFindings again;
+    TCatalog reread = ReadPo(written, "again.po", page, again);
+    if (reread.size() != catalog.size()) std::abort();
+    for (std::size_t i = 0; i < reread.size(); ++i) {
+      if (reread[i].source != catalog[i].source ||
+          reread[i].translation != catalog[i].translation ||
+          reread[i].context != catalog[i].context) {
+        std::abort();
+      }
+    }
+  }
+  return 0;
+}
