@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/files.h"
+#include "platform/read_to_end.h"
 
 namespace platform {
 namespace {
@@ -46,36 +47,6 @@ std::string FolderOf(const std::string& path) {
   if (slash == std::string::npos) return ".";
   if (slash == 0) return "/";
   return path.substr(0, slash);
-}
-
-// Reads `fd` to its end. `expected`, the size the system gives for a regular
-// file, sizes the buffer at once, so that such a file is read with one read;
-// when it is 0 (a pipe, a device) the buffer grows as the bytes come.
-TBytes ReadToEnd(int fd, std::size_t expected, const std::string& path) {
-  constexpr std::size_t kFirstRoom = 64 * 1024;
-  TBytes bytes;
-  bytes.Reserve(expected != 0 ? expected : kFirstRoom);
-  for (;;) {
-    char spill[4096];
-    const bool full = bytes.size() == bytes.Capacity();
-    // When full, a small read tells whether there is more before the buffer grows.
-    char* into = full ? spill : bytes.data() + bytes.size();
-    std::size_t room = full ? sizeof spill : bytes.Capacity() - bytes.size();
-    ssize_t got = ::read(fd, into, room);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      ThrowErrno("read", path, errno);
-    }
-    if (got == 0) break;  // the end, or a file that shrank while it was read
-    if (!full) {
-      bytes.Resize(bytes.size() + static_cast<std::size_t>(got));
-      continue;
-    }
-    CheckFitsInMemory("read", path, 2 * std::uint64_t{bytes.size()}, 3);
-    bytes.Reserve(2 * bytes.size());
-    bytes.Append(std::string_view(spill, static_cast<std::size_t>(got)));
-  }
-  return bytes;
 }
 
 void WriteAll(int fd, std::string_view bytes, const std::string& path) {
@@ -135,6 +106,17 @@ void ReplaceRegularFile(const std::string& path, const std::string& shown, std::
     ::unlink(temporary.c_str());
     throw;
   }
+}
+
+// Reads `fd` to its end (see platform::ReadToEnd).
+TBytes ReadToEnd(int fd, std::size_t expected, const std::string& path) {
+  return platform::ReadToEnd(expected, path, [&](char* into, std::size_t room) -> std::size_t {
+    for (;;) {
+      ssize_t got = ::read(fd, into, room);
+      if (got >= 0) return static_cast<std::size_t>(got);
+      if (errno != EINTR) ThrowErrno("read", path, errno);
+    }
+  });
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/files.h"
+#include "platform/read_to_end.h"
 #include "platform/wide.h"
 
 namespace platform {
@@ -71,38 +72,6 @@ std::wstring FolderOf(const std::wstring& path) {
   return path.substr(0, path.find_last_of(L'\\') + 1);  // a system path always holds one
 }
 
-// Reads `file` to its end. `expected`, the size of a file on disk, sizes the
-// buffer at once, so that such a file is read with one read; when it is 0 (a
-// pipe, a console) the buffer grows as the bytes come.
-TBytes ReadToEnd(HANDLE file, std::size_t expected, const std::string& path) {
-  constexpr std::size_t kFirstRoom = 64 * 1024;
-  TBytes bytes;
-  bytes.Reserve(expected != 0 ? expected : kFirstRoom);
-  for (;;) {
-    char spill[4096];
-    const bool full = bytes.size() == bytes.Capacity();
-    // When full, a small read tells whether there is more before the buffer grows.
-    char* into = full ? spill : bytes.data() + bytes.size();
-    std::size_t room = full ? sizeof spill : bytes.Capacity() - bytes.size();
-    DWORD got = 0;
-    if (!ReadFile(file, into, static_cast<DWORD>(std::min<std::size_t>(room, 1u << 30)), &got,
-                  nullptr)) {
-      DWORD code = GetLastError();
-      if (code == ERROR_BROKEN_PIPE || code == ERROR_HANDLE_EOF) break;  // a pipe's end
-      ThrowSystemError("read", path, code);
-    }
-    if (got == 0) break;  // the end, or a file that shrank while it was read
-    if (!full) {
-      bytes.Resize(bytes.size() + got);
-      continue;
-    }
-    CheckFitsInMemory("read", path, 2 * std::uint64_t{bytes.size()}, 3);
-    bytes.Reserve(2 * bytes.size());
-    bytes.Append(std::string_view(spill, got));
-  }
-  return bytes;
-}
-
 void WriteAll(HANDLE file, std::string_view bytes, const std::string& path) {
   std::size_t done = 0;
   while (done < bytes.size()) {
@@ -114,6 +83,20 @@ void WriteAll(HANDLE file, std::string_view bytes, const std::string& path) {
     if (put == 0) ThrowSystemError("write", path, ERROR_WRITE_FAULT);
     done += put;
   }
+}
+
+// Reads `file` to its end (see platform::ReadToEnd).
+TBytes ReadToEnd(HANDLE file, std::size_t expected, const std::string& path) {
+  return platform::ReadToEnd(expected, path, [&](char* into, std::size_t room) -> std::size_t {
+    DWORD got = 0;
+    if (!ReadFile(file, into, static_cast<DWORD>(std::min<std::size_t>(room, 1u << 30)), &got,
+                  nullptr)) {
+      DWORD code = GetLastError();
+      if (code == ERROR_BROKEN_PIPE || code == ERROR_HANDLE_EOF) return 0;  // a pipe's end
+      ThrowSystemError("read", path, code);
+    }
+    return got;
+  });
 }
 
 // A name for the new file beside `target` that no other file has.

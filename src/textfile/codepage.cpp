@@ -99,6 +99,27 @@ void TCodePage::FromUtf8(std::string_view utf8, std::string& out, std::vector<TB
   }
 }
 
+std::string ConvertNamingPlaces(std::string_view utf8, const TCodePage& codePage, bool strict,
+                                const std::string& path, const char* format,
+                                const std::function<TPlace(std::size_t)>& placeOf,
+                                std::vector<std::string>& problems) {
+  std::string out;
+  std::vector<TCodePage::TBad> bad;
+  codePage.FromUtf8(utf8, out, bad);
+  for (const TCodePage::TBad& b : bad) {
+    TPlace place = placeOf(b.offset);
+    std::string where =
+        path + ":" + std::to_string(place.line) + ":" + std::to_string(place.column) + ": ";
+    if (b.character == TCodePage::kNotUtf8) {
+      problems.push_back(where + "this is no UTF-8, as " + format + " must be");
+    } else if (strict) {
+      problems.push_back(where + DescribeCharacter(b.character) + " cannot be written in " +
+                         codePage.Name());
+    }
+  }
+  return bad.empty() || strict ? out : std::string();
+}
+
 char32_t NextUtf8(std::string_view text, std::size_t& i) {
   auto at = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
   unsigned char lead = at(i);

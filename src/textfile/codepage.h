@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +40,21 @@ class TCodePage {
   int number_;
   const char16_t* high_;  // the characters of bytes 0x80 to 0xFF
 };
+
+// Where a byte of a text stood in its file: 1-based line and column.
+struct TPlace {
+  std::size_t line, column;
+};
+
+// The code page's bytes for `utf8`, text of the file `path` whose byte i stood
+// at placeOf(i). Each byte that is no UTF-8 (`format` says what the file must
+// be: "a PO file"), and with `strict` each character the code page cannot
+// hold, adds a problem "FILE:LINE:COLUMN: ..." to `problems`. Not strict, a
+// text with such a character gives the empty string: it can match no record.
+std::string ConvertNamingPlaces(std::string_view utf8, const TCodePage& codePage, bool strict,
+                                const std::string& path, const char* format,
+                                const std::function<TPlace(std::size_t)>& placeOf,
+                                std::vector<std::string>& problems);
 
 // Decodes the UTF-8 character at `text[i]` strictly (no overlong forms, no
 // surrogates, nothing past U+10FFFF), moving `i` past it; kNotUtf8 moves it by one.

@@ -126,21 +126,14 @@ class TCsvReader {
     }
   }
 
+  // A field in the code page; `strict` reports what it cannot hold.
   std::string Converted(const TField& field, bool strict) {
-    std::string out;
-    std::vector<TCodePage::TBad> bad;
-    codePage_.FromUtf8(field.utf8, out, bad);
-    for (const TCodePage::TBad& b : bad) {
-      std::string where = path_ + ":" + std::to_string(field.lines[b.offset]) + ":" +
-                          std::to_string(field.columns[b.offset]) + ": ";
-      if (b.character == TCodePage::kNotUtf8) {
-        problems_.push_back(where + "this is no UTF-8, as the table must be");
-      } else if (strict) {
-        problems_.push_back(where + DescribeCharacter(b.character) + " cannot be written in " +
-                            codePage_.Name());
-      }
-    }
-    return bad.empty() ? out : std::string();  // a source no record has: stale
+    return ConvertNamingPlaces(
+        field.utf8, codePage_, strict, path_, "a CSV table",
+        [&](std::size_t i) {
+          return TPlace{field.lines[i], field.columns[i]};
+        },
+        problems_);
   }
 
   void Entry(const std::vector<TField>& row, std::size_t line) {

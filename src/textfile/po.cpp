@@ -256,24 +256,14 @@ class TPoReader {
     }
   }
 
-  // Converts a piece to the code page; `strict` reports what cannot be held.
+  // A piece in the code page; `strict` reports what it cannot hold.
   std::string Converted(const TPiece& piece, bool strict) {
-    std::string out;
-    std::vector<TCodePage::TBad> bad;
-    codePage_.FromUtf8(piece.utf8, out, bad);
-    if (!strict && bad.empty()) return out;
-    for (const TCodePage::TBad& b : bad) {
-      std::string where = path_ + ":" + std::to_string(piece.lines[b.offset]) + ":" +
-                          std::to_string(piece.columns[b.offset]) + ": ";
-      if (b.character == TCodePage::kNotUtf8) {
-        problems_.push_back(where + "this is no UTF-8, as a PO file must be");
-      } else if (strict) {
-        problems_.push_back(where + DescribeCharacter(b.character) + " cannot be written in " +
-                            codePage_.Name());
-      }
-    }
-    if (!strict && !bad.empty()) return {};  // a source no record can have: stale
-    return out;
+    return ConvertNamingPlaces(
+        piece.utf8, codePage_, strict, path_, "a PO file",
+        [&](std::size_t i) {
+          return TPlace{piece.lines[i], piece.columns[i]};
+        },
+        problems_);
   }
 
   void FinishEntry() {

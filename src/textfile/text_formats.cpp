@@ -21,24 +21,16 @@ constexpr struct {
 TLines FromUtf8Lines(const TLines& utf8, const std::string& path, const TCodePage& codePage) {
   TLines lines;
   std::vector<std::string> problems;
-  std::string line;
-  std::vector<TCodePage::TBad> bad;
   for (std::size_t i = 0; i < utf8.size(); ++i) {
-    line.clear();
-    bad.clear();
-    codePage.FromUtf8(utf8[i], line, bad);
-    for (const TCodePage::TBad& b : bad) {
+    std::string_view line = utf8[i];
+    auto placeOf = [&](std::size_t offset) {
       std::size_t column = 1;
-      for (std::size_t k = 0; k < b.offset; ++k) {
-        if ((static_cast<unsigned char>(utf8[i][k]) & 0xC0) != 0x80) ++column;
+      for (std::size_t k = 0; k < offset; ++k) {
+        if ((static_cast<unsigned char>(line[k]) & 0xC0) != 0x80) ++column;
       }
-      std::string where = path + ":" + std::to_string(i + 1) + ":" + std::to_string(column) + ": ";
-      problems.push_back(b.character == TCodePage::kNotUtf8
-                             ? where + "this is no UTF-8"
-                             : where + DescribeCharacter(b.character) + " cannot be written in " +
-                                   codePage.Name());
-    }
-    lines.Add(line);
+      return TPlace{i + 1, column};
+    };
+    lines.Add(ConvertNamingPlaces(line, codePage, true, path, "a UTF-8 text", placeOf, problems));
   }
   if (!problems.empty()) throw TTextError(problems);
   return lines;
