@@ -14,7 +14,7 @@ void TMainForm::ExportStringsClick(TControl*) {
     const bool catalog = format == TTextFormat::Po || format == TTextFormat::Csv;
     // A catalog is of the opened file's records; a text, of the list's lines.
     TExportTexts texts;
-    texts.tableName = OpenedFileName.substr(OpenedFileName.find_last_of("/\\:") + 1);
+    texts.tableName = FileNameOf(OpenedFileName);
     texts.count = catalog ? FileRecords.Count() : StringListBox->Count();
     texts.sourceOf = [](std::size_t i) { return FileRecords.Text(i); };
     texts.lineOf = [this](std::size_t i) -> std::string_view {

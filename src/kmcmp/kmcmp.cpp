@@ -78,9 +78,9 @@ std::int64_t CreationTime() {
   return static_cast<std::int64_t>(std::time(nullptr));
 }
 
-// The file-name part of a path, as references name the table.
-std::string FileNameOf(const std::string& path) {
-  return path == kStandard ? "stdin" : path.substr(path.find_last_of("/\\:") + 1);
+// The table's name, as references name it.
+std::string TableName(const std::string& path) {
+  return path == kStandard ? "stdin" : std::string(FileNameOf(path));
 }
 
 void AddKindOptions(CLI::App& command, KindChoice& choice) {
@@ -161,7 +161,7 @@ class Kmcmp {
     std::size_t bound = translated || translatedTable ? 0 : file.Bytes().size();
     std::string text = platform::NamingTheFile("write", Shown(output, "standard output"), [&] {
       return ExportTexts(format,
-                         {FileNameOf(o_.path), file.Count(),
+                         {TableName(o_.path), file.Count(),
                           [&](std::size_t i) { return file.Text(i); }, lineOf, bound},
                          TextOptions());
     });
@@ -289,7 +289,7 @@ class Kmcmp {
   // Fewer records than the kind holds: most likely the wrong kind.
   static TFindings CountFindings(const Table& table) {
     if (table.count == kEveryRecord || table.file.Count() >= table.count) return {};
-    return {{TFindingKind::LineCount, 0,
+    return {{TFindingKind::RecordCount, 0,
              "found " + std::to_string(table.file.Count()) + " of the " +
                  Counted(table.count, "record", "records") + " " + table.askedFor +
                  ": is this file of another kind?"}};

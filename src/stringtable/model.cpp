@@ -36,11 +36,13 @@ const tkmkind* FindKind(std::string_view key) {
   return nullptr;
 }
 
+std::string_view FileNameOf(std::string_view path) {
+  std::string_view::size_type separator = path.find_last_of(":\\/");
+  return separator == std::string_view::npos ? path : path.substr(separator + 1);
+}
+
 const tkmkind* DetectKindFromName(std::string_view path) {
-  // Windows takes '/' for '\\' as well, so each of the three ends a folder everywhere.
-  std::string_view name = path;
-  std::string_view::size_type separator = name.find_last_of(":\\/");
-  if (separator != std::string_view::npos) name.remove_prefix(separator + 1);
+  std::string_view name = FileNameOf(path);
   std::string_view::size_type dot = name.rfind('.');
   if (dot != std::string_view::npos) name = name.substr(0, dot);
 

@@ -112,6 +112,10 @@ inline constexpr std::array<tkmkind, 3> KnownKinds{{
 // The kind whose key is `key`, or nullptr.
 const tkmkind* FindKind(std::string_view key);
 
+// The file-name part of `path`: what follows its last '/', '\\' or ':' (Windows
+// takes '/' for '\\' as well, so each of the three ends a folder everywhere).
+std::string_view FileNameOf(std::string_view path);
+
 // The known kind whose key occurs in the file-name part of `path` (after the
 // last '/', '\' or ':', extension cut off, lower-cased), or nullptr.
 const tkmkind* DetectKindFromName(std::string_view path);

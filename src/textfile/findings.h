@@ -9,6 +9,7 @@
 
 enum class TFindingKind {
   LineCount,      // the file's lines and the table's records differ in number
+  RecordCount,    // the table has fewer records than its kind holds
   Unreadable,     // a text whose string record the reader will not find again
   ReadBack,       // reading the new table back gives other texts
   ZeroByte,       // a 0 byte cut a line short

@@ -39,7 +39,7 @@ TLines FromUtf8Lines(const TLines& utf8, const std::string& path, const TCodePag
 }  // namespace
 
 TTextFormat FormatOfName(std::string_view path) {
-  std::string_view name = path.substr(path.find_last_of("/\\:") + 1);
+  std::string_view name = FileNameOf(path);
   std::string extension(
       name.substr(name.rfind('.') == std::string_view::npos ? name.size() : name.rfind('.')));
   for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
