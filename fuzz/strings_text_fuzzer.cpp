@@ -8,12 +8,21 @@
 
 #include "textfile/strings_text.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+namespace {
+
+std::vector<std::string> Decoded(std::string_view bytes) {
   TFindings findings;
+  TLines lines = DecodeStringsText(TBytes(bytes), "fuzz.txt", findings);
+  std::vector<std::string> strings;
+  for (std::size_t i = 0; i < lines.size(); ++i) strings.emplace_back(lines[i]);
+  return strings;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::vector<std::string> lines =
-      DecodeStringsText(std::string(reinterpret_cast<const char*>(data), size), "fuzz.txt",
-                        findings)
-          .ToStrings();
+      Decoded(std::string_view(reinterpret_cast<const char*>(data), size));
   // Written first, a byte order mark a first line begins with is taken for the file's.
   while (!lines.empty() && lines[0].starts_with("\xEF\xBB\xBF")) lines[0].erase(0, 3);
   for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -27,7 +36,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   std::string written =
       EncodeStringsText(lines.size(), [&](std::size_t i) -> std::string_view { return lines[i]; });
-  TFindings again;
-  if (DecodeStringsText(written, "fuzz.txt", again).ToStrings() != lines) std::abort();
+  if (Decoded(written) != lines) std::abort();
   return 0;
 }

@@ -17,9 +17,36 @@ void SetUiBackend(TUiBackend* ui) { backend = ui; }
 void SetFrameMilliseconds(std::uint64_t milliseconds) { frameMilliseconds = milliseconds; }
 TUiBackend& Ui() { return *backend; }
 
+void TLabel::CreateOn(TUiBackend& ui) { Window = ui.WindowFor(*this); }
+void TButton::CreateOn(TUiBackend& ui) { Window = ui.WindowFor(*this); }
+void TCheckBox::CreateOn(TUiBackend& ui) { Window = ui.WindowFor(*this); }
+void TEdit::CreateOn(TUiBackend& ui) { Window = ui.WindowFor(*this); }
+void TListBox::CreateOn(TUiBackend& ui) { Window = ui.WindowFor(*this); }
+void TProgressBar::CreateOn(TUiBackend& ui) { Window = ui.WindowFor(*this); }
+
+void TButton::Click() {
+  if (OnClick) Form().Dispatch([this] { OnClick(*this); });
+}
+
+void TCheckBox::SetChecked(bool checked) {
+  checked_ = checked;
+  changed_ = true;
+}
+
+void TEdit::SetText(std::string text) {
+  text_ = std::move(text);
+  changed_ = true;
+}
+
+void TEdit::Typed(std::string text) {
+  text_ = std::move(text);
+  if (OnChange) Form().Dispatch([this] { OnChange(*this); });
+}
+
 void TListBox::Clear() {
   lines_.clear();
   selected_.clear();
+  current_ = 0;
   pending_ = Changes{};
   pending_.cleared = true;
 }
@@ -40,6 +67,28 @@ void TListBox::SetLine(std::size_t i, std::string_view text) {
   if (i < pending_.shown) pending_.replaced.push_back(i);
 }
 
+void TListBox::SelectOnly(std::size_t i) {
+  std::fill(selected_.begin(), selected_.end(), false);
+  selected_[i] = true;
+  current_ = i;
+  pending_.selectOnly = i;
+}
+
+void TListBox::SelectionChanged(const std::vector<std::size_t>& selected, std::size_t current) {
+  std::fill(selected_.begin(), selected_.end(), false);
+  for (std::size_t i : selected) {
+    if (i < selected_.size()) selected_[i] = true;
+  }
+  current_ = current;
+  if (OnSelectionChange) Form().Dispatch([this] { OnSelectionChange(*this); });
+}
+
+void TListBox::DoubleClicked(std::size_t line) {
+  if (line >= lines_.size()) return;  // below the last line
+  current_ = line;
+  if (OnDoubleClick) Form().Dispatch([this, line] { OnDoubleClick(*this, line); });
+}
+
 TListBox::Changes TListBox::TakeChanges() {
   Changes changes = std::move(pending_);
   pending_ = Changes{};
@@ -53,15 +102,6 @@ void TProgressBar::SetRange(std::uint32_t maximum) {
 }
 
 void TProgressBar::SetPosition(std::uint32_t position) { position_ = std::min(position, maximum_); }
-
-void TLabel::CreateOn(TUiBackend& ui) { ui.CreateControl(*this); }
-void TLabel::ShowOn(TUiBackend& ui) { ui.ShowControl(*this); }
-void TButton::CreateOn(TUiBackend& ui) { ui.CreateControl(*this); }
-void TButton::ShowOn(TUiBackend& ui) { ui.ShowControl(*this); }
-void TListBox::CreateOn(TUiBackend& ui) { ui.CreateControl(*this); }
-void TListBox::ShowOn(TUiBackend& ui) { ui.ShowControl(*this); }
-void TProgressBar::CreateOn(TUiBackend& ui) { ui.CreateControl(*this); }
-void TProgressBar::ShowOn(TUiBackend& ui) { ui.ShowControl(*this); }
 
 std::unique_ptr<TFileDialog> NewFileDialog(std::string title, std::string initialDir,
                                            std::uint32_t options) {
@@ -88,6 +128,18 @@ TForm::~TForm() {
   if (Handle != nullptr) Ui().DestroyWindows(*this);
 }
 
+void TForm::SetCaption(std::string caption) {
+  caption_ = std::move(caption);
+  captionChanged_ = true;
+}
+
+TControl* TForm::ControlOf(int id) const {
+  for (const auto& control : controls_) {
+    if (control->Id == id) return control.get();
+  }
+  return nullptr;
+}
+
 void TForm::Update(bool final) {
   std::uint64_t now = Ui().Milliseconds();
   if (!final && shownOnce_ && now - lastShown_ < frameMilliseconds) return;
@@ -98,20 +150,49 @@ void TForm::Update(bool final) {
 
 void TForm::ShowMessage(const std::string& text, TMessageIcon icon) {
   Update(true);  // the screen must be current while the box waits
-  Ui().ShowMessage(*this, text, icon);
+  Ui().ShowMessage(*this, text, icon, TMessageButtons::Ok);
+}
+
+TAnswer TForm::Ask(const std::string& text, TMessageButtons buttons, TMessageIcon icon) {
+  Update(true);
+  return Ui().ShowMessage(*this, text, icon, buttons);
 }
 
 void TForm::PostClose() { Ui().PostClose(*this); }
 
-void TForm::Click(TControl& control) {
+void TForm::Dispatch(const std::function<void()>& handler) {
   try {
-    if (control.OnClick) control.OnClick(control);
+    handler();
   } catch (const std::exception& error) {
     ShowError(std::string("The command failed: ") + error.what());
   } catch (...) {
     ShowError("The command failed for a reason it did not name.");
   }
   Update(true);
+}
+
+bool TForm::Key(TControl* focused, const TKey& key) {
+  bool handled = false;
+  auto offer = [&](const std::function<bool(const TKey&)>& handler) {
+    if (handled || !handler) return;
+    Dispatch([&] { handled = handler(key); });
+  };
+  if (focused != nullptr) offer(focused->OnKey);
+  offer(OnKey);
+  return handled;
+}
+
+bool TForm::CloseRequested() {
+  bool may = true;
+  if (OnCloseQuery) Dispatch([&] { may = OnCloseQuery(); });
+  return may;
+}
+
+void TForm::ShowModal(TForm& owner) {
+  modalEnded_ = false;
+  if (Handle == nullptr) Ui().CreateWindows(*this);
+  Update(true);
+  Ui().RunModal(*this, owner);
 }
 
 std::unique_ptr<TForm> Applet;

@@ -1,17 +1,22 @@
-// A small GUI layer: the form, label, push button, list box, progress bar and
-// open/save file dialog that the program is built from.
+// A small GUI layer: the form, label, push button, check box, edit box, list
+// box, progress bar and open/save file dialog that the program is built from.
 //
 // The controls keep their state in memory; the window system under them (a
-// TUiBackend: Win32 in the program, an in-memory one in tests) creates their
-// windows and carries their state to the screen when the form's update
-// operation runs, at most once per frame, and always once more when a command
-// ends. So a long command costs little however often it updates.
+// TUiBackend: Win32 in the program, an in-memory one in tests) gives each a
+// window of its own kind, which carries the control's state to the screen
+// when the form's update operation runs (at most once per frame, and always
+// once more when a command ends), and which hands the control what the user
+// did: a click, a double click, a changed selection or text, a key. So a long
+// command costs little however often it updates, and every event can be sent
+// in tests as the system sends it.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // An object that a form owns and destroys with itself.
@@ -20,52 +25,59 @@ class TObject {
   virtual ~TObject() = default;
 };
 
-class TControl;
-
-// A click event: a handler and the data it is called with. The handler
-// receives the clicked control, the sender.
-struct TOnClick {
-  void* data = nullptr;
-  void (*code)(void* data, TControl& sender) = nullptr;
-
-  explicit operator bool() const { return code != nullptr; }
-  void operator()(TControl& sender) const { code(data, sender); }
-};
-
-// Binds a method of T taking the sender as a click event with `object` as data.
-template <auto Method, class T>
-TOnClick MakeOnClick(T* object) {
-  return {object, [](void* data, TControl& sender) { (static_cast<T*>(data)->*Method)(&sender); }};
-}
-
 struct TBounds {
   int left = 0, top = 0, width = 0, height = 0;
   bool operator==(const TBounds&) const = default;
 };
 
+// A key pressed, by its Windows virtual-key code (a letter is its capital).
+struct TKey {
+  int code = 0;
+  bool ctrl = false, shift = false, alt = false;
+  bool operator==(const TKey&) const = default;
+};
+inline constexpr int kKeyTab = 0x09, kKeyReturn = 0x0D, kKeyEscape = 0x1B, kKeyF3 = 0x72;
+
+enum class TMessageIcon { Error, Warning, Information, Question };
+enum class TMessageButtons { Ok, YesNo, YesNoCancel };
+enum class TAnswer { Ok, Yes, No, Cancel };
+
 class TForm;
 class TUiBackend;
 
-// The icon of a message box.
-enum class TMessageIcon { Error, Warning, Information };
+// A control's window on the window system. Each window system has one class
+// per kind of control; it shows the control's state and hands it the user's
+// doings through the control's own entry points.
+class TControlWindow {
+ public:
+  virtual ~TControlWindow() = default;
+  // Carries the control's state to the screen: what changed since last time.
+  virtual void Show() = 0;
+  // Gives the window the keyboard focus.
+  virtual void Focus() = 0;
+};
 
 class TControl {
  public:
   TControl(TForm& form, std::string caption) : form_(form), caption_(std::move(caption)) {}
   virtual ~TControl() = default;
 
-  // Each kind of control asks the window system for its own window, and hands
-  // it its state, through the calls for that kind.
+  // Asks the window system for this kind of control's window.
   virtual void CreateOn(TUiBackend& ui) = 0;
-  virtual void ShowOn(TUiBackend& ui) = 0;
 
   TForm& Form() const { return form_; }
   const std::string& Caption() const { return caption_; }
   const TBounds& Bounds() const { return bounds_; }
   void Place(int left, int top, int width, int height) { bounds_ = {left, top, width, height}; }
 
-  TOnClick OnClick;
-  void* Handle = nullptr;  // the window system's own
+  // The id the window system routes the control's notifications by; unique
+  // on its form. 0 until the form gives it one.
+  int Id = 0;
+  // The window, once made.
+  std::unique_ptr<TControlWindow> Window;
+
+  // A key pressed while the control has the focus; true when it is handled.
+  std::function<bool(const TKey& key)> OnKey;
 
  private:
   TForm& form_;
@@ -73,20 +85,65 @@ class TControl {
   TBounds bounds_;
 };
 
-// A self-painting text, centred in its box.
+// A self-painting text, centred in its box (or on its left, when not centred).
 class TLabel : public TControl {
  public:
   TLabel(TForm& form, std::string caption) : TControl(form, std::move(caption)) {}
   void CreateOn(TUiBackend& ui) override;
-  void ShowOn(TUiBackend& ui) override;
   bool Bold = false;
+  bool Centred = true;
 };
 
 class TButton : public TControl {
  public:
   TButton(TForm& form, std::string caption) : TControl(form, std::move(caption)) {}
   void CreateOn(TUiBackend& ui) override;
-  void ShowOn(TUiBackend& ui) override;
+
+  // The user clicked it (or pressed its key): runs OnClick at the form's boundary.
+  void Click();
+
+  std::function<void(TButton& sender)> OnClick;
+  bool IsDefault = false;  // the button Enter presses in a dialog
+};
+
+// A box to tick.
+class TCheckBox : public TControl {
+ public:
+  TCheckBox(TForm& form, std::string caption) : TControl(form, std::move(caption)) {}
+  void CreateOn(TUiBackend& ui) override;
+
+  bool Checked() const { return checked_; }
+  void SetChecked(bool checked);
+  // The user ticked or cleared it.
+  void Toggled(bool checked) { checked_ = checked; }
+  // The window's part: whether the state is to be shown again.
+  bool TakeChange() { return std::exchange(changed_, false); }
+
+ private:
+  bool checked_ = false;
+  bool changed_ = false;
+};
+
+// A line of text to type, in UTF-8 (the window shows and takes it in Unicode).
+class TEdit : public TControl {
+ public:
+  explicit TEdit(TForm& form) : TControl(form, "") {}
+  void CreateOn(TUiBackend& ui) override;
+
+  const std::string& Text() const { return text_; }
+  // Shows `text`, all of it selected.
+  void SetText(std::string text);
+  // The user changed the text to `text`: runs OnChange.
+  void Typed(std::string text);
+  // The window's part: the text to show, when it changed since last shown.
+  bool TakeChange() { return std::exchange(changed_, false); }
+
+  std::function<void(TEdit& sender)> OnChange;
+  bool ReadOnly = false;
+
+ private:
+  std::string text_;
+  bool changed_ = false;
 };
 
 // A list of text lines in the order they were added, several selectable.
@@ -94,12 +151,14 @@ class TListBox : public TControl {
  public:
   explicit TListBox(TForm& form) : TControl(form, "") {}
   void CreateOn(TUiBackend& ui) override;
-  void ShowOn(TUiBackend& ui) override;
 
   std::size_t Count() const { return lines_.size(); }
   const std::string& Line(std::size_t i) const { return lines_[i]; }
   const std::vector<std::string>& Lines() const { return lines_; }
   bool IsSelected(std::size_t i) const { return selected_[i]; }
+  // The line with the focus rectangle, the one the keyboard works on; it is
+  // the line clicked last. Count() when the list is empty.
+  std::size_t Current() const { return current_ < lines_.size() ? current_ : lines_.size(); }
 
   void Clear();
   // Appends a line; the first line of an empty list is also selected.
@@ -107,6 +166,17 @@ class TListBox : public TControl {
   // Line i gets `text` and loses its selection; i == Count() appends.
   // A list line keeps a text only up to its first 0 byte.
   void SetLine(std::size_t i, std::string_view text);
+  // Selects line i alone, makes it current and scrolls it into view.
+  void SelectOnly(std::size_t i);
+
+  // The user changed the selection: `selected` lines are now selected, and
+  // `current` is the current line. Runs OnSelectionChange.
+  void SelectionChanged(const std::vector<std::size_t>& selected, std::size_t current);
+  // The user double-clicked `line`. Runs OnDoubleClick.
+  void DoubleClicked(std::size_t line);
+
+  std::function<void(TListBox& sender)> OnSelectionChange;
+  std::function<void(TListBox& sender, std::size_t line)> OnDoubleClick;
 
   // What changed since the window system last showed the list.
   struct Changes {
@@ -114,12 +184,14 @@ class TListBox : public TControl {
     std::size_t shown = 0;              // lines shown before, after `cleared`
     std::vector<std::size_t> replaced;  // among those
     std::vector<std::size_t> selected;
+    std::size_t selectOnly = SIZE_MAX;  // a line to select alone and show; SIZE_MAX: none
   };
   Changes TakeChanges();
 
  private:
   std::vector<std::string> lines_;
   std::vector<bool> selected_;
+  std::size_t current_ = 0;
   Changes pending_;
 };
 
@@ -129,7 +201,6 @@ class TProgressBar : public TControl {
  public:
   explicit TProgressBar(TForm& form) : TControl(form, "") {}
   void CreateOn(TUiBackend& ui) override;
-  void ShowOn(TUiBackend& ui) override;
 
   void SetRange(std::uint32_t maximum);  // range 0 .. maximum
   std::uint32_t Position() const { return position_; }
@@ -175,20 +246,27 @@ inline constexpr std::uint32_t kDefaultDialogOptions =
 std::unique_ptr<TFileDialog> NewFileDialog(std::string title, std::string initialDir,
                                            std::uint32_t options);
 
-// A top-level window with its controls and the objects it owns.
+// A top-level window with its controls and the objects it owns: the main
+// window, or a dialog of the program's own shown modally over it.
 class TForm {
  public:
   explicit TForm(std::string caption) : caption_(std::move(caption)) {}
   ~TForm();  // destroys the window, the controls and the owned objects
 
   const std::string& Caption() const { return caption_; }
+  void SetCaption(std::string caption);
+  bool TakeCaptionChange() { return std::exchange(captionChanged_, false); }
 
+  // Adds a control; it gets the next free id (from 100) unless one is given.
   template <class T, class... Args>
   T& Add(Args&&... args) {
     controls_.push_back(std::make_unique<T>(*this, std::forward<Args>(args)...));
+    controls_.back()->Id = nextId_++;
     return static_cast<T&>(*controls_.back());
   }
   const std::vector<std::unique_ptr<TControl>>& Controls() const { return controls_; }
+  // The control of `id`, or nullptr.
+  TControl* ControlOf(int id) const;
 
   template <class T>
   T* Own(std::unique_ptr<T> object) {
@@ -205,24 +283,57 @@ class TForm {
   void ShowError(const std::string& text) { ShowMessage(text, TMessageIcon::Error); }
   // The same with the icon given.
   void ShowMessage(const std::string& text, TMessageIcon icon);
+  // A modal question with the buttons given; the button pressed (Cancel for
+  // the close box of a box with Cancel, No for one without).
+  TAnswer Ask(const std::string& text, TMessageButtons buttons,
+              TMessageIcon icon = TMessageIcon::Question);
 
   // Asks the window to close, as its close box does; it takes effect once the
   // running command has returned.
   void PostClose();
 
-  // Runs a click handler: what it changed is shown when it returns. An error
-  // that escapes the handler is shown in a message box; the program goes on.
-  void Click(TControl& control);
+  // Runs `handler` at the boundary of a command: what it changed is shown when
+  // it returns, and an error that escapes it is shown in a message box; the
+  // program goes on.
+  void Dispatch(const std::function<void()>& handler);
+  // A key the window system took while `focused` (a control of this form, or
+  // nullptr) had the focus: offered to the control's OnKey, then to the
+  // form's. True when one of them handled it.
+  bool Key(TControl* focused, const TKey& key);
+  // The user asked the window to close (close box, Alt+F4, the system menu,
+  // or PostClose): true when it may.
+  bool CloseRequested();
+
+  // Shows this form as a dialog owned by `owner` and centred on it, the owner
+  // disabled, until EndModal. Its Focused control takes the focus.
+  void ShowModal(TForm& owner);
+  void EndModal() { modalEnded_ = true; }
+  bool ModalEnded() const { return modalEnded_; }
+
+  // Keys that reach no control's handler: the accelerators.
+  std::function<bool(const TKey& key)> OnKey;
+  // A close request: false keeps the window open. None: it closes.
+  std::function<bool()> OnCloseQuery;
+  // Files dropped onto the window, as UTF-8 paths.
+  std::function<void(const std::vector<std::string>& paths)> OnDropFiles;
+  // Runs once the window is first shown, before any input is taken.
+  std::function<void()> OnShown;
 
   int ClientWidth = 0, ClientHeight = 0;
   int Left = 0, Top = 0;
   int FontHeight = 0;
   bool CanMaximize = true;
   bool CanResize = true;
-  void* Handle = nullptr;  // the window system's own
+  bool IsDialog = false;        // a modal dialog: no minimise box, owned, centred on its owner
+  bool AcceptsFiles = false;    // files may be dropped onto it
+  TControl* Focused = nullptr;  // the control that takes the focus when shown
+  void* Handle = nullptr;       // the window system's own
 
  private:
   std::string caption_;
+  bool captionChanged_ = false;
+  bool modalEnded_ = false;
+  int nextId_ = 100;
   std::uint64_t lastShown_ = 0;
   bool shownOnce_ = false;
   std::vector<std::unique_ptr<TControl>> controls_;
@@ -237,19 +348,16 @@ class TUiBackend {
   // controls, hidden.
   virtual void CreateWindows(TForm& form) = 0;
   virtual void DestroyWindows(TForm& form) = 0;
-  // Carries each control's state to the screen (through its ShowOn) and
-  // paints what is pending.
+  // Carries each control's state to the screen and paints what is pending.
   virtual void Show(TForm& form) = 0;
 
-  // One pair for each kind of control: create its window; show its state.
-  virtual void CreateControl(TLabel& label) = 0;
-  virtual void CreateControl(TButton& button) = 0;
-  virtual void CreateControl(TListBox& list) = 0;
-  virtual void CreateControl(TProgressBar& bar) = 0;
-  virtual void ShowControl(TLabel& label) = 0;
-  virtual void ShowControl(TButton& button) = 0;
-  virtual void ShowControl(TListBox& list) = 0;
-  virtual void ShowControl(TProgressBar& bar) = 0;
+  // The window of each kind of control.
+  virtual std::unique_ptr<TControlWindow> WindowFor(TLabel& label) = 0;
+  virtual std::unique_ptr<TControlWindow> WindowFor(TButton& button) = 0;
+  virtual std::unique_ptr<TControlWindow> WindowFor(TCheckBox& box) = 0;
+  virtual std::unique_ptr<TControlWindow> WindowFor(TEdit& edit) = 0;
+  virtual std::unique_ptr<TControlWindow> WindowFor(TListBox& list) = 0;
+  virtual std::unique_ptr<TControlWindow> WindowFor(TProgressBar& bar) = 0;
 
   // Milliseconds since some fixed moment, for the once-per-frame limit.
   virtual std::uint64_t Milliseconds() = 0;
@@ -262,8 +370,11 @@ class TUiBackend {
                               std::int32_t& filterIndex) = 0;
   // A modal message box owned by `owner`, with its caption as the title; the
   // program's own texts are in the ANSI code page, paths in it UTF-8 (ASCII
-  // is both).
-  virtual void ShowMessage(TForm& owner, const std::string& text, TMessageIcon icon) = 0;
+  // is both). Returns the button pressed.
+  virtual TAnswer ShowMessage(TForm& owner, const std::string& text, TMessageIcon icon,
+                              TMessageButtons buttons) = 0;
+  // Serves `dialog`, owned by `owner`, until it ends its modal run.
+  virtual void RunModal(TForm& dialog, TForm& owner) = 0;
   virtual void PostClose(TForm& form) = 0;
   virtual void OpenLink(TForm& owner, const std::string& link) = 0;
   // Serves the form until it is asked to close.

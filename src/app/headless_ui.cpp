@@ -1,45 +1,146 @@
 #include "app/headless_ui.h"
 
-namespace {
+// Every control's window: it shows nothing of its own but the focus.
+class THeadlessUi::TWindow : public TControlWindow {
+ public:
+  TWindow(THeadlessUi& ui, TControl& control) : ui_(ui), control_(control) {}
+  void Show() override {}
+  void Focus() override { ui_.focus_ = &control_; }
 
-// Handles are only compared, never used: any distinct non-null values do.
-int handles[64];
+ protected:
+  THeadlessUi& ui_;
+  TControl& control_;
+};
 
-}  // namespace
+// A list box's window keeps a copy of its lines, taking changes as the Win32
+// window system sends them: reset, replace, append, select.
+class THeadlessUi::TListWindow final : public TWindow {
+ public:
+  TListWindow(THeadlessUi& ui, TListBox& list) : TWindow(ui, list), list_(list) {}
+  void Show() override {
+    TListBox::Changes changes = list_.TakeChanges();
+    ShownList& screen = ui_.lists_[&list_];
+    if (changes.cleared) screen = {};
+    for (std::size_t i : changes.replaced) {
+      screen.lines[i] = list_.Line(i);
+      screen.selected[i] = false;
+    }
+    for (std::size_t i = changes.shown; i < list_.Count(); ++i) {
+      screen.lines.push_back(list_.Line(i));
+      screen.selected.push_back(false);
+    }
+    for (std::size_t i : changes.selected) {
+      if (i < screen.selected.size() && list_.IsSelected(i)) screen.selected[i] = true;
+    }
+    if (changes.selectOnly < screen.selected.size()) {
+      screen.selected.assign(screen.selected.size(), false);
+      screen.selected[changes.selectOnly] = true;
+      screen.inView = changes.selectOnly;
+    }
+  }
+
+ private:
+  TListBox& list_;
+};
+
+class THeadlessUi::TEditWindow final : public TWindow {
+ public:
+  TEditWindow(THeadlessUi& ui, TEdit& edit) : TWindow(ui, edit), edit_(edit) {}
+  void Show() override {
+    if (edit_.TakeChange()) ui_.edits_[&edit_] = edit_.Text();
+  }
+
+ private:
+  TEdit& edit_;
+};
+
+void THeadlessUi::Click(TButton& button) { button.Click(); }
+
+void THeadlessUi::DoubleClick(TListBox& list, std::size_t line) {
+  Select(list, line);
+  list.DoubleClicked(line);
+}
+
+void THeadlessUi::Select(TListBox& list, std::size_t line) {
+  focus_ = &list;
+  list.SelectionChanged({line}, line);
+}
+
+void THeadlessUi::Type(TEdit& edit, const std::string& text) {
+  focus_ = &edit;
+  edits_[&edit] = text;
+  edit.Typed(text);
+}
+
+void THeadlessUi::Toggle(TCheckBox& box) { box.Toggled(!box.Checked()); }
+
+void THeadlessUi::Press(TForm& form, const TKey& key) {
+  TControl* focused = focus_ != nullptr && &focus_->Form() == &form ? focus_ : nullptr;
+  if (form.Key(focused, key)) return;
+  // What the dialog manager does with a key nobody took.
+  auto button = [&](int id) { return dynamic_cast<TButton*>(form.ControlOf(id)); };
+  if (key.code == kKeyReturn && !key.ctrl) {
+    if (auto* pressed = dynamic_cast<TButton*>(focused)) return pressed->Click();
+    for (const auto& control : form.Controls()) {
+      if (auto* b = dynamic_cast<TButton*>(control.get()); b != nullptr && b->IsDefault) {
+        return b->Click();
+      }
+    }
+  } else if (key.code == kKeyEscape && form.IsDialog) {
+    if (TButton* cancel = button(2)) return cancel->Click();
+    form.EndModal();
+  }
+}
+
+void THeadlessUi::CloseBox(TForm& form) {
+  if (form.IsDialog) {
+    Press(form, {kKeyEscape});
+  } else if (form.CloseRequested()) {
+    ++closeRequests;
+  }
+}
+
+void THeadlessUi::Drop(TForm& form, const std::vector<std::string>& paths) {
+  if (form.OnDropFiles) form.Dispatch([&] { form.OnDropFiles(paths); });
+}
 
 void THeadlessUi::CreateWindows(TForm& form) {
-  form.Handle = &handles[0];
+  form.Handle = &form;  // only compared, never used
   for (const auto& control : form.Controls()) control->CreateOn(*this);
 }
 
-void THeadlessUi::Created(TControl& control) { control.Handle = &handles[nextHandle_++ % 64]; }
-
 void THeadlessUi::DestroyWindows(TForm& form) {
   form.Handle = nullptr;
-  for (const auto& control : form.Controls()) control->Handle = nullptr;
+  for (const auto& control : form.Controls()) {
+    if (focus_ == control.get()) focus_ = nullptr;
+    control->Window.reset();
+  }
 }
 
 void THeadlessUi::Show(TForm& form) {
   ++shows;
-  for (const auto& control : form.Controls()) control->ShowOn(*this);
+  for (const auto& control : form.Controls()) {
+    if (control->Window) control->Window->Show();
+  }
 }
 
-void THeadlessUi::ShowControl(TListBox& list) {
-  // As the Win32 window system sends them: reset, replace, append, select.
-  TListBox::Changes changes = list.TakeChanges();
-  ShownList& screen = screens_[&list];
-  if (changes.cleared) screen = {};
-  for (std::size_t i : changes.replaced) {
-    screen.lines[i] = list.Line(i);
-    screen.selected[i] = false;
-  }
-  for (std::size_t i = changes.shown; i < list.Count(); ++i) {
-    screen.lines.push_back(list.Line(i));
-    screen.selected.push_back(false);
-  }
-  for (std::size_t i : changes.selected) {
-    if (i < screen.selected.size() && list.IsSelected(i)) screen.selected[i] = true;
-  }
+std::unique_ptr<TControlWindow> THeadlessUi::WindowFor(TLabel& label) {
+  return std::make_unique<TWindow>(*this, label);
+}
+std::unique_ptr<TControlWindow> THeadlessUi::WindowFor(TButton& button) {
+  return std::make_unique<TWindow>(*this, button);
+}
+std::unique_ptr<TControlWindow> THeadlessUi::WindowFor(TCheckBox& box) {
+  return std::make_unique<TWindow>(*this, box);
+}
+std::unique_ptr<TControlWindow> THeadlessUi::WindowFor(TEdit& edit) {
+  return std::make_unique<TEditWindow>(*this, edit);
+}
+std::unique_ptr<TControlWindow> THeadlessUi::WindowFor(TListBox& list) {
+  return std::make_unique<TListWindow>(*this, list);
+}
+std::unique_ptr<TControlWindow> THeadlessUi::WindowFor(TProgressBar& bar) {
+  return std::make_unique<TWindow>(*this, bar);
 }
 
 bool THeadlessUi::ShowFileDialog(const TFileDialog& dialog, void* owner, std::string& path,
@@ -53,4 +154,36 @@ bool THeadlessUi::ShowFileDialog(const TFileDialog& dialog, void* owner, std::st
   path = answer.path;
   filterIndex = answer.filterIndex;
   return answer.confirm;
+}
+
+TAnswer THeadlessUi::ShowMessage(TForm&, const std::string& text, TMessageIcon icon,
+                                 TMessageButtons buttons) {
+  boxes.push_back({text, icon, buttons});
+  if (buttons == TMessageButtons::Ok) {
+    (icon == TMessageIcon::Error ? errors : notes).push_back(text);
+    return TAnswer::Ok;
+  }
+  if (replies.empty())
+    return buttons == TMessageButtons::YesNoCancel ? TAnswer::Cancel : TAnswer::No;
+  TAnswer reply = replies.front();
+  replies.pop_front();
+  return reply;
+}
+
+void THeadlessUi::RunModal(TForm& dialog, TForm&) {
+  modalCaptions.push_back(dialog.Caption());
+  TControl* before = focus_;
+  if (dialog.Focused != nullptr && dialog.Focused->Window) dialog.Focused->Window->Focus();
+  if (!modalScripts.empty()) {
+    std::function<void(TForm&)> script = std::move(modalScripts.front());
+    modalScripts.pop_front();
+    script(dialog);
+  }
+  if (!dialog.ModalEnded()) Press(dialog, {kKeyEscape});
+  if (!dialog.ModalEnded()) dialog.EndModal();
+  focus_ = before;
+}
+
+void THeadlessUi::RunLoop(TForm& form) {
+  if (form.OnShown) form.Dispatch(form.OnShown);
 }

@@ -1,6 +1,8 @@
-// The main window: its controls, its four file dialogs and its six buttons'
-// click handlers. The data commands (Open, Save, Export and Import strings)
-// live in commands/.
+// The main window: its controls, its four file dialogs, its six buttons' click
+// handlers and the translation it shows. The data commands (Open, Save,
+// Export and Import strings) live in commands/; each gathers its arguments
+// from a dialog, calls one operation of the open translation and shows what
+// it found.
 #pragma once
 
 #include <functional>
@@ -9,6 +11,7 @@
 #include "app/gui.h"
 #include "textfile/findings.h"
 #include "textfile/text_formats.h"
+#include "translation/open_translation.h"
 
 // The e-mail address "Mail me" writes to; set when building.
 #ifndef KMTOOLS_CONTACT_ADDRESS
@@ -36,6 +39,9 @@ class TMainForm : public TObject {
   TFileDialog* ImportDialog = nullptr;
   TFileDialog* ExportDialog = nullptr;
 
+  // The file the window has open and the working texts the list shows.
+  TOpenTranslation Translation;
+
   void OpenFileClick(TControl* sender);
   void SaveFileClick(TControl* sender);
   void ImportStringsClick(TControl* sender);
@@ -47,14 +53,9 @@ class TMainForm : public TObject {
   // owned by the main window, and the program goes on.
   void RunCommand(const std::function<void()>& body);
 
-  // An import's report and what reading its file found worth saying, in one
-  // box (information with a report, else warning); nothing when there is
-  // nothing to say.
+  // A report and findings in one box (information with a report alone,
+  // warning when there are findings); nothing when there is nothing to say.
   void ShowFindings(const std::string& report, const TFindings& findings);
-
-  // The format that a text dialog's filter stands for: 1 the plain text, 2
-  // UTF-8, 3 PO, 4 CSV.
-  static TTextFormat TextFormatOfFilter(std::int32_t filterIndex);
 
   // How the window writes and reads text files: in the code page its list
   // shows, and named as this program.

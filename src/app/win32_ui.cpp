@@ -1,8 +1,12 @@
 // The Win32 window system: creates the windows of a TForm and its controls,
-// carries the controls' in-memory state to them, runs the system dialogs and
-// the message loop. The windows take the program's texts, which are in the
-// system's ANSI code page, through the ANSI entry points; file names (in the
-// file dialogs) and messages, which may name files, are Unicode.
+// one window class of ours per kind of control, each carrying its control's
+// in-memory state to the screen and handing it the notifications its window
+// receives, routed to it by its control id. It runs the system dialogs, the
+// program's own modal dialogs and the message loop. The windows take the
+// program's texts, which are in the system's ANSI code page, through the ANSI
+// entry points; file names (in the file dialogs), messages (which may name
+// files) and edit boxes are Unicode, and the message loops are Unicode so that
+// what is typed arrives whole.
 #include "app/win32_ui.h"
 
 #include "platform/wide.h"
@@ -21,6 +25,8 @@
 
 static_assert(kOfnHideReadOnly == OFN_HIDEREADONLY && kOfnOverwritePrompt == OFN_OVERWRITEPROMPT &&
               kOfnPathMustExist == OFN_PATHMUSTEXIST && kOfnFileMustExist == OFN_FILEMUSTEXIST);
+static_assert(kKeyTab == VK_TAB && kKeyReturn == VK_RETURN && kKeyEscape == VK_ESCAPE &&
+              kKeyF3 == VK_F3);
 // The request without its three trailing fields, as every Windows version takes it.
 static_assert(offsetof(OPENFILENAMEW, lpTemplateName) + sizeof(LPCWSTR) == 76);
 
@@ -34,6 +40,23 @@ constexpr const char* kLabelClass = "KmtoolsLabel";
 
 HWND Hwnd(void* handle) { return static_cast<HWND>(handle); }
 
+// A control's window; the form's window hands it the notifications of its id.
+class TWin32Control : public TControlWindow {
+ public:
+  explicit TWin32Control(HWND hwnd) : hwnd_(hwnd) {}
+  ~TWin32Control() override {
+    if (IsWindow(hwnd_)) DestroyWindow(hwnd_);
+  }
+  HWND Hwnd() const { return hwnd_; }
+  void Show() override {}
+  void Focus() override { SetFocus(hwnd_); }
+  // A WM_COMMAND or WM_NOTIFY notification code for this control.
+  virtual void Notify(UINT) {}
+
+ protected:
+  HWND hwnd_;
+};
+
 // What the window system keeps for one form besides the form itself.
 struct TWin32Window {
   TForm* form = nullptr;
@@ -41,10 +64,49 @@ struct TWin32Window {
   HFONT boldFont = nullptr;
   bool fixedSize = false;
   SIZE outerSize{};
+  HWND lastFocus = nullptr;  // the control to give the focus back to when activated
 };
 
 TWin32Window* WindowOf(HWND hwnd) {
   return reinterpret_cast<TWin32Window*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+}
+
+// The form of a top-level window of any program's, or nullptr for one not ours.
+TWin32Window* FormWindowOf(HWND hwnd) {
+  char cls[32] = {};
+  if (hwnd == nullptr || GetClassNameA(hwnd, cls, sizeof cls) == 0 ||
+      std::string_view(cls) != kFormClass) {
+    return nullptr;
+  }
+  return WindowOf(hwnd);
+}
+
+TWin32Control* ControlWindowOf(TForm& form, int id) {
+  TControl* control = form.ControlOf(id);
+  return control != nullptr ? static_cast<TWin32Control*>(control->Window.get()) : nullptr;
+}
+
+// Nothing may unwind through the system: say so with what needs no memory.
+template <class Work>
+void Guarded(HWND hwnd, TForm& form, Work&& work) {
+  try {
+    work();
+  } catch (...) {
+    MessageBoxA(hwnd, "The command failed, and so did showing why.", form.Caption().c_str(),
+                MB_OK | MB_ICONERROR);
+  }
+}
+
+std::vector<std::string> DroppedFiles(HDROP drop) {
+  std::vector<std::string> paths;
+  UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+  for (UINT i = 0; i < count; ++i) {
+    std::wstring path(DragQueryFileW(drop, i, nullptr, 0) + 1, L'\0');
+    path.resize(DragQueryFileW(drop, i, path.data(), static_cast<UINT>(path.size())));
+    paths.push_back(platform::Utf8(path));
+  }
+  DragFinish(drop);
+  return paths;
 }
 
 LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -56,27 +118,51 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
   TWin32Window* window = WindowOf(hwnd);
   if (message == WM_NCDESTROY) SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
   if (window == nullptr) return DefWindowProcA(hwnd, message, wParam, lParam);
+  TForm& form = *window->form;
 
   switch (message) {
     case WM_COMMAND:
-      if (HIWORD(wParam) == BN_CLICKED && lParam != 0) {
-        for (const auto& control : window->form->Controls()) {
-          if (Hwnd(control->Handle) == reinterpret_cast<HWND>(lParam)) {
-            try {
-              window->form->Click(*control);  // shows what its handler throws
-            } catch (...) {
-              // Nothing may unwind through the system: say so with what needs no memory.
-              MessageBoxA(hwnd, "The command failed, and so did showing why.",
-                          window->form->Caption().c_str(), MB_OK | MB_ICONERROR);
-            }
-            return 0;
-          }
-        }
+    case WM_NOTIFY: {
+      // Routed by control id to the control that owns it.
+      int id = message == WM_COMMAND ? LOWORD(wParam)
+                                     : static_cast<int>(reinterpret_cast<NMHDR*>(lParam)->idFrom);
+      UINT code = message == WM_COMMAND ? HIWORD(wParam) : reinterpret_cast<NMHDR*>(lParam)->code;
+      if (TWin32Control* control = ControlWindowOf(form, id)) {
+        Guarded(hwnd, form, [&] { control->Notify(code); });
+        return 0;
       }
       break;
+    }
     case WM_CLOSE:
-      PostQuitMessage(0);
+      Guarded(hwnd, form, [&] {
+        if (form.IsDialog) {
+          // The close box of a dialog is its Cancel.
+          if (TWin32Control* cancel = ControlWindowOf(form, IDCANCEL)) {
+            cancel->Notify(BN_CLICKED);
+          } else {
+            form.EndModal();
+          }
+        } else if (form.CloseRequested()) {
+          PostQuitMessage(0);
+        }
+      });
       return 0;
+    case WM_ACTIVATE:
+      if (LOWORD(wParam) == WA_INACTIVE) {
+        HWND focus = GetFocus();
+        if (focus != nullptr && IsChild(hwnd, focus)) window->lastFocus = focus;
+      } else if (window->lastFocus != nullptr && IsWindow(window->lastFocus)) {
+        SetFocus(window->lastFocus);
+        return 0;
+      }
+      break;
+    case WM_DROPFILES: {
+      std::vector<std::string> paths = DroppedFiles(reinterpret_cast<HDROP>(wParam));
+      if (form.OnDropFiles) {
+        Guarded(hwnd, form, [&] { form.Dispatch([&] { form.OnDropFiles(paths); }); });
+      }
+      return 0;
+    }
     case WM_GETMINMAXINFO:
       if (window->fixedSize) {
         auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
@@ -97,7 +183,8 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
   return DefWindowProcA(hwnd, message, wParam, lParam);
 }
 
-// A label that paints its own text, centred both ways, on the parent's background.
+// A label that paints its own text, centred both ways (or left and centred
+// vertically), on the parent's background.
 LRESULT CALLBACK LabelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_SETFONT:
@@ -117,7 +204,8 @@ LRESULT CALLBACK LabelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
           SelectObject(dc, reinterpret_cast<HFONT>(GetWindowLongPtrA(hwnd, GWLP_USERDATA)));
       SetBkMode(dc, TRANSPARENT);
       SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-      DrawTextA(dc, text, -1, &box, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+      UINT across = (GetWindowLongA(hwnd, GWL_STYLE) & SS_CENTER) != 0 ? DT_CENTER : DT_LEFT;
+      DrawTextA(dc, text, -1, &box, across | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
       SelectObject(dc, oldFont);
       EndPaint(hwnd, &paint);
       return 0;
@@ -166,39 +254,152 @@ void ChangeStyle(HWND hwnd, LONG remove) {
                SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-HWND CreateChild(TControl& control, const char* windowClass, DWORD style, DWORD exStyle, int id) {
-  const TBounds& b = control.Bounds();
-  return CreateWindowExA(
-      exStyle, windowClass, control.Caption().c_str(), WS_CHILD | WS_VISIBLE | style, b.left, b.top,
-      b.width, b.height, Hwnd(control.Form().Handle),
-      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr), nullptr);
-}
-
 bool literalUpdates = false;
 
-void ShowList(TListBox& list) {
-  TListBox::Changes changes = list.TakeChanges();
-  HWND hwnd = Hwnd(list.Handle);
-  bool appended = list.Count() > changes.shown;
-  if (!changes.cleared && changes.replaced.empty() && !appended && changes.selected.empty()) return;
-  // Redrawing after every line would cost milliseconds each; after the batch, once.
-  if (!literalUpdates) SendMessageA(hwnd, WM_SETREDRAW, FALSE, 0);
-  if (changes.cleared) SendMessageA(hwnd, LB_RESETCONTENT, 0, 0);
-  for (std::size_t i : changes.replaced) {
-    SendMessageA(hwnd, LB_DELETESTRING, i, 0);
-    SendMessageA(hwnd, LB_INSERTSTRING, i, reinterpret_cast<LPARAM>(list.Line(i).c_str()));
+class TWin32Label final : public TWin32Control {
+ public:
+  using TWin32Control::TWin32Control;
+};
+
+class TWin32Button final : public TWin32Control {
+ public:
+  TWin32Button(HWND hwnd, TButton& button) : TWin32Control(hwnd), button_(button) {}
+  void Notify(UINT code) override {
+    if (code == BN_CLICKED) button_.Click();
   }
-  for (std::size_t i = changes.shown; i < list.Count(); ++i) {
-    SendMessageA(hwnd, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(list.Line(i).c_str()));
+
+ private:
+  TButton& button_;
+};
+
+class TWin32CheckBox final : public TWin32Control {
+ public:
+  TWin32CheckBox(HWND hwnd, TCheckBox& box) : TWin32Control(hwnd), box_(box) {}
+  void Show() override {
+    if (box_.TakeChange()) {
+      SendMessageA(hwnd_, BM_SETCHECK, box_.Checked() ? BST_CHECKED : BST_UNCHECKED, 0);
+    }
   }
-  for (std::size_t i : changes.selected) {
-    if (i < list.Count() && list.IsSelected(i))
-      SendMessageA(hwnd, LB_SETSEL, TRUE, static_cast<LPARAM>(i));
+  void Notify(UINT code) override {
+    if (code == BN_CLICKED) box_.Toggled(SendMessageA(hwnd_, BM_GETCHECK, 0, 0) == BST_CHECKED);
   }
-  if (!literalUpdates) {
-    SendMessageA(hwnd, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(hwnd, nullptr, TRUE);
+
+ private:
+  TCheckBox& box_;
+};
+
+// A Unicode edit box: it shows and takes any character; the control holds UTF-8.
+class TWin32Edit final : public TWin32Control {
+ public:
+  TWin32Edit(HWND hwnd, TEdit& edit) : TWin32Control(hwnd), edit_(edit) {}
+  void Show() override {
+    if (!edit_.TakeChange()) return;
+    settingText_ = true;
+    SetWindowTextW(hwnd_, platform::Wide(edit_.Text()).c_str());
+    settingText_ = false;
+    SendMessageW(hwnd_, EM_SETSEL, 0, -1);
   }
+  void Focus() override {
+    SetFocus(hwnd_);
+    SendMessageW(hwnd_, EM_SETSEL, 0, -1);
+  }
+  void Notify(UINT code) override {
+    if (code != EN_CHANGE || settingText_) return;
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd_)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(
+        GetWindowTextW(hwnd_, text.data(), static_cast<int>(text.size()))));
+    edit_.Typed(platform::Utf8(text));
+  }
+
+ private:
+  TEdit& edit_;
+  bool settingText_ = false;
+};
+
+class TWin32ListBox final : public TWin32Control {
+ public:
+  TWin32ListBox(HWND hwnd, TListBox& list) : TWin32Control(hwnd), list_(list) {}
+
+  void Show() override {
+    TListBox::Changes changes = list_.TakeChanges();
+    bool appended = list_.Count() > changes.shown;
+    if (!changes.cleared && changes.replaced.empty() && !appended && changes.selected.empty() &&
+        changes.selectOnly == SIZE_MAX) {
+      return;
+    }
+    // Redrawing after every line would cost milliseconds each; after the batch, once.
+    if (!literalUpdates) SendMessageA(hwnd_, WM_SETREDRAW, FALSE, 0);
+    if (changes.cleared) SendMessageA(hwnd_, LB_RESETCONTENT, 0, 0);
+    for (std::size_t i : changes.replaced) {
+      SendMessageA(hwnd_, LB_DELETESTRING, i, 0);
+      SendMessageA(hwnd_, LB_INSERTSTRING, i, reinterpret_cast<LPARAM>(list_.Line(i).c_str()));
+    }
+    for (std::size_t i = changes.shown; i < list_.Count(); ++i) {
+      SendMessageA(hwnd_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(list_.Line(i).c_str()));
+    }
+    for (std::size_t i : changes.selected) {
+      if (i < list_.Count() && list_.IsSelected(i))
+        SendMessageA(hwnd_, LB_SETSEL, TRUE, static_cast<LPARAM>(i));
+    }
+    if (changes.selectOnly < list_.Count()) {
+      SendMessageA(hwnd_, LB_SETSEL, FALSE, -1);
+      SendMessageA(hwnd_, LB_SETSEL, TRUE, static_cast<LPARAM>(changes.selectOnly));
+      SendMessageA(hwnd_, LB_SETCARETINDEX, changes.selectOnly, FALSE);  // scrolls it into view
+    }
+    if (!literalUpdates) {
+      SendMessageA(hwnd_, WM_SETREDRAW, TRUE, 0);
+      InvalidateRect(hwnd_, nullptr, TRUE);
+    }
+  }
+
+  void Notify(UINT code) override {
+    if (code == LBN_SELCHANGE) {
+      std::vector<int> selected(static_cast<std::size_t>(
+          std::max<LRESULT>(SendMessageA(hwnd_, LB_GETSELCOUNT, 0, 0), 0)));
+      if (!selected.empty()) {
+        SendMessageA(hwnd_, LB_GETSELITEMS, selected.size(),
+                     reinterpret_cast<LPARAM>(selected.data()));
+      }
+      list_.SelectionChanged({selected.begin(), selected.end()}, Caret());
+    } else if (code == LBN_DBLCLK) {
+      // Only on a line: below the last one there is nothing to open.
+      DWORD at = GetMessagePos();
+      POINT point{static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at))};
+      ScreenToClient(hwnd_, &point);
+      LRESULT hit = SendMessageA(hwnd_, LB_ITEMFROMPOINT, 0, MAKELPARAM(point.x, point.y));
+      if (HIWORD(hit) == 0) list_.DoubleClicked(LOWORD(hit));
+    }
+  }
+
+ private:
+  std::size_t Caret() const {
+    LRESULT caret = SendMessageA(hwnd_, LB_GETCARETINDEX, 0, 0);
+    return caret < 0 ? list_.Count() : static_cast<std::size_t>(caret);
+  }
+  TListBox& list_;
+};
+
+class TWin32ProgressBar final : public TWin32Control {
+ public:
+  TWin32ProgressBar(HWND hwnd, TProgressBar& bar) : TWin32Control(hwnd), bar_(bar) {}
+  void Show() override {
+    // Only what changed: setting the same position again would still repaint.
+    if (static_cast<std::uint32_t>(SendMessageA(hwnd_, PBM_GETRANGE, FALSE, 0)) != bar_.Maximum()) {
+      SendMessageA(hwnd_, PBM_SETRANGE32, 0, static_cast<LPARAM>(bar_.Maximum()));
+    }
+    if (static_cast<std::uint32_t>(SendMessageA(hwnd_, PBM_GETPOS, 0, 0)) != bar_.Position()) {
+      SendMessageA(hwnd_, PBM_SETPOS, bar_.Position(), 0);
+    }
+  }
+
+ private:
+  TProgressBar& bar_;
+};
+
+// The key a keyboard message carries, with the modifiers held.
+TKey KeyOf(const MSG& message) {
+  return {static_cast<int>(message.wParam), GetKeyState(VK_CONTROL) < 0, GetKeyState(VK_SHIFT) < 0,
+          message.message == WM_SYSKEYDOWN || GetKeyState(VK_MENU) < 0};
 }
 
 class TWin32Ui final : public TUiBackend {
@@ -208,9 +409,13 @@ class TWin32Ui final : public TUiBackend {
     RegisterClasses(instance);
     auto window = std::make_unique<TWin32Window>();
     window->form = &form;
-    HWND hwnd =
-        CreateWindowExA(0, kFormClass, form.Caption().c_str(), WS_OVERLAPPEDWINDOW, form.Left,
-                        form.Top, 200, 200, nullptr, nullptr, instance, window.get());
+    HWND owner = form.IsDialog && Applet != nullptr ? Hwnd(Applet->Handle) : nullptr;
+    DWORD style =
+        form.IsDialog ? WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN : WS_OVERLAPPEDWINDOW;
+    HWND hwnd = CreateWindowExA(
+        form.IsDialog ? WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT : WS_EX_CONTROLPARENT, kFormClass,
+        form.Caption().c_str(), style, form.Left, form.Top, 200, 200, owner, nullptr, instance,
+        window.get());
     form.Handle = hwnd;
 
     // The outer size is the client size asked for plus what the frame takes now.
@@ -226,27 +431,29 @@ class TWin32Ui final : public TUiBackend {
     window->boldFont = NewFont(form.FontHeight, FW_BOLD);
     InitCommonControls();
     building_ = window.get();
-    nextId_ = 100;
     for (const auto& control : form.Controls()) control->CreateOn(*this);
     building_ = nullptr;
 
-    // Centred on the primary screen, halves rounded towards minus infinity.
-    outer = OuterSize(hwnd);
-    SetWindowPos(hwnd, nullptr, (GetSystemMetrics(SM_CXSCREEN) - outer.cx) >> 1,
-                 (GetSystemMetrics(SM_CYSCREEN) - outer.cy) >> 1, 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (!form.IsDialog) {
+      // Centred on the primary screen, halves rounded towards minus infinity.
+      outer = OuterSize(hwnd);
+      SetWindowPos(hwnd, nullptr, (GetSystemMetrics(SM_CXSCREEN) - outer.cx) >> 1,
+                   (GetSystemMetrics(SM_CYSCREEN) - outer.cy) >> 1, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     if (!form.CanResize) {
       ChangeStyle(hwnd, WS_THICKFRAME);
       window->outerSize = OuterSize(hwnd);
       window->fixedSize = true;
     }
+    if (form.AcceptsFiles) DragAcceptFiles(hwnd, TRUE);
     windows_[&form] = std::move(window);
   }
 
   void DestroyWindows(TForm& form) override {
+    for (const auto& control : form.Controls()) control->Window.reset();
     DestroyWindow(Hwnd(form.Handle));
     form.Handle = nullptr;
-    for (const auto& control : form.Controls()) control->Handle = nullptr;
     auto found = windows_.find(&form);
     if (found != windows_.end()) {
       DeleteObject(found->second->font);
@@ -256,40 +463,54 @@ class TWin32Ui final : public TUiBackend {
   }
 
   void Show(TForm& form) override {
-    for (const auto& control : form.Controls()) control->ShowOn(*this);
+    if (form.TakeCaptionChange()) SetWindowTextA(Hwnd(form.Handle), form.Caption().c_str());
+    for (const auto& control : form.Controls()) {
+      if (control->Window) control->Window->Show();
+    }
     UpdateWindow(Hwnd(form.Handle));
-    for (const auto& control : form.Controls()) UpdateWindow(Hwnd(control->Handle));
+    for (const auto& control : form.Controls()) {
+      if (control->Window) UpdateWindow(static_cast<TWin32Control&>(*control->Window).Hwnd());
+    }
   }
 
-  void CreateControl(TLabel& label) override {
-    Created(label, CreateChild(label, kLabelClass, 0, 0, nextId_++), label.Bold);
+  std::unique_ptr<TControlWindow> WindowFor(TLabel& label) override {
+    HWND hwnd = Child(label, kLabelClass, label.Centred ? SS_CENTER : 0, 0);
+    SetFont(hwnd, label.Bold);
+    return std::make_unique<TWin32Label>(hwnd);
   }
-  void CreateControl(TButton& button) override {
-    Created(button, CreateChild(button, "BUTTON", WS_TABSTOP | BS_PUSHBUTTON, 0, nextId_++));
+  std::unique_ptr<TControlWindow> WindowFor(TButton& button) override {
+    HWND hwnd = Child(button, "BUTTON",
+                      WS_TABSTOP | (button.IsDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON), 0);
+    SetFont(hwnd);
+    return std::make_unique<TWin32Button>(hwnd, button);
   }
-  void CreateControl(TListBox& list) override {
-    Created(list, CreateChild(list, "LISTBOX",
-                              WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY | LBS_HASSTRINGS |
-                                  LBS_EXTENDEDSEL | LBS_NOINTEGRALHEIGHT | LBS_DISABLENOSCROLL,
-                              WS_EX_CLIENTEDGE, nextId_++));
+  std::unique_ptr<TControlWindow> WindowFor(TCheckBox& box) override {
+    HWND hwnd = Child(box, "BUTTON", WS_TABSTOP | BS_AUTOCHECKBOX, 0);
+    SetFont(hwnd);
+    return std::make_unique<TWin32CheckBox>(hwnd, box);
   }
-  void CreateControl(TProgressBar& bar) override {
-    Created(bar, CreateChild(bar, PROGRESS_CLASSA, PBS_SMOOTH, WS_EX_CLIENTEDGE, nextId_++));
+  std::unique_ptr<TControlWindow> WindowFor(TEdit& edit) override {
+    const TBounds& b = edit.Bounds();
+    HWND hwnd = CreateWindowExW(
+        WS_EX_CLIENTEDGE, L"EDIT", L"",
+        WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL | (edit.ReadOnly ? ES_READONLY : 0),
+        b.left, b.top, b.width, b.height, Hwnd(edit.Form().Handle),
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(edit.Id)), GetModuleHandleW(nullptr), nullptr);
+    SetFont(hwnd);
+    return std::make_unique<TWin32Edit>(hwnd, edit);
   }
-
-  // Captions and bounds are set once, at creation.
-  void ShowControl(TLabel&) override {}
-  void ShowControl(TButton&) override {}
-  void ShowControl(TListBox& list) override { ShowList(list); }
-  void ShowControl(TProgressBar& bar) override {
-    // Only what changed: setting the same position again would still repaint.
-    HWND hwnd = Hwnd(bar.Handle);
-    if (static_cast<std::uint32_t>(SendMessageA(hwnd, PBM_GETRANGE, FALSE, 0)) != bar.Maximum()) {
-      SendMessageA(hwnd, PBM_SETRANGE32, 0, static_cast<LPARAM>(bar.Maximum()));
-    }
-    if (static_cast<std::uint32_t>(SendMessageA(hwnd, PBM_GETPOS, 0, 0)) != bar.Position()) {
-      SendMessageA(hwnd, PBM_SETPOS, bar.Position(), 0);
-    }
+  std::unique_ptr<TControlWindow> WindowFor(TListBox& list) override {
+    HWND hwnd = Child(list, "LISTBOX",
+                      WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY | LBS_HASSTRINGS | LBS_EXTENDEDSEL |
+                          LBS_NOINTEGRALHEIGHT | LBS_DISABLENOSCROLL,
+                      WS_EX_CLIENTEDGE);
+    SetFont(hwnd);
+    return std::make_unique<TWin32ListBox>(hwnd, list);
+  }
+  std::unique_ptr<TControlWindow> WindowFor(TProgressBar& bar) override {
+    HWND hwnd = Child(bar, PROGRESS_CLASSA, PBS_SMOOTH, WS_EX_CLIENTEDGE);
+    SetFont(hwnd);
+    return std::make_unique<TWin32ProgressBar>(hwnd, bar);
   }
 
   std::uint64_t Milliseconds() override { return GetTickCount64(); }
@@ -337,12 +558,57 @@ class TWin32Ui final : public TUiBackend {
     return true;
   }
 
-  void ShowMessage(TForm& owner, const std::string& text, TMessageIcon icon) override {
-    UINT style = icon == TMessageIcon::Error     ? MB_ICONERROR
-                 : icon == TMessageIcon::Warning ? MB_ICONWARNING
-                                                 : MB_ICONINFORMATION;
-    MessageBoxW(Hwnd(owner.Handle), platform::Wide(text).c_str(),
-                platform::Wide(owner.Caption(), CP_ACP).c_str(), MB_OK | style);
+  TAnswer ShowMessage(TForm& owner, const std::string& text, TMessageIcon icon,
+                      TMessageButtons buttons) override {
+    UINT style = icon == TMessageIcon::Error      ? MB_ICONERROR
+                 : icon == TMessageIcon::Warning  ? MB_ICONWARNING
+                 : icon == TMessageIcon::Question ? MB_ICONQUESTION
+                                                  : MB_ICONINFORMATION;
+    style |= buttons == TMessageButtons::YesNo         ? MB_YESNO
+             : buttons == TMessageButtons::YesNoCancel ? MB_YESNOCANCEL
+                                                       : MB_OK;
+    int pressed = MessageBoxW(Hwnd(owner.Handle), platform::Wide(text).c_str(),
+                              platform::Wide(owner.Caption(), CP_ACP).c_str(), style);
+    switch (pressed) {
+      case IDYES:
+        return TAnswer::Yes;
+      case IDNO:
+        return TAnswer::No;
+      case IDCANCEL:
+        return TAnswer::Cancel;
+      default:
+        return TAnswer::Ok;
+    }
+  }
+
+  void RunModal(TForm& dialog, TForm& owner) override {
+    HWND hwnd = Hwnd(dialog.Handle);
+    HWND ownerHwnd = Hwnd(owner.Handle);
+    // Centred on the owner.
+    RECT of;
+    GetWindowRect(ownerHwnd, &of);
+    SIZE outer = OuterSize(hwnd);
+    SetWindowPos(hwnd, nullptr, of.left + ((of.right - of.left - outer.cx) >> 1),
+                 of.top + ((of.bottom - of.top - outer.cy) >> 1), 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EnableWindow(ownerHwnd, FALSE);
+    ShowWindow(hwnd, SW_SHOWNORMAL);
+    dialog.Update(true);
+    if (dialog.Focused != nullptr && dialog.Focused->Window) dialog.Focused->Window->Focus();
+    bool quit = false;
+    while (!dialog.ModalEnded()) {
+      MSG message;
+      if (GetMessageW(&message, nullptr, 0, 0) <= 0) {
+        quit = true;  // the run ends: pass it on to the main loop
+        break;
+      }
+      Take(message);
+    }
+    // The owner comes back first, so that the system activates it and not another window.
+    EnableWindow(ownerHwnd, TRUE);
+    SetActiveWindow(ownerHwnd);
+    ShowWindow(hwnd, SW_HIDE);
+    if (quit) PostQuitMessage(0);
   }
 
   void PostClose(TForm& form) override { PostMessageA(Hwnd(form.Handle), WM_CLOSE, 0, 0); }
@@ -354,32 +620,59 @@ class TWin32Ui final : public TUiBackend {
   void RunLoop(TForm& form) override {
     ShowWindow(Hwnd(form.Handle), SW_SHOWNORMAL);
     Show(form);
+    if (form.Focused != nullptr && form.Focused->Window) form.Focused->Window->Focus();
+    if (form.OnShown) form.Dispatch(form.OnShown);
     bool terminated = false;
     while (!terminated) {
       WaitMessage();
       MSG message;
-      while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+      while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
         if (message.message == WM_QUIT) {
           terminated = true;
           continue;
         }
-        TranslateMessage(&message);
-        DispatchMessageA(&message);
+        Take(message);
       }
     }
   }
 
  private:
-  // A new control's window, with the form's font.
-  void Created(TControl& control, HWND hwnd, bool bold = false) {
-    control.Handle = hwnd;
+  // A message from the queue: a key goes first to the focused control and
+  // the form's accelerators, then to the dialog manager (Tab, Enter, Esc).
+  void Take(MSG& message) {
+    HWND root = message.hwnd != nullptr ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
+    TWin32Window* window = FormWindowOf(root);
+    if (window != nullptr && (message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN)) {
+      TForm& form = *window->form;
+      TControl* focused =
+          message.hwnd != root ? form.ControlOf(GetDlgCtrlID(message.hwnd)) : nullptr;
+      bool handled = false;
+      Guarded(root, form, [&] { handled = form.Key(focused, KeyOf(message)); });
+      if (handled) return;
+    }
+    if (window != nullptr && IsDialogMessageW(root, &message)) return;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+
+  // A child window of the control's form, with its id.
+  static HWND Child(TControl& control, const char* windowClass, DWORD style, DWORD exStyle) {
+    const TBounds& b = control.Bounds();
+    return CreateWindowExA(exStyle, windowClass, control.Caption().c_str(),
+                           WS_CHILD | WS_VISIBLE | style, b.left, b.top, b.width, b.height,
+                           Hwnd(control.Form().Handle),
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.Id)),
+                           GetModuleHandleA(nullptr), nullptr);
+  }
+
+  // The form's font, taken by every control.
+  void SetFont(HWND hwnd, bool bold = false) {
     SendMessageA(hwnd, WM_SETFONT,
                  reinterpret_cast<WPARAM>(bold ? building_->boldFont : building_->font), FALSE);
   }
 
   std::map<TForm*, std::unique_ptr<TWin32Window>> windows_;
   TWin32Window* building_ = nullptr;  // the form whose controls are being created
-  int nextId_ = 100;
 };
 
 }  // namespace

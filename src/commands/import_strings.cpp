@@ -1,32 +1,28 @@
-// "Import strings": puts the lines of a text file into the list from the top,
-// or a PO or CSV file's translations into the lines of their records.
+// "Import strings": puts the lines of a text file into the working texts from
+// the top, or a PO or CSV file's translations into the lines of their
+// records, and tells in one box what the import and a save would lose.
 #include "app/main_form.h"
-#include "app/opened_file.h"
 #include "platform/files.h"
-#include "textfile/text_formats.h"
+#include "stringtable/progress.h"
 
 void TMainForm::ImportStringsClick(TControl*) {
   RunCommand([this] {
     ImportDialog->InitialDir = OpenDialog->InitialDir;
-    ImportDialog->FileName = OpenedFileName + ".txt";
+    ImportDialog->FileName = Translation.OpenedFileName + ".txt";
     if (!ImportDialog->Execute()) return;
     const std::string path = ImportDialog->FileName;
     if (!platform::FileExists(path)) return;
-    // The whole file is read before the list changes: a failed read changes nothing.
-    TImportedTexts imported = platform::NamingTheFile("read", path, [&] {
-      return ImportTexts(
-          TextFormatOfFilter(ImportDialog->FilterIndex), platform::ReadWholeFile(path), path,
-          FileRecords.Count(), [](std::size_t i) { return FileRecords.Text(i); }, TextOptions());
-    });
-    if (imported.positional) {
-      for (std::size_t n = 0; n < imported.lines.size(); ++n) {
-        StringListBox->SetLine(n, imported.lines[n]);
-      }
-    } else {
-      for (std::size_t n = 0; n < imported.translations.size(); ++n) {
-        if (imported.translations[n]) StringListBox->SetLine(n, *imported.translations[n]);
-      }
+    // The whole file is read before a line changes: a failed read changes nothing.
+    TImport imported =
+        Translation.Import(path, FormatOfFilter(ImportDialog->FilterIndex), TextOptions());
+    for (std::size_t i = 0; i < imported.linesFromTop; ++i) {
+      StringListBox->SetLine(i, Translation.Line(i));
     }
-    ShowFindings(imported.report, imported.findings);
+    for (std::uint32_t i : imported.records) StringListBox->SetLine(i, Translation.Line(i));
+
+    TNoProgress quiet;
+    TFindings findings = std::move(imported.findings);
+    for (TFinding& loss : Translation.SaveLosses(quiet)) findings.push_back(std::move(loss));
+    ShowFindings(imported.report, findings);
   });
 }

@@ -1,19 +1,6 @@
 #include "stringtable/model.h"
 
-std::vector<std::uint32_t> TWords::Values() const {
-  std::vector<std::uint32_t> values(size());
-  for (std::size_t i = 0; i < values.size(); ++i) values[i] = (*this)[i];
-  return values;
-}
-
 std::string_view tkmfile::Text(std::size_t i) const { return TextOf(bytes_, records_[i]); }
-
-std::vector<std::string_view> tkmfile::Texts() const {
-  std::vector<std::string_view> texts;
-  texts.reserve(records_.size());
-  for (std::size_t i = 0; i < records_.size(); ++i) texts.push_back(Text(i));
-  return texts;
-}
 
 TWords tkmfile::WordsBefore(std::size_t i) const {
   std::size_t from = i == 0 ? 0 : records_[i - 1].End();
@@ -34,11 +21,6 @@ const tkmkind* FindKind(std::string_view key) {
     if (kind.key == key) return &kind;
   }
   return nullptr;
-}
-
-std::string_view FileNameOf(std::string_view path) {
-  std::string_view::size_type separator = path.find_last_of(":\\/");
-  return separator == std::string_view::npos ? path : path.substr(separator + 1);
 }
 
 const tkmkind* DetectKindFromName(std::string_view path) {

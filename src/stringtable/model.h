@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/bytes.h"
+#include "platform/paths.h"
 #include "stringtable/coding.h"
 
 // A run of whole little-endian 32-bit words in a file's bytes; a view, valid
@@ -30,7 +31,6 @@ class TWords {
   std::size_t size() const { return bytes_.size() / 4; }
   bool empty() const { return bytes_.empty(); }
   std::uint32_t operator[](std::size_t i) const { return LoadWord(bytes_.data() + 4 * i); }
-  std::vector<std::uint32_t> Values() const;
   std::string_view Bytes() const { return bytes_; }
 
   friend bool operator==(TWords a, TWords b) { return a.bytes_ == b.bytes_; }
@@ -72,7 +72,6 @@ class tkmfile {
 
   // Record i's text as read: Windows-1251 (or other single-byte) text, no terminator.
   std::string_view Text(std::size_t i) const;
-  std::vector<std::string_view> Texts() const;
   // The words between record i-1 (or the start) and record i.
   TWords WordsBefore(std::size_t i) const;
   // The words after the last record, up to the end of the file.
@@ -111,10 +110,6 @@ inline constexpr std::array<tkmkind, 3> KnownKinds{{
 
 // The kind whose key is `key`, or nullptr.
 const tkmkind* FindKind(std::string_view key);
-
-// The file-name part of `path`: what follows its last '/', '\\' or ':' (Windows
-// takes '/' for '\\' as well, so each of the three ends a folder everywhere).
-std::string_view FileNameOf(std::string_view path);
 
 // The known kind whose key occurs in the file-name part of `path` (after the
 // last '/', '\' or ':', extension cut off, lower-cased), or nullptr.

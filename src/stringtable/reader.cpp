@@ -77,9 +77,10 @@ tkmfile ParseStringTable(TBytes bytes, std::uint32_t count, TProgress& progress,
 }
 
 void LoadStringTable(const std::string& fileName, std::uint32_t count, tkmfile& records,
-                     tkmendrec& trailer, TProgress& progress) {
-  tkmfile table = platform::NamingTheFile("read", fileName, [&] {
-    return ParseStringTable(platform::ReadWholeFile(fileName), count, progress, fileName);
+                     tkmendrec& trailer, TProgress& progress, platform::TFileAccess& files) {
+  const std::string shown = files.Shown(fileName, true);
+  tkmfile table = platform::NamingTheFile("read", shown, [&] {
+    return ParseStringTable(files.Read(fileName), count, progress, shown);
   });
   records = std::move(table);
   trailer = records.Trailer();

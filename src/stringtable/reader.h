@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_access.h"
 #include "stringtable/model.h"
 #include "stringtable/progress.h"
 
@@ -32,9 +33,10 @@ void ScanStringTable(std::string_view bytes, std::uint32_t count, TProgress& pro
 tkmfile ParseStringTable(TBytes bytes, std::uint32_t count, TProgress& progress,
                          const std::string& path);
 
-// Reads the file `fileName` with one read and parses it. `records` and
-// `trailer` are replaced only when the whole file was read; on a
+// Reads the file `fileName` through `files` with one read and parses it.
+// `records` and `trailer` are replaced only when the whole file was read; on a
 // platform::FileError (running out of memory included) they are as they were.
 // `trailer` is a view of `records`.
 void LoadStringTable(const std::string& fileName, std::uint32_t count, tkmfile& records,
-                     tkmendrec& trailer, TProgress& progress);
+                     tkmendrec& trailer, TProgress& progress,
+                     platform::TFileAccess& files = platform::NamedFiles());

@@ -35,6 +35,6 @@ std::string EncodeStringTable(const tkmfile& table, const tkmendrec& trailer, co
 }
 
 void SaveStringTable(const std::string& fileName, const tkmfile& table, const tkmendrec& trailer,
-                     const TTextOf& textOf, TProgress& progress) {
-  platform::ReplaceFileContents(fileName, EncodeStringTable(table, trailer, textOf, progress));
+                     const TTextOf& textOf, TProgress& progress, platform::TFileAccess& files) {
+  files.Write(fileName, EncodeStringTable(table, trailer, textOf, progress));
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_access.h"
 #include "stringtable/model.h"
 #include "stringtable/progress.h"
 
@@ -18,7 +19,8 @@
 std::string EncodeStringTable(const tkmfile& table, const tkmendrec& trailer, const TTextOf& textOf,
                               TProgress& progress);
 
-// Encodes and replaces the file `fileName` as a whole (platform::ReplaceFileContents):
-// on a platform::FileError the old file is untouched.
+// Encodes and replaces the file `fileName` as a whole through `files`
+// (platform::ReplaceFileContents): on a platform::FileError the old file is untouched.
 void SaveStringTable(const std::string& fileName, const tkmfile& table, const tkmendrec& trailer,
-                     const TTextOf& textOf, TProgress& progress);
+                     const TTextOf& textOf, TProgress& progress,
+                     platform::TFileAccess& files = platform::NamedFiles());

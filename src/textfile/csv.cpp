@@ -171,3 +171,13 @@ std::string WriteCsv(const std::string& table, const TCatalog& catalog, const TC
 TCatalog ReadCsv(std::string_view bytes, const std::string& path, const TCodePage& codePage) {
   return TCsvReader(bytes, path, codePage).Read();
 }
+
+std::string WriteCsvFile(const TExportTexts& texts, const TTextOptions& options) {
+  return WriteCsv(texts.tableName, BuildCatalog(texts.count, texts.sourceOf, texts.lineOf, true),
+                  *options.codePage);
+}
+
+TCatalog ReadCsvFile(std::string_view bytes, const std::string& path, const TTextOptions& options,
+                     TFindings&) {
+  return ReadCsv(bytes, path, *options.codePage);
+}

@@ -13,6 +13,7 @@
 
 #include "textfile/catalog.h"
 #include "textfile/codepage.h"
+#include "textfile/text_formats.h"
 
 // One row per record: `table`:N, source, translation (empty when none).
 std::string WriteCsv(const std::string& table, const TCatalog& catalog, const TCodePage& codePage);
@@ -22,3 +23,8 @@ std::string WriteCsv(const std::string& table, const TCatalog& catalog, const TC
 // fields, a byte that is no UTF-8, or a target character the code page cannot
 // hold (all of them).
 TCatalog ReadCsv(std::string_view bytes, const std::string& path, const TCodePage& codePage);
+
+// The rows' functions: one row per record of `texts`, and the rows of a file.
+std::string WriteCsvFile(const TExportTexts& texts, const TTextOptions& options);
+TCatalog ReadCsvFile(std::string_view bytes, const std::string& path, const TTextOptions& options,
+                     TFindings& findings);

@@ -1,5 +1,38 @@
 #include "textfile/findings.h"
 
+#include <algorithm>
+
+namespace {
+
+// `text` as a sentence: its first letter capital (ASCII: the messages begin
+// in English or with a path), a full stop at its end.
+std::string Sentence(std::string text) {
+  if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') {
+    text[0] = static_cast<char>(text[0] - 'a' + 'A');
+  }
+  return text + ".";
+}
+
+}  // namespace
+
 std::string Counted(std::size_t count, const char* one, const char* many) {
   return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+std::string FindingsMessage(const std::string& report, const TFindings& findings,
+                            std::size_t limit) {
+  std::string text = report.empty() ? std::string() : Sentence(report);
+  const std::size_t shown = std::min(findings.size(), limit);
+  for (std::size_t i = 0; i < shown; ++i) {
+    if (!text.empty()) text += "\n\n";
+    text += Sentence(findings[i].message);
+  }
+  if (findings.size() > shown)
+    text += "\n\nAnd " + std::to_string(findings.size() - shown) + " more.";
+  return text;
+}
+
+bool HasErrors(const TFindings& findings) {
+  return std::any_of(findings.begin(), findings.end(),
+                     [](const TFinding& finding) { return finding.severity == TSeverity::Error; });
 }

@@ -1,6 +1,7 @@
-// What an import found worth telling the translator: a text that will not come
-// out as it was meant. kmcmp prints each as a warning; the window shows them
-// together in one message.
+// What an operation found worth telling the translator: a text that will not
+// come out as it was meant, a file that was not read as it stands. kmcmp
+// prints each on a line of its own; the window shows them together in one
+// message. Both word them through this module.
 #pragma once
 
 #include <cstddef>
@@ -20,10 +21,13 @@ enum class TFindingKind {
   Skipped,        // a catalog entry of a kind that is not used (plural forms)
 };
 
+enum class TSeverity { Warning, Error };
+
 struct TFinding {
   TFindingKind kind;
   std::size_t line = 0;  // the 1-based line of the text file it concerns; 0 for none
   std::string message;   // a sentence for the translator, without "warning:"
+  TSeverity severity = TSeverity::Warning;
 
   bool operator==(const TFinding&) const = default;
 };
@@ -32,3 +36,12 @@ using TFindings = std::vector<TFinding>;
 
 // "1 line", "2 lines": `count` and the word for it.
 std::string Counted(std::size_t count, const char* one, const char* many);
+
+// A report and findings as one message for a box: each a sentence of its own
+// (first letter capital, a full stop), a blank line between them; after
+// `limit` findings, "And N more." Empty when there is nothing to say.
+std::string FindingsMessage(const std::string& report, const TFindings& findings,
+                            std::size_t limit = 20);
+
+// True when one of `findings` is an error.
+bool HasErrors(const TFindings& findings);

@@ -30,7 +30,11 @@ class TLines {
     bytes_.Append(line);
     ends_.push_back(static_cast<std::uint32_t>(bytes_.size()));
   }
-  std::vector<std::string> ToStrings() const;
+  // Gives up the lines' bytes; views of the lines stay valid as long as they live.
+  TBytes ReleaseBytes() && {
+    ends_.clear();
+    return std::move(bytes_);
+  }
 
   friend bool operator==(const TLines& a, const TLines& b) {
     return a.bytes_.View() == b.bytes_.View() && a.ends_ == b.ends_;

@@ -367,3 +367,27 @@ TCatalog ReadPo(std::string_view bytes, const std::string& path, const TCodePage
                 TFindings& findings) {
   return TPoReader(bytes, path, codePage, findings).Read();
 }
+
+namespace {
+
+std::string WritePoOf(const TExportTexts& texts, const TTextOptions& options, bool templateOnly) {
+  TCatalog catalog = BuildCatalog(texts.count, texts.sourceOf,
+                                  templateOnly ? texts.sourceOf : texts.lineOf, options.perRecord);
+  TPoHeader header{texts.tableName, options.language, options.generator, options.created};
+  return WritePo(header, catalog, *options.codePage, templateOnly);
+}
+
+}  // namespace
+
+std::string WritePoFile(const TExportTexts& texts, const TTextOptions& options) {
+  return WritePoOf(texts, options, false);
+}
+
+std::string WritePotFile(const TExportTexts& texts, const TTextOptions& options) {
+  return WritePoOf(texts, options, true);
+}
+
+TCatalog ReadPoFile(std::string_view bytes, const std::string& path, const TTextOptions& options,
+                    TFindings& findings) {
+  return ReadPo(bytes, path, *options.codePage, findings);
+}

@@ -19,6 +19,7 @@
 
 #include "textfile/catalog.h"
 #include "textfile/codepage.h"
+#include "textfile/text_formats.h"
 
 struct TPoHeader {
   std::string project;       // Project-Id-Version: the table's file name
@@ -38,3 +39,10 @@ std::string WritePo(const TPoHeader& header, const TCatalog& catalog, const TCod
 // entries are skipped with a finding.
 TCatalog ReadPo(std::string_view bytes, const std::string& path, const TCodePage& codePage,
                 TFindings& findings);
+
+// The rows' functions: the catalog of `texts` as a PO file, or as a template,
+// and the catalog a PO file holds.
+std::string WritePoFile(const TExportTexts& texts, const TTextOptions& options);
+std::string WritePotFile(const TExportTexts& texts, const TTextOptions& options);
+TCatalog ReadPoFile(std::string_view bytes, const std::string& path, const TTextOptions& options,
+                    TFindings& findings);

@@ -84,3 +84,12 @@ TLines DecodeStringsText(TBytes bytes, const std::string& path, TFindings& findi
   bytes.ShrinkToFit();  // the line ends' room, and a large file's lines are held once only
   return TLines(std::move(bytes), std::move(ends));
 }
+
+std::string WriteStringsText(const TExportTexts& texts, const TTextOptions&) {
+  return EncodeStringsText(texts.count, texts.lineOf, texts.sizeBound);
+}
+
+TLines ReadStringsText(TBytes bytes, const std::string& path, const TTextOptions&,
+                       TFindings& findings) {
+  return DecodeStringsText(std::move(bytes), path, findings);
+}

@@ -22,6 +22,7 @@
 #include "stringtable/model.h"
 #include "textfile/findings.h"
 #include "textfile/lines.h"
+#include "textfile/text_formats.h"
 
 // The file carrying lineOf(0) .. lineOf(count - 1). A `sizeBound` that no
 // output can pass saves a pass over the texts to size it (0: unknown).
@@ -30,3 +31,8 @@ std::string EncodeStringsText(std::size_t count, const TTextOf& lineOf, std::siz
 // The lines of the strings text file `path`, decoded in the file's own buffer,
 // and what reading them found. Precondition: bytes.size() is below 4 GiB.
 TLines DecodeStringsText(TBytes bytes, const std::string& path, TFindings& findings);
+
+// The rows' functions: the working texts as a strings text file, and its lines.
+std::string WriteStringsText(const TExportTexts& texts, const TTextOptions& options);
+TLines ReadStringsText(TBytes bytes, const std::string& path, const TTextOptions& options,
+                       TFindings& findings);

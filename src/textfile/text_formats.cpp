@@ -1,95 +1,116 @@
 #include "textfile/text_formats.h"
 
-#include "textfile/catalog.h"
+#include <array>
+
 #include "textfile/csv.h"
 #include "textfile/po.h"
 #include "textfile/strings_text.h"
-#include "textfile/text_error.h"
+#include "textfile/utf8_text.h"
 
 namespace {
 
-constexpr struct {
-  TTextFormat format;
-  const char* key;
-} kFormats[] = {
-    {TTextFormat::Plain, "txt"}, {TTextFormat::Utf8, "utf8"}, {TTextFormat::Po, "po"},
-    {TTextFormat::Pot, "pot"},   {TTextFormat::Csv, "csv"},
-};
+// In the order of TTextFormat; the window's text dialogs offer the rows with a
+// filter name, in this order.
+constexpr std::array<TTextFormatRow, 5> kFormats{{
+    // "Text documents (*.txt)"
+    {TTextFormat::Plain, "txt",
+     "\xD2\xE5\xEA\xF1\xF2\xEE\xE2\xFB\xE5 \xE4\xEE\xEA\xF3\xEC\xE5\xED\xF2\xFB (*.txt)", "*.txt",
+     "", "the raw texts, one per line", WriteStringsText, ReadStringsText, nullptr},
+    // "UTF-8 text"
+    {TTextFormat::Utf8, "utf8", "\xD2\xE5\xEA\xF1\xF2 UTF-8 (*.txt)", "*.txt", "",
+     "the same in UTF-8", WriteUtf8Text, ReadUtf8Text, nullptr},
+    // "gettext translation"
+    {TTextFormat::Po, "po", "\xCF\xE5\xF0\xE5\xE2\xEE\xE4 gettext (*.po)", "*.po", ".po",
+     "a gettext catalog", WritePoFile, nullptr, ReadPoFile},
+    {TTextFormat::Pot, "pot", nullptr, "*.pot", ".pot", "a PO template, every translation empty",
+     WritePotFile, nullptr, nullptr},
+    // "CSV table"
+    {TTextFormat::Csv, "csv", "\xD2\xE0\xE1\xEB\xE8\xF6\xE0 CSV (*.csv)", "*.csv", ".csv",
+     "a spreadsheet table", WriteCsvFile, nullptr, ReadCsvFile},
+}};
 
-// Plain lines, converted from UTF-8 line by line; every character the code
-// page cannot hold is named by line and column.
-TLines FromUtf8Lines(const TLines& utf8, const std::string& path, const TCodePage& codePage) {
-  TLines lines;
-  std::vector<std::string> problems;
-  for (std::size_t i = 0; i < utf8.size(); ++i) {
-    std::string_view line = utf8[i];
-    auto placeOf = [&](std::size_t offset) {
-      std::size_t column = 1;
-      for (std::size_t k = 0; k < offset; ++k) {
-        if ((static_cast<unsigned char>(line[k]) & 0xC0) != 0x80) ++column;
-      }
-      return TPlace{i + 1, column};
-    };
-    lines.Add(ConvertNamingPlaces(line, codePage, true, path, "a UTF-8 text", placeOf, problems));
+constexpr bool InEnumOrder() {
+  for (std::size_t i = 0; i < kFormats.size(); ++i) {
+    if (static_cast<std::size_t>(kFormats[i].format) != i) return false;
   }
-  if (!problems.empty()) throw TTextError(problems);
-  return lines;
+  return true;
+}
+static_assert(InEnumOrder(), "kFormats lists the formats in the order of TTextFormat");
+
+// The row's place; the switch names every format, so a new one must get a row.
+std::size_t IndexOf(TTextFormat format) {
+  switch (format) {
+    case TTextFormat::Plain:
+    case TTextFormat::Utf8:
+    case TTextFormat::Po:
+    case TTextFormat::Pot:
+    case TTextFormat::Csv:
+      return static_cast<std::size_t>(format);
+  }
+  return 0;
+}
+
+std::string Lowered(std::string_view text) {
+  std::string lowered(text);
+  for (char& c : lowered) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return lowered;
 }
 
 }  // namespace
 
+std::span<const TTextFormatRow> TextFormats() { return kFormats; }
+
+const TTextFormatRow& RowOf(TTextFormat format) { return kFormats[IndexOf(format)]; }
+
 TTextFormat FormatOfName(std::string_view path) {
   std::string_view name = FileNameOf(path);
-  std::string extension(
-      name.substr(name.rfind('.') == std::string_view::npos ? name.size() : name.rfind('.')));
-  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (extension == ".po") return TTextFormat::Po;
-  if (extension == ".pot") return TTextFormat::Pot;
-  if (extension == ".csv") return TTextFormat::Csv;
+  std::string_view::size_type dot = name.rfind('.');
+  if (dot == std::string_view::npos) return TTextFormat::Plain;
+  const std::string extension = Lowered(name.substr(dot));
+  for (const TTextFormatRow& row : kFormats) {
+    if (!row.extension.empty() && row.extension == extension) return row.format;
+  }
   return TTextFormat::Plain;
 }
 
-const char* FormatKey(TTextFormat format) {
-  for (const auto& known : kFormats) {
-    if (known.format == format) return known.key;
-  }
-  return "txt";
-}
-
 std::optional<TTextFormat> FindFormat(std::string_view key) {
-  for (const auto& known : kFormats) {
-    if (known.key == key) return known.format;
+  for (const TTextFormatRow& row : kFormats) {
+    if (row.key == key) return row.format;
   }
   return std::nullopt;
 }
 
+std::vector<TTextFormat> DialogFormats() {
+  std::vector<TTextFormat> formats;
+  for (const TTextFormatRow& row : kFormats) {
+    if (row.filterName != nullptr) formats.push_back(row.format);
+  }
+  return formats;
+}
+
+std::string DialogFilter() {
+  std::string filter;
+  for (TTextFormat format : DialogFormats()) {
+    const TTextFormatRow& row = RowOf(format);
+    if (!filter.empty()) filter += '|';
+    filter += std::string(row.filterName) + "|" + std::string(row.pattern);
+  }
+  return filter;
+}
+
+TTextFormat FormatOfFilter(std::int32_t filterIndex) {
+  std::vector<TTextFormat> formats = DialogFormats();
+  if (filterIndex < 1 || static_cast<std::size_t>(filterIndex) > formats.size()) {
+    return TTextFormat::Plain;
+  }
+  return formats[static_cast<std::size_t>(filterIndex) - 1];
+}
+
 std::string ExportTexts(TTextFormat format, const TExportTexts& texts,
                         const TTextOptions& options) {
-  const TCodePage& codePage = *options.codePage;
-  switch (format) {
-    case TTextFormat::Plain:
-      return EncodeStringsText(texts.count, texts.lineOf, texts.sizeBound);
-    case TTextFormat::Utf8: {
-      std::string utf8;
-      for (std::size_t i = 0; i < texts.count; ++i) {
-        utf8 += codePage.ToUtf8(texts.lineOf(i)) + "\r\n";
-      }
-      return utf8;
-    }
-    case TTextFormat::Po:
-    case TTextFormat::Pot: {
-      bool templateOnly = format == TTextFormat::Pot;
-      TCatalog catalog =
-          BuildCatalog(texts.count, texts.sourceOf, templateOnly ? texts.sourceOf : texts.lineOf,
-                       options.perRecord);
-      TPoHeader header{texts.tableName, options.language, options.generator, options.created};
-      return WritePo(header, catalog, codePage, templateOnly);
-    }
-    case TTextFormat::Csv:
-      return WriteCsv(texts.tableName,
-                      BuildCatalog(texts.count, texts.sourceOf, texts.lineOf, true), codePage);
-  }
-  return {};
+  return RowOf(format).write(texts, options);
 }
 
 std::string_view TImportedTexts::TextFor(std::size_t i, std::string_view kept) const {
@@ -100,20 +121,13 @@ std::string_view TImportedTexts::TextFor(std::size_t i, std::string_view kept) c
 TImportedTexts ImportTexts(TTextFormat format, TBytes bytes, const std::string& path,
                            std::size_t count, const TTextOf& sourceOf,
                            const TTextOptions& options) {
-  const TCodePage& codePage = *options.codePage;
+  const TTextFormatRow& row = RowOf(format);
   TImportedTexts imported;
-  if (format == TTextFormat::Plain || format == TTextFormat::Utf8) {
-    imported.lines = DecodeStringsText(std::move(bytes), path, imported.findings);
-    if (format == TTextFormat::Utf8) {
-      std::erase_if(imported.findings, [](const TFinding& finding) {
-        return finding.kind == TFindingKind::ByteOrderMark;  // expected here
-      });
-      imported.lines = FromUtf8Lines(imported.lines, path, codePage);
-    }
+  if (!row.ByText()) {
+    imported.lines = row.readLines(std::move(bytes), path, options, imported.findings);
     return imported;
   }
-  TCatalog catalog = format == TTextFormat::Csv ? ReadCsv(bytes, path, codePage)
-                                                : ReadPo(bytes, path, codePage, imported.findings);
+  TCatalog catalog = row.readCatalog(bytes, path, options, imported.findings);
   TApplied applied = ApplyCatalog(catalog, count, sourceOf, options.useFuzzy, path);
   imported.positional = false;
   imported.report = applied.Report();

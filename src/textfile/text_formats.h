@@ -1,13 +1,20 @@
-// The one place that writes and reads the texts of a table as a text file,
-// choosing the format by a value; kmcmp and the window both come through here.
+// The text formats a table's texts are written to and read from, as one table
+// of rows: what each is called, what it looks like, and the module that
+// writes and reads it. kmcmp's --format choices and help, the window's dialog
+// filters and their indexes, and the extension rule all come from the rows,
+// so that a new format is one module and one row.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "stringtable/model.h"
+#include "textfile/catalog.h"
 #include "textfile/codepage.h"
 #include "textfile/findings.h"
 #include "textfile/lines.h"
@@ -19,12 +26,6 @@ enum class TTextFormat {
   Pot,    // a PO template: every translation empty (export only)
   Csv,    // a spreadsheet table: location, source, target
 };
-
-// The format a file's name asks for: .po, .pot, .csv; any other name is Plain.
-TTextFormat FormatOfName(std::string_view path);
-// "txt", "utf8", "po", "pot", "csv" and back.
-const char* FormatKey(TTextFormat format);
-std::optional<TTextFormat> FindFormat(std::string_view key);
 
 // The texts an export writes: for each of `count` records its source (the
 // table's text) and its working text (a list's line, or a translation). The
@@ -49,17 +50,56 @@ struct TTextOptions {
   std::int64_t created = 0;  // a PO file's dates, seconds since 1970
 };
 
+// One text format.
+struct TTextFormatRow {
+  TTextFormat format;
+  std::string_view key;        // kmcmp's name for it: "txt", "po"
+  const char* filterName;      // the window's dialog filter, Windows-1251; nullptr: not offered
+  std::string_view pattern;    // the dialog filter's pattern: "*.po"
+  std::string_view extension;  // a name ending so asks for it ("" for none)
+  std::string_view help;       // for kmcmp's help: "utf8 (the same in UTF-8)"
+
+  // The file carrying `texts`.
+  std::string (*write)(const TExportTexts& texts, const TTextOptions& options);
+  // A file of lines, line i for record i: its lines in the code page. nullptr
+  // for a catalog format.
+  TLines (*readLines)(TBytes bytes, const std::string& path, const TTextOptions& options,
+                      TFindings& findings);
+  // A catalog, keyed by source text: its entries. nullptr for a format of
+  // lines, and for one that is written only (readLines too).
+  TCatalog (*readCatalog)(std::string_view bytes, const std::string& path,
+                          const TTextOptions& options, TFindings& findings);
+
+  bool ByText() const { return readCatalog != nullptr; }
+  bool ExportOnly() const { return readLines == nullptr && readCatalog == nullptr; }
+};
+
+// Every format, Plain first: the one any name without a known extension asks for.
+std::span<const TTextFormatRow> TextFormats();
+const TTextFormatRow& RowOf(TTextFormat format);
+
+// The format a file's name asks for by its extension (any case); Plain else.
+TTextFormat FormatOfName(std::string_view path);
+std::optional<TTextFormat> FindFormat(std::string_view key);
+
+// The formats the window's text dialogs offer, in the order of their filters
+// (FilterIndex 1 is the first), and the filter string "name|pattern|...".
+std::vector<TTextFormat> DialogFormats();
+std::string DialogFilter();
+// The format of a dialog's FilterIndex; Plain for one no filter has.
+TTextFormat FormatOfFilter(std::int32_t filterIndex);
+
 std::string ExportTexts(TTextFormat format, const TExportTexts& texts,
                         const TTextOptions& options = {});
 
 // What a text file gives an import.
 struct TImportedTexts {
-  // Plain and UTF-8: line i is meant for record i, from the top.
+  // A format of lines: line i is meant for record i, from the top.
   bool positional = true;
   TLines lines;
-  // PO and CSV: the translation of each record, none where the file has none.
+  // A catalog: the translation of each record, none where the file has none.
   std::vector<std::optional<std::string>> translations;
-  std::string report;  // PO and CSV: what was translated, untranslated, fuzzy, stale
+  std::string report;  // a catalog: what was translated, untranslated, fuzzy, stale
   TFindings findings;  // what reading the file found worth saying
 
   // The text record i gets, or `kept` when the file gives it none.
@@ -68,7 +108,8 @@ struct TImportedTexts {
 
 // The texts that the file `path`, whose bytes are `bytes`, gives a table of
 // `count` records whose texts are sourceOf(i). Throws TTextError for a file
-// its format cannot read (syntax, UTF-8, characters the code page cannot hold).
+// its format cannot read (syntax, UTF-8, characters the code page cannot
+// hold). Precondition: the format is not export only.
 TImportedTexts ImportTexts(TTextFormat format, TBytes bytes, const std::string& path,
                            std::size_t count, const TTextOf& sourceOf,
                            const TTextOptions& options = {});

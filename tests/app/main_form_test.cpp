@@ -47,13 +47,71 @@ TEST_F(MainFormTest, DialogsAreOwnedByTheMainWindow) {
 }
 
 TEST_F(MainFormTest, AnErrorEscapingAHandlerIsShownAndTheProgramGoesOn) {
-  main->MailMeButton->OnClick = {nullptr,
-                                 [](void*, TControl&) { throw std::runtime_error("boom"); }};
+  main->MailMeButton->OnClick = [](TButton&) { throw std::runtime_error("boom"); };
   Click(main->MailMeButton);
   EXPECT_EQ(ui.errors, (std::vector<std::string>{"The command failed: boom"}));
-  main->MailMeButton->OnClick = {nullptr, [](void*, TControl&) { throw 42; }};
+  main->MailMeButton->OnClick = [](TButton&) { throw 42; };
   Click(main->MailMeButton);
   EXPECT_EQ(ui.errors.back(), "The command failed for a reason it did not name.");
+}
+
+TEST_F(MainFormTest, EachButtonClickReachesItsHandlerWithTheButtonAsSender) {
+  std::vector<std::string> clicked;
+  for (const auto& control : main->Form->Controls()) {
+    if (auto* button = dynamic_cast<TButton*>(control.get())) {
+      button->OnClick = [&clicked, button](TButton& sender) {
+        EXPECT_EQ(&sender, button);
+        clicked.push_back(sender.Caption());
+      };
+      ui.Click(*button);
+    }
+  }
+  EXPECT_EQ(clicked, (std::vector<std::string>{"Save file", "Import strings", "Open file",
+                                               "Mail me", "Exit", "Export strings"}));
+}
+
+TEST(Controls, EventsBesidesAClickReachTheProgram) {
+  THeadlessUi ui;
+  SetUiBackend(&ui);
+  {
+    TForm form("f");
+    TListBox& list = form.Add<TListBox>();
+    TEdit& edit = form.Add<TEdit>();
+    TCheckBox& box = form.Add<TCheckBox>("Match case");
+    ui.CreateWindows(form);
+    for (const char* line : {"a", "b", "c"}) list.Add(line);
+
+    std::vector<std::string> events;
+    list.OnDoubleClick = [&](TListBox& sender, std::size_t line) {
+      EXPECT_EQ(&sender, &list);
+      events.push_back("double-click " + std::to_string(line));
+    };
+    list.OnSelectionChange = [&](TListBox& sender) {
+      events.push_back("selection " + std::to_string(sender.Current()));
+    };
+    list.OnKey = [&](const TKey& key) {
+      events.push_back("list key " + std::to_string(key.code));
+      return key.code == kKeyReturn;
+    };
+    form.OnKey = [&](const TKey& key) {
+      events.push_back("form key " + std::to_string(key.code) + (key.ctrl ? " ctrl" : ""));
+      return true;
+    };
+    edit.OnChange = [&](TEdit& sender) { events.push_back("typed " + sender.Text()); };
+
+    ui.DoubleClick(list, 2);
+    EXPECT_TRUE(list.IsSelected(2));
+    EXPECT_FALSE(list.IsSelected(0));
+    ui.Press(form, {kKeyReturn});               // taken by the list, which has the focus
+    ui.Press(form, {'F', true});                // not by the list: the form's
+    ui.Type(edit, "\xD0\xBC\xD0\xB5\xD1\x87");  // "меч", as the window takes it: UTF-8
+    ui.Toggle(box);
+    EXPECT_EQ(events, (std::vector<std::string>{"selection 2", "double-click 2", "list key 13",
+                                                "list key 70", "form key 70 ctrl",
+                                                "typed \xD0\xBC\xD0\xB5\xD1\x87"}));
+    EXPECT_TRUE(box.Checked());
+  }
+  SetUiBackend(nullptr);
 }
 
 TEST(ListBox, ShowsOnItsWindowWhatChangedSinceItWasLastShown) {
@@ -80,7 +138,10 @@ TEST(ListBox, ShowsOnItsWindowWhatChangedSinceItWasLastShown) {
     list.Add("y");
     expectShown("after clearing");
     EXPECT_EQ(ui.Screen(list).selected, (std::vector<bool>{true, false}));  // the first, as added
-    form.Handle = nullptr;  // nothing to destroy on this window system
+    list.SelectOnly(1);
+    expectShown("after selecting one");
+    EXPECT_EQ(ui.Screen(list).selected, (std::vector<bool>{false, true}));
+    EXPECT_EQ(ui.Screen(list).inView, 1u);
   }
   SetUiBackend(nullptr);
 }

@@ -6,6 +6,7 @@
 #include "stringtable/reader.h"
 #include "support/cmp_builder.h"
 #include "support/gui_fixture.h"
+#include "support/kmcmp_runner.h"
 #include "support/sample_tables.h"
 
 namespace {
@@ -36,10 +37,11 @@ class CommandsTest : public GuiTest {
     bool operator==(const State&) const = default;
   };
   State Now() {
-    return {OpenedFileName,
-            StringCount,
-            FileRecords,
-            TrailerWords.Values(),
+    const TOpenTranslation& t = main->Translation;
+    return {t.OpenedFileName,
+            t.StringCount,
+            t.FileRecords,
+            WordsOf(t.TrailerWords),
             main->StringListBox->Lines(),
             main->ProgressBar->Position(),
             main->ProgressBar->Maximum()};
@@ -61,8 +63,8 @@ TEST_F(CommandsTest, TranslatesAFileOpenedWithEachFilter) {
     std::string path = dir.Write(c.name, sample.bytes);
 
     Open(path, c.filter);
-    EXPECT_EQ(OpenedFileName, path);
-    EXPECT_EQ(StringCount, c.count);
+    EXPECT_EQ(main->Translation.OpenedFileName, path);
+    EXPECT_EQ(main->Translation.StringCount, c.count);
     EXPECT_EQ(Shown(), sample.Texts());
     EXPECT_TRUE(ui.Screen(*main->StringListBox).selected[0]);
     EXPECT_EQ(main->ProgressBar->Position(), 0u);  // filled while reading, run down while listing
@@ -131,28 +133,78 @@ TEST_F(CommandsTest, ImportReplacesLinesFromTheTop) {
   EXPECT_EQ(Shown().size(), 352u);  // nothing changed by either
 }
 
-TEST_F(CommandsTest, ImportTellsInOneBoxWhatReadingTheFileDropped) {
+TEST_F(CommandsTest, ImportTellsInOneBoxWhatKmcmpImportPrints) {
   SampleTable sample = MakeSampleTable(351, 14);
-  Open(dir.Write("itemgen.cmp", sample.bytes));
-  Pick(dir.Write("plain.txt", "a\r\nb\r\n"));
+  std::string table = dir.Write("itemgen.cmp", sample.bytes);
+  Open(table);
+  std::vector<std::string> lines = sample.Texts();
+  lines[0] = "first\0cut"s;
+  lines[2] = "";  // its record will not be found again: the later ones shift
+  lines.pop_back();
+  std::string text = dir.Write("t.txt", "\xEF\xBB\xBF" + CrLfLines(lines) + "\x1A");
+  Pick(text);
   Click(main->ImportStringsButton);
-  EXPECT_TRUE(ui.notes.empty());  // nothing to say, nothing shown
 
-  std::string path = dir.Write("dropped.txt",
-                               "\xEF\xBB\xBF"
-                               "a\0b\r\n\x1A"s);
-  Pick(path);
+  // kmcmp import, the oracle: its warnings, each a sentence, in one box.
+  Result printed = Kmcmp({"import", table, text, "-o", dir.File("out.cmp")});
+  std::string expected, warning = "kmcmp: warning: ";
+  for (std::size_t at = 0; (at = printed.err.find(warning, at)) != std::string::npos;) {
+    std::size_t end = printed.err.find('\n', at);
+    std::string line = printed.err.substr(at + warning.size(), end - at - warning.size());
+    line[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(line[0])));
+    expected += (expected.empty() ? "" : "\n\n") + line + ".";
+    at = end;
+  }
+  ASSERT_EQ(ui.notes.size(), 1u);
+  EXPECT_EQ(ui.notes[0], expected);
+  for (const char* told : {"byte order mark", "Line 1 holds a 0 byte", "Line 3 is empty",
+                           "has 350 lines for 351", "byte 26", "from line 3 on"}) {
+    EXPECT_NE(ui.notes[0].find(told), std::string::npos) << told;
+  }
+  EXPECT_EQ(Shown()[0], "first");
+  EXPECT_TRUE(ui.errors.empty());
+}
+
+TEST_F(CommandsTest, ImportOfAFileThatLosesNothingSaysNothing) {
+  SampleTable sample = MakeSampleTable(351, 17);
+  Open(dir.Write("itemgen.cmp", sample.bytes));
+  std::vector<std::string> lines = sample.Texts();
+  lines[5] = "\xCF\xE5\xF0\xE5\xE2\xEE\xE4";
+  Pick(dir.Write("t.txt", CrLfLines(lines)));
+  Click(main->ImportStringsButton);
+  EXPECT_TRUE(ui.boxes.empty());
+}
+
+TEST_F(CommandsTest, SaveAsksBeforeWritingATableThatWouldNotReadBack) {
+  SampleTable sample = MakeSampleTable(351, 18);
+  Open(dir.Write("itemgen.cmp", sample.bytes));
+  // A PO translation holding a line break, as Poedit writes Enter.
+  std::string po =
+      dir.Write("t.po", "msgid \"" + sample.Texts()[3] + "\"\nmsgstr \"two\\nlines\"\n");
+  Pick(po, 3);
   Click(main->ImportStringsButton);
   ASSERT_EQ(ui.notes.size(), 1u);
-  EXPECT_EQ(ui.notes[0], "'" + path +
-                             "' begins with a UTF-8 byte order mark, so it is a UTF-8 file: the "
-                             "mark was dropped and the texts were taken as they stand; import it "
-                             "as UTF-8 text to have them converted.\n\n"
-                             "Line 1 holds a 0 byte, which no text can hold: the line is cut "
-                             "there, and 1 byte after it is not imported.\n\n"
-                             "The text ends at byte 26 at the start of line 2: 0 bytes after it "
-                             "are not read.");
-  EXPECT_EQ(Shown()[0], "a");
+  EXPECT_NE(ui.notes[0].find("The translation of record 4 holds a control byte"), std::string::npos)
+      << ui.notes[0];
+
+  std::string target = dir.Write("saved.cmp", "the old file");
+  Pick(target);
+  ui.replies.push_back(TAnswer::No);
+  Click(main->SaveFileButton);
+  ASSERT_EQ(ui.boxes.size(), 2u);
+  EXPECT_EQ(ui.boxes[1].buttons, TMessageButtons::YesNo);
+  EXPECT_EQ(ui.boxes[1].text.rfind("The saved table would not read back as it is now.\n\n", 0), 0u)
+      << ui.boxes[1].text;
+  EXPECT_NE(ui.boxes[1].text.find("Reading the new table back gives other texts from record 4 on."),
+            std::string::npos);
+  EXPECT_EQ(platform::ReadWholeFile(target), "the old file");  // No: nothing written
+
+  Pick(target);
+  ui.replies.push_back(TAnswer::Yes);
+  Click(main->SaveFileButton);
+  std::vector<std::string> texts = sample.Texts();
+  texts[3] = "two\nlines";
+  EXPECT_EQ(platform::ReadWholeFile(target), Expected(sample, texts));  // Yes: as asked
   EXPECT_TRUE(ui.errors.empty());
 }
 
@@ -227,7 +279,7 @@ TEST_F(CommandsTest, TheFifthFilterReadsATableOfNoKnownKindToItsEnd) {
   std::string path = dir.Write("dialogs.cmp", bytes);
   Open(path, 5);
   EXPECT_TRUE(ui.errors.empty());
-  EXPECT_EQ(StringCount, 0xFFFFFFFFu);
+  EXPECT_EQ(main->Translation.StringCount, 0xFFFFFFFFu);
   EXPECT_EQ(Shown(), texts);
 
   Pick(dir.File("saved.cmp"));
@@ -287,7 +339,7 @@ TEST_F(CommandsTest, OpeningAFileThatVanishedOrAFolderDoesNothing) {
   Open(dir.Utf8());
   Pick(dir.File("gone.txt"));
   Click(main->ImportStringsButton);
-  EXPECT_EQ(OpenedFileName, "");
+  EXPECT_EQ(main->Translation.OpenedFileName, "");
   EXPECT_TRUE(ui.errors.empty());
 }
 
@@ -357,8 +409,8 @@ TEST_F(CommandsTest, OpeningAgainReplacesEverything) {
   EXPECT_EQ(Shown(), first.Texts());
   Open(dir.Write("itemgen.cmp", second.bytes));
   EXPECT_EQ(Shown(), second.Texts());
-  EXPECT_EQ(ContentsOf(FileRecords), second.contents);
-  EXPECT_EQ(TrailerWords.Values(), second.contents.trailer);
+  EXPECT_EQ(ContentsOf(main->Translation.FileRecords), second.contents);
+  EXPECT_EQ(WordsOf(main->Translation.TrailerWords), second.contents.trailer);
 }
 
 TEST_F(CommandsTest, ShowsProgressAtMostOncePerFrameAndOnceAtTheEnd) {

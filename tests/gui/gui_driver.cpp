@@ -282,10 +282,7 @@ std::string Compare(const std::vector<std::string>& got, const std::vector<std::
 }
 
 std::vector<std::string> TextsIn(const std::string& path, std::uint32_t count) {
-  TNoProgress quiet;
-  tkmfile table = ParseStringTable(platform::ReadWholeFile(path), count, quiet, path);
-  std::vector<std::string_view> texts = table.Texts();
-  return {texts.begin(), texts.end()};
+  return ::TextsIn(platform::ReadWholeFile(path), count);
 }
 
 // Times Open and Save of a treasure-sized table, from the dialog's OK to the

@@ -58,10 +58,7 @@ class KmcmpFormatsTest : public testing::Test {
   }
 
   std::vector<std::string> TextsIn(const std::string& path, std::uint32_t count = 351) {
-    TNoProgress quiet;
-    tkmfile table = ParseStringTable(platform::ReadWholeFile(path), count, quiet, path);
-    std::vector<std::string_view> texts = table.Texts();
-    return {texts.begin(), texts.end()};
+    return ::TextsIn(platform::ReadWholeFile(path), count);
   }
   static TCatalog EntriesOf(const std::string& path) {
     TFindings findings;

@@ -23,10 +23,7 @@ class KmcmpIoTest : public testing::Test {
   KmcmpIoTest() : mono(MakeSampleTable(842, 31)), cmp(dir.Write("mono.cmp", mono.bytes)) {}
 
   std::vector<std::string> TextsIn(std::string_view bytes, std::uint32_t count = 842) {
-    TNoProgress quiet;
-    tkmfile table = ParseStringTable(bytes, count, quiet, "t.cmp");
-    std::vector<std::string_view> texts = table.Texts();
-    return {texts.begin(), texts.end()};
+    return ::TextsIn(bytes, count);
   }
 
   TempDir dir;

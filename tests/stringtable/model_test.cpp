@@ -4,6 +4,7 @@
 
 #include "stringtable/reader.h"
 #include "support/cmp_builder.h"
+#include "support/sample_tables.h"
 
 namespace {
 
@@ -53,9 +54,9 @@ TEST(StringTable, ShowsEachRecordWithTheWordsBeforeItAsStored) {
   ASSERT_EQ(table.Count(), 2u);
   EXPECT_EQ(table.Text(0), "AB");
   EXPECT_EQ(table.RecordBytes(0), "\x06\0\0\0AB\0CD\0"s);  // padding included
-  EXPECT_EQ(table.WordsBefore(0).Values(), (std::vector<std::uint32_t>{0x0A0B0C0D}));
+  EXPECT_EQ(WordsOf(table.WordsBefore(0)), (std::vector<std::uint32_t>{0x0A0B0C0D}));
   EXPECT_TRUE(table.WordsBefore(1).empty());
-  EXPECT_EQ(table.Trailer().Values(), (std::vector<std::uint32_t>{7}));
+  EXPECT_EQ(WordsOf(table.Trailer()), (std::vector<std::uint32_t>{7}));
   EXPECT_EQ(table.Bytes(), bytes);
 }
 

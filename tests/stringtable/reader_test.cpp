@@ -122,7 +122,7 @@ TEST(LoadStringTable, ReplacesTheModelOnlyAfterACompleteRead) {
   EXPECT_THROW(LoadStringTable(dir.File("missing.cmp"), 1, records, trailer, quiet),
                platform::FileError);
   EXPECT_EQ(ContentsOf(records), old);
-  EXPECT_EQ(trailer.Values(), Words{2});
+  EXPECT_EQ(WordsOf(trailer), Words{2});
 
   LoadStringTable(dir.Write("good.cmp", CmpBuilder().Record("new").Get()), 1, records, trailer,
                   quiet);

@@ -1,21 +1,16 @@
-// A main window on the in-memory window system, with a fresh opened-file state,
-// for driving the commands as a user would.
+// A main window on the in-memory window system, with nothing open, for driving
+// the commands as a user would.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include "app/headless_ui.h"
 #include "app/main_form.h"
-#include "app/opened_file.h"
 #include "support/temp_dir.h"
 
 class GuiTest : public testing::Test {
  protected:
   GuiTest() {
-    OpenedFileName.clear();
-    StringCount = 0;
-    FileRecords = tkmfile();
-    TrailerWords = tkmendrec();
     SetUiBackend(&ui);
     main = &NewMainForm();
   }
@@ -24,7 +19,7 @@ class GuiTest : public testing::Test {
     SetUiBackend(nullptr);
   }
 
-  void Click(TButton* button) { main->Form->Click(*button); }
+  void Click(TButton* button) { ui.Click(*button); }
   // The user picks `path` in the next dialog, with the given filter selected.
   void Pick(const std::string& path, std::int32_t filter = 1) {
     ui.answers.push_back({true, path, filter});

@@ -2,6 +2,7 @@
 
 #include <random>
 
+#include "stringtable/reader.h"
 #include "support/cmp_builder.h"
 
 namespace {
@@ -60,11 +61,34 @@ std::string RandomText(std::mt19937& random) {
 TableContents ContentsOf(const tkmfile& table) {
   TableContents contents;
   for (std::size_t i = 0; i < table.Count(); ++i) {
-    contents.words.push_back(table.WordsBefore(i).Values());
-    contents.texts.emplace_back(table.Text(i));
+    contents.words.push_back(WordsOf(table.WordsBefore(i)));
   }
-  contents.trailer = table.Trailer().Values();
+  contents.texts = TextsOf(table);
+  contents.trailer = WordsOf(table.Trailer());
   return contents;
+}
+
+Words WordsOf(const TWords& words) {
+  Words values(words.size());
+  for (std::size_t i = 0; i < values.size(); ++i) values[i] = words[i];
+  return values;
+}
+
+std::vector<std::string> TextsOf(const tkmfile& table) {
+  std::vector<std::string> texts;
+  for (std::size_t i = 0; i < table.Count(); ++i) texts.emplace_back(table.Text(i));
+  return texts;
+}
+
+std::vector<std::string> LinesOf(const TLines& lines) {
+  std::vector<std::string> strings;
+  for (std::size_t i = 0; i < lines.size(); ++i) strings.emplace_back(lines[i]);
+  return strings;
+}
+
+std::vector<std::string> TextsIn(std::string_view bytes, std::uint32_t count) {
+  TNoProgress quiet;
+  return TextsOf(ParseStringTable(TBytes(bytes), count, quiet, "the table"));
 }
 
 std::string CrLfLines(const std::vector<std::string>& lines) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "stringtable/model.h"
+#include "textfile/lines.h"
 
 using Words = std::vector<std::uint32_t>;
 
@@ -20,6 +21,13 @@ struct TableContents {
 };
 
 TableContents ContentsOf(const tkmfile& table);
+
+// Plain values of the program's own, for comparing.
+Words WordsOf(const TWords& words);
+std::vector<std::string> TextsOf(const tkmfile& table);
+std::vector<std::string> LinesOf(const TLines& lines);
+// The texts of the table `bytes`, read with up to `count` records.
+std::vector<std::string> TextsIn(std::string_view bytes, std::uint32_t count);
 
 struct SampleTable {
   std::string bytes;

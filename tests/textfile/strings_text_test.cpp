@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/printers.h"
+#include "support/sample_tables.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ std::string Encode(const Lines& lines) {
 
 Lines Decode(std::string bytes) {
   TFindings findings;
-  return DecodeStringsText(std::move(bytes), "t.txt", findings).ToStrings();
+  return LinesOf(DecodeStringsText(std::move(bytes), "t.txt", findings));
 }
 
 TEST(EncodeStringsText, EndsEveryLineWithCrLf) {

@@ -1,0 +1,11 @@
+// Paths as the program holds them: UTF-8 text, on any system.
+#pragma once
+
+#include <string_view>
+
+// The file-name part of `path`: what follows its last '/', '\\' or ':' (Windows
+// takes '/' for '\\' as well, so each of the three ends a folder everywhere).
+inline std::string_view FileNameOf(std::string_view path) {
+  std::string_view::size_type separator = path.find_last_of(":\\/");
+  return separator == std::string_view::npos ? path : path.substr(separator + 1);
+}

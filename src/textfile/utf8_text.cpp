@@ -1,0 +1,36 @@
+#include "textfile/utf8_text.h"
+
+#include "textfile/strings_text.h"
+#include "textfile/text_error.h"
+
+std::string WriteUtf8Text(const TExportTexts& texts, const TTextOptions& options) {
+  std::string utf8;
+  for (std::size_t i = 0; i < texts.count; ++i) {
+    utf8 += options.codePage->ToUtf8(texts.lineOf(i)) + "\r\n";
+  }
+  return utf8;
+}
+
+TLines ReadUtf8Text(TBytes bytes, const std::string& path, const TTextOptions& options,
+                    TFindings& findings) {
+  TLines utf8 = DecodeStringsText(std::move(bytes), path, findings);
+  std::erase_if(findings, [](const TFinding& finding) {
+    return finding.kind == TFindingKind::ByteOrderMark;  // expected here
+  });
+  TLines lines;
+  std::vector<std::string> problems;
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    std::string_view line = utf8[i];
+    auto placeOf = [&](std::size_t offset) {
+      std::size_t column = 1;
+      for (std::size_t k = 0; k < offset; ++k) {
+        if ((static_cast<unsigned char>(line[k]) & 0xC0) != 0x80) ++column;
+      }
+      return TPlace{i + 1, column};
+    };
+    lines.Add(
+        ConvertNamingPlaces(line, *options.codePage, true, path, "a UTF-8 text", placeOf, problems));
+  }
+  if (!problems.empty()) throw TTextError(problems);
+  return lines;
+}

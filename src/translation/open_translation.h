@@ -1,0 +1,118 @@
+// The translation a person has open: the .cmp table read last, the working
+// text of each of its records, marks of what set them, and what the last
+// operation found. The window and kmcmp are two views of it: each gathers an
+// operation's arguments (from dialogs or the command line), calls it and
+// shows its findings; neither does a step of its own.
+//
+// The working lines: after Open, line i is record i's text as read (its
+// source). An import or an edit replaces lines; a file of more lines than
+// the table has records adds lines past them, which Export writes and Save
+// does not. Before any Open there are no records, and an import only adds lines.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/file_access.h"
+#include "stringtable/model.h"
+#include "stringtable/progress.h"
+#include "textfile/findings.h"
+#include "textfile/text_formats.h"
+#include "translation/text_store.h"
+
+// What an import did.
+struct TImport {
+  std::string report;  // a catalog's: "translated T of M records; ..."; empty for lines
+  TFindings findings;  // what reading the file found, and a line count that differs
+  // The lines it set: the first `linesFromTop` (a file of lines), or those
+  // `records` hold (a catalog), counted from 0.
+  std::size_t linesFromTop = 0;
+  std::vector<std::uint32_t> records;
+};
+
+class TOpenTranslation {
+ public:
+  explicit TOpenTranslation(platform::TFileAccess& files = platform::NamedFiles())
+      : files_(files) {}
+
+  // What Open read; nothing else sets them.
+  std::string OpenedFileName;     // the path last opened; empty until then
+  std::uint32_t StringCount = 0;  // the record count asked of the reader (kEveryRecord: all)
+  tkmfile FileRecords;            // the table: its bytes and string records
+  tkmendrec TrailerWords;         // the words after its last string record (a view of it)
+
+  // What the last operation found.
+  TFindings LastFindings;
+
+  // Reads the table `path` (LoadStringTable), looking for up to `count`
+  // string records; the working lines become its texts, unmarked. Throws
+  // platform::FileError; then nothing has changed.
+  void Open(const std::string& path, std::uint32_t count, TProgress& progress);
+  // Notes an Open that found no kind for its file's name: StringCount is all
+  // ones, everything else as it was.
+  void NoteUnknownKind() { StringCount = 0xFFFFFFFF; }
+  // The warning that the table has fewer records than were asked for
+  // ("found 842 of the 5063 records of treasure: ..."), `askedFor` telling
+  // what asked ("of treasure"); none when it has them all or all were asked.
+  std::optional<TFinding> MissingRecords(const std::string& askedFor) const;
+
+  std::size_t RecordCount() const { return FileRecords.Count(); }
+  std::size_t LineCount() const { return lines_.empty() ? RecordCount() : lines_.size(); }
+  // Precondition for both: i below the count.
+  std::string_view Line(std::size_t i) const { return lines_.empty() ? Source(i) : lines_[i]; }
+  std::string_view Source(std::size_t i) const { return FileRecords.Text(i); }
+  // True when an import or an edit gave line i a text.
+  bool IsSet(std::size_t i) const { return !marks_.empty() && (marks_[i] & kSet) != 0; }
+  // True when edits were made that no Save or Export has written since.
+  bool HasUnsavedEdits() const { return unsavedEdits_ != 0; }
+
+  // Line i, a record's, takes `text` by hand. Precondition: i < RecordCount().
+  void Edit(std::size_t i, std::string_view text);
+
+  // Reads the text file `path` as `format` and sets the lines it gives: line
+  // i from the top for a file of lines, the lines of the records a catalog
+  // translates. Throws platform::FileError or TTextError; then nothing has changed.
+  TImport Import(const std::string& path, TTextFormat format, const TTextOptions& options);
+  // Takes the texts of the table `path`, read with up to `count` records, as
+  // the lines of the records of the same numbers.
+  TImport ImportTable(const std::string& path, std::uint32_t count);
+
+  // Writes the working lines to `path` as `format`: a format of lines writes
+  // every line, a catalog the records' sources with their lines as translations.
+  void Export(const std::string& path, TTextFormat format, const TTextOptions& options);
+
+  // What a Save would lose: each line whose record the reader would not find
+  // again, and whether reading the new table back gives other records or texts.
+  TFindings SaveLosses(TProgress& progress);
+  // Writes the table with the working lines as its records' texts
+  // (SaveStringTable): every word and every unchanged record as read.
+  void Save(const std::string& path, TProgress& progress);
+
+ private:
+  enum : std::uint8_t { kSet = 1, kEdited = 2 };
+
+  // The lines as views of their own (of the sources, and then of store_),
+  // with a mark each, from the first change on.
+  void MakeLinesOwn();
+  // `kept`: the text lies in store_ already.
+  void SetLine(std::size_t i, std::string_view text, std::uint8_t marks, bool kept = false);
+  void Changed() { encoded_.reset(); }
+  TTextOf LineOf() const;
+  // The table's bytes with the working lines, encoded once per change.
+  const std::string& Encoded(TProgress& progress);
+  void WrittenOut();
+  // "line 5" or "the translation of record 5", as the last import gave lines.
+  std::string LineName(std::size_t i) const;
+
+  platform::TFileAccess& files_;
+  std::vector<std::string_view> lines_;  // empty: every line is its source
+  std::vector<std::uint8_t> marks_;      // as lines_
+  TTextStore store_;
+  std::size_t unsavedEdits_ = 0;
+  bool linesFromCatalog_ = false;  // the last import was of a catalog
+  std::optional<std::string> encoded_;
+};
