@@ -20,26 +20,26 @@
 namespace {
 
 // An error that ends the command: printed as "kmcmp: <message>".
-struct CommandError {
+struct TCommandError {
   std::string message;
 };
 // A command line that cannot be run as it stands: printed with the usage.
-struct UsageError {
+struct TUsageError {
   std::string message;
 };
 
 // "-" for a file means standard input or output.
 constexpr const char* kStandard = "-";
 
-struct KindChoice {
+struct TKindChoice {
   std::string kind = "auto";
   std::optional<std::uint32_t> count;
 };
 
 // The options every command takes, and what each command adds.
-struct Options {
+struct TOptions {
   std::string path, textsPath, output, translation;
-  KindChoice choice;
+  TKindChoice choice;
   bool strict = false;
   std::string format, translationFormat;  // empty: from the file's extension
   int codePage = 1251;
@@ -48,9 +48,9 @@ struct Options {
 };
 
 // The files of a command: named ones, and "-" for standard input and output.
-class ConsoleFiles final : public platform::TFileAccess {
+class TConsoleFiles final : public platform::TFileAccess {
  public:
-  explicit ConsoleFiles(TKmcmpConsole& console) : console_(console) {}
+  explicit TConsoleFiles(TKmcmpConsole& console) : console_(console) {}
 
   TBytes Read(const std::string& path) override {
     return path == kStandard ? console_.ReadInput() : platform::ReadWholeFile(path);
@@ -96,9 +96,9 @@ std::int64_t CreationTime() {
 
 // One command being run: its options, its console and files, and the open
 // translation it works on.
-class Run {
+class TRun {
  public:
-  Run(const Options& options, TKmcmpConsole& streams)
+  TRun(const TOptions& options, TKmcmpConsole& streams)
       : o(options), console(streams), files(streams), translation(files) {}
 
   // Opens FILE, of the kind chosen for it, or `path` so.
@@ -121,9 +121,9 @@ class Run {
     std::optional<std::uint32_t> count =
         ::CountFor(row, path == kStandard ? std::string_view() : std::string_view(path));
     if (!count) {
-      throw CommandError{"cannot tell the kind of '" + files.Shown(path, true) +
-                         "' from its name; choose one with --kind: " + KnownKindList() +
-                         ", or any (every record, to the end of the file); or give --count"};
+      throw TCommandError{"cannot tell the kind of '" + files.Shown(path, true) +
+                          "' from its name; choose one with --kind: " + KnownKindList() +
+                          ", or any (every record, to the end of the file); or give --count"};
     }
     if (row.rule == TKindRow::Every) {
       kindLabel = "any (every record to the end of the file)";
@@ -152,8 +152,8 @@ class Run {
   void RefuseToOverwrite(const std::string& output, const std::string& input,
                          const char* what) const {
     if (files.IsSame(output, input)) {
-      throw CommandError{"will not write over '" + output + "': it is " + what +
-                         "; choose another output with -o"};
+      throw TCommandError{"will not write over '" + output + "': it is " + what +
+                          "; choose another output with -o"};
     }
   }
 
@@ -174,9 +174,9 @@ class Run {
     return false;
   }
 
-  const Options& o;
+  const TOptions& o;
   TKmcmpConsole& console;
-  ConsoleFiles files;
+  TConsoleFiles files;
   TOpenTranslation translation;
   TFindings findings;
   std::string kindLabel;  // for info: "mono (from the name)", "given count"
@@ -185,7 +185,7 @@ class Run {
   std::string askedFor_;  // for the warning: "of mono", "asked for"
 };
 
-int Info(Run& run) {
+int Info(TRun& run) {
   run.OpenTable();
   const tkmfile& file = run.translation.FileRecords;
   // Every byte before the trailer is a record or a word before one.
@@ -207,8 +207,8 @@ int Info(Run& run) {
   return kKmcmpOk;
 }
 
-int Export(Run& run) {
-  const Options& o = run.o;
+int Export(TRun& run) {
+  const TOptions& o = run.o;
   std::string output = o.output;
   if (output.empty()) output = o.path == kStandard ? kStandard : o.path + ".txt";
   run.RefuseToOverwrite(output, o.path, "the table the texts come from");
@@ -233,15 +233,15 @@ int Export(Run& run) {
   return kKmcmpOk;
 }
 
-int Import(Run& run) {
-  const Options& o = run.o;
+int Import(TRun& run) {
+  const TOptions& o = run.o;
   if (o.path == kStandard && o.textsPath == kStandard) {
-    throw UsageError{"standard input can be FILE or TEXTS, not both"};
+    throw TUsageError{"standard input can be FILE or TEXTS, not both"};
   }
   run.RefuseToOverwrite(o.output, o.textsPath, "the texts being imported");
   const TTextFormat format = FormatFor(o.format, o.textsPath);
   if (RowOf(format).ExportOnly()) {
-    throw UsageError{
+    throw TUsageError{
         "a PO template (.pot) holds no translations to import; translate it into "
         "a .po file first"};
   }
@@ -257,7 +257,7 @@ int Import(Run& run) {
 }
 
 // The options of the commands, as CLI11 takes them.
-void AddKindOptions(CLI::App& command, KindChoice& choice) {
+void AddKindOptions(CLI::App& command, TKindChoice& choice) {
   std::vector<std::string> kinds;
   for (const TKindRow& row : KindRows()) kinds.emplace_back(row.key);
   CLI::Option* kind =
@@ -292,7 +292,7 @@ std::vector<std::string> FormatKeys(bool forImport) {
   return keys;
 }
 
-void AddTextOptions(CLI::App& command, Options& o, bool forImport) {
+void AddTextOptions(CLI::App& command, TOptions& o, bool forImport) {
   command.add_option("--format", o.format, FormatHelp(forImport))
       ->check(CLI::IsMember(FormatKeys(forImport)));
   command.add_option("--codepage", o.codePage, "the texts' code page: 1250, 1251 or 1252")
@@ -300,12 +300,12 @@ void AddTextOptions(CLI::App& command, Options& o, bool forImport) {
       ->default_str("1251");
 }
 
-void DefineInfo(CLI::App& command, Options& o) {
+void DefineInfo(CLI::App& command, TOptions& o) {
   command.add_option("FILE", o.path, ".cmp file (- for standard input)")->required();
   AddKindOptions(command, o.choice);
 }
 
-void DefineExport(CLI::App& command, Options& o) {
+void DefineExport(CLI::App& command, TOptions& o) {
   command.add_option("FILE", o.path, ".cmp file (- for standard input)")->required();
   AddKindOptions(command, o.choice);
   command.add_option("-o,--output", o.output,
@@ -324,7 +324,7 @@ void DefineExport(CLI::App& command, Options& o) {
   command.add_flag("--strict", o.strict, "treat warnings as errors and write nothing");
 }
 
-void DefineImport(CLI::App& command, Options& o) {
+void DefineImport(CLI::App& command, TOptions& o) {
   command.add_option("FILE", o.path, ".cmp file (- for standard input)")->required();
   command.add_option("TEXTS", o.textsPath, "text, PO or CSV file (- for standard input)")
       ->required();
@@ -338,14 +338,14 @@ void DefineImport(CLI::App& command, Options& o) {
   command.add_flag("--strict", o.strict, "treat warnings as errors and write nothing");
 }
 
-struct Command {
+struct TCommand {
   const char* name;
   const char* help;
-  void (*define)(CLI::App& command, Options& o);
-  int (*run)(Run& run);
+  void (*define)(CLI::App& command, TOptions& o);
+  int (*run)(TRun& run);
 };
 
-constexpr Command kCommands[] = {
+constexpr TCommand kCommands[] = {
     {"info", "show what the reader finds in a .cmp file", DefineInfo, Info},
     {"export", "write the texts to a text file", DefineExport, Export},
     {"import", "replace the texts from a text file (line by line), PO or CSV", DefineImport,
@@ -362,15 +362,15 @@ std::string CommandList() {
 }
 
 // Runs the command, turning whatever ends it early into a message and a status.
-int RunCommand(const Command& command, const Options& o, TKmcmpConsole& console,
+int RunCommand(const TCommand& command, const TOptions& o, TKmcmpConsole& console,
                const std::function<int(const std::string&)>& usage) {
   auto say = [&](const std::string& message) { console.WriteMessage("kmcmp: " + message + "\n"); };
   try {
-    Run run(o, console);
+    TRun run(o, console);
     return command.run(run);
-  } catch (const UsageError& error) {
+  } catch (const TUsageError& error) {
     return usage(error.message);
-  } catch (const CommandError& error) {
+  } catch (const TCommandError& error) {
     say(error.message);
   } catch (const TTextError& error) {
     for (const std::string& problem : error.Problems()) say(problem);
@@ -390,9 +390,9 @@ int RunKmcmp(const std::vector<std::string>& args, TKmcmpConsole& console) {
   app.require_subcommand(1);
   app.allow_windows_style_options(false);  // "/x" is a path, on Windows too
 
-  Options o;
-  std::vector<std::pair<CLI::App*, const Command*>> commands;
-  for (const Command& command : kCommands) {
+  TOptions o;
+  std::vector<std::pair<CLI::App*, const TCommand*>> commands;
+  for (const TCommand& command : kCommands) {
     CLI::App* sub = app.add_subcommand(command.name, command.help);
     command.define(*sub, o);
     commands.emplace_back(sub, &command);
@@ -404,7 +404,7 @@ int RunKmcmp(const std::vector<std::string>& args, TKmcmpConsole& console) {
   // A first word that is no option and no command: say which, before anything else.
   if (args.size() > 1 && !args[1].starts_with("-") &&
       std::none_of(std::begin(kCommands), std::end(kCommands),
-                   [&](const Command& command) { return args[1] == command.name; })) {
+                   [&](const TCommand& command) { return args[1] == command.name; })) {
     return usage("unknown command '" + args[1] + "'; the commands are " + CommandList());
   }
 

@@ -1,7 +1,13 @@
 #include "stringtable/reader.h"
 
 #include <algorithm>
+#include <bit>
+#include <type_traits>
 #include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/files.h"
 #include "stringtable/record.h"
@@ -17,22 +23,57 @@ namespace {
                                 " make a whole 32-bit word; the file does not fit the chosen kind");
 }
 
-// The scan, for any progress type and any receiver of records: with TNoProgress,
-// whose calls compile to nothing, the loop over the words keeps to registers.
+// Moves past the words at the stream's position whose length field no string
+// record can have: below 3, or reaching past the end of the file. Four at a
+// time where the processor compares four at once, so that the run of words
+// between records costs one branch, not one a word. Returns how many it passed.
+std::size_t SkipImpossibleLengths(TCmpStream& file) {
+  std::size_t skipped = 0;
+#if defined(__SSE2__)
+  const __m128i bias = _mm_set1_epi32(static_cast<int>(0x80000000u));
+  const __m128i three = _mm_set1_epi32(3);
+  const __m128i lanes = _mm_set_epi32(12, 8, 4, 0);
+  // Length L at offset 4j is possible when L - 3 <= remaining - 4j - 7, unsigned.
+  while (file.Remaining() >= 16 + 7) {
+    const char* at = file.Bytes().data() + file.Position();
+    __m128i lengths = _mm_sub_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), three);
+    __m128i limits = _mm_sub_epi32(_mm_set1_epi32(static_cast<int>(file.Remaining() - 7)), lanes);
+    __m128i impossible = _mm_cmpgt_epi32(_mm_xor_si128(lengths, bias), _mm_xor_si128(limits, bias));
+    unsigned possible = ~static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(impossible))) & 0xF;
+    if (possible != 0) {
+      unsigned first = static_cast<unsigned>(std::countr_zero(possible));
+      file.Seek(file.Position() + 4 * first);
+      return skipped + first;
+    }
+    file.Seek(file.Position() + 16);
+    skipped += 4;
+  }
+#endif
+  (void)file;
+  return skipped;
+}
+
+// The scan, for any progress and any receiver of records. With TNoProgress
+// it calls no progress at all, so the loop over the words keeps to registers.
 template <class Progress, class Found>
 void Scan(std::string_view bytes, std::uint32_t count, Progress& progress, const std::string& path,
           Found&& found) {
+  constexpr bool kQuiet = std::is_same_v<Progress, TNoProgress>;
   TCmpStream file(bytes);
-  progress.SetPosition(0);
-  progress.SetRange(count == kEveryRecord ? static_cast<std::uint32_t>(bytes.size() / 4) : count);
+  if constexpr (!kQuiet) {
+    progress.SetPosition(0);
+    progress.SetRange(count == kEveryRecord ? static_cast<std::uint32_t>(bytes.size() / 4) : count);
+  }
 
   bool atEnd = false;
   tkmrec record{};
   for (std::uint32_t n = 0; n != count; ++n) {
-    while (!ReadStringRecord(file, record, atEnd) && !atEnd) {
+    for (;;) {
+      if constexpr (kQuiet) SkipImpossibleLengths(file);
+      if (ReadStringRecord(file, record, atEnd) || atEnd) break;
       if (file.Remaining() < 4) ThrowPartialWord(file, path);
       file.Seek(file.Position() + 4);
-      progress.Step();
+      if constexpr (!kQuiet) progress.Step();
     }
     if (atEnd) return;
     found(record);

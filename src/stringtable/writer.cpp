@@ -1,40 +1,82 @@
 #include "stringtable/writer.h"
 
+#include <vector>
+
 #include "platform/files.h"
 #include "stringtable/record.h"
 
-std::string EncodeStringTable(const tkmfile& table, const tkmendrec& trailer, const TTextOf& textOf,
-                              TProgress& progress) {
-  const std::size_t count = table.Count();
-  // Sized exactly first: a large table is never held twice while the output grows.
-  auto unchanged = [&](std::size_t i, std::string_view text) { return text == table.Text(i); };
-  std::size_t size = trailer.Bytes().size();
-  for (std::size_t i = 0; i < count; ++i) {
-    std::string_view text = textOf(i);
-    size += table.WordsBefore(i).Bytes().size() +
-            (unchanged(i, text) ? table.RecordBytes(i).size() : 5 + text.size());
-  }
-  std::string out;
-  out.reserve(size);
+namespace {
 
+// The records whose text `textOf` changes.
+std::vector<std::uint32_t> ChangedRecords(const tkmfile& table, const TTextOf& textOf) {
+  std::vector<std::uint32_t> changed;
+  for (std::size_t i = 0; i < table.Count(); ++i) {
+    if (textOf(i) != table.Text(i)) changed.push_back(static_cast<std::uint32_t>(i));
+  }
+  return changed;
+}
+
+// The progress of writing `count` records: one step each, then back to 0.
+template <class Work>
+void WithProgress(TProgress& progress, std::size_t count, Work&& work) {
   progress.SetPosition(0);
   progress.SetRange(static_cast<std::uint32_t>(count));
-  for (std::size_t i = 0; i < count; ++i) {
-    out.append(table.WordsBefore(i).Bytes());
-    std::string_view text = textOf(i);
-    if (unchanged(i, text)) {
-      out.append(table.RecordBytes(i));
-    } else {
-      AppendStringRecord(out, text);
-    }
-    progress.Step();
-  }
-  out.append(trailer.Bytes());
+  std::size_t done = 0;
+  work([&](std::size_t records) {
+    for (; done < records; ++done) progress.Step();
+  });
   progress.SetPosition(0);
+}
+
+std::string Encode(const tkmfile& table, const tkmendrec& trailer, const TTextOf& textOf,
+                   const std::vector<std::uint32_t>& changed, TProgress& progress) {
+  const std::size_t count = table.Count();
+  const std::string_view bytes = table.Bytes();
+  const std::vector<tkmrec>& records = table.Records();
+  // Sized exactly first: a large table is never held twice while the output
+  // grows. What lies between two changed records (words and unchanged
+  // records) is copied as one run.
+  std::size_t size = bytes.size();
+  for (std::uint32_t i : changed) {
+    size = size - (4 + std::size_t{records[i].length}) + 5 + textOf(i).size();
+  }
+  // The trailer may be a view shorter than the table's own (its words only).
+  const std::size_t trailerStart = count == 0 ? 0 : records.back().End();
+  size -= bytes.size() - trailerStart;
+  size += trailer.Bytes().size();
+
+  std::string out;
+  out.reserve(size);
+  WithProgress(progress, count, [&](auto&& stepTo) {
+    std::size_t runStart = 0;
+    for (std::uint32_t i : changed) {
+      out.append(bytes.substr(runStart, records[i].start - runStart));
+      AppendStringRecord(out, textOf(i));
+      runStart = records[i].End();
+      stepTo(i + std::size_t{1});
+    }
+    out.append(bytes.substr(runStart, trailerStart - runStart));
+    stepTo(count);
+  });
+  out.append(trailer.Bytes());
   return out;
+}
+
+}  // namespace
+
+std::string EncodeStringTable(const tkmfile& table, const tkmendrec& trailer, const TTextOf& textOf,
+                              TProgress& progress) {
+  return Encode(table, trailer, textOf, ChangedRecords(table, textOf), progress);
 }
 
 void SaveStringTable(const std::string& fileName, const tkmfile& table, const tkmendrec& trailer,
                      const TTextOf& textOf, TProgress& progress, platform::TFileAccess& files) {
-  files.Write(fileName, EncodeStringTable(table, trailer, textOf, progress));
+  std::vector<std::uint32_t> changed = ChangedRecords(table, textOf);
+  if (changed.empty() && trailer == table.Trailer()) {
+    // Nothing changed: the file is the table's own bytes, written from where they lie.
+    WithProgress(progress, table.Count(), [&](auto&& stepTo) { stepTo(table.Count()); });
+    files.Write(fileName, table.Bytes());
+    return;
+  }
+  files.Write(fileName, Encode(table, trailer, textOf, changed, progress));
 }

@@ -1,5 +1,8 @@
 #include "textfile/strings_text.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
 constexpr char kCtrlZ = 0x1A;
@@ -18,6 +21,53 @@ std::string EncodeStringsText(std::size_t count, const TTextOf& lineOf, std::siz
   return out;
 }
 
+namespace {
+
+// The lines of a file that holds nothing to drop: no 0 byte, no CR but those
+// ending lines, no line beginning with byte 26. The text of each is moved
+// over the line ends before it. Returns false, with the bytes untouched, for
+// any other file.
+bool DecodePlainLines(TBytes& bytes, std::size_t in, std::vector<std::uint32_t>& ends) {
+  char* b = bytes.data();
+  const std::size_t size = bytes.size();
+  if (in == size) {  // no lines at all
+    bytes.Resize(0);
+    return true;
+  }
+  if (std::memchr(b + in, 0, size - in) != nullptr) return false;
+  const std::size_t crs = static_cast<std::size_t>(std::count(b + in, b + size, '\r'));
+  // First the line ends, to see that every CR stands before an LF.
+  std::size_t crlfs = 0;
+  for (std::size_t at = in; at < size;) {
+    if (b[at] == kCtrlZ) {
+      ends.clear();
+      return false;
+    }
+    const char* lf = static_cast<const char*>(std::memchr(b + at, '\n', size - at));
+    std::size_t end = lf != nullptr ? static_cast<std::size_t>(lf - b) : size;
+    crlfs += lf != nullptr && end > at && b[end - 1] == '\r';
+    ends.push_back(static_cast<std::uint32_t>(end));
+    at = end + 1;
+  }
+  if (crlfs != crs) {
+    ends.clear();
+    return false;
+  }
+  // Then the texts, each moved down over the line ends before it.
+  std::size_t out = 0;
+  for (std::uint32_t& end : ends) {
+    std::size_t text = end < size && end > in && b[end - 1] == '\r' ? end - 1 : end;
+    std::memmove(b + out, b + in, text - in);
+    out += text - in;
+    in = end + std::size_t{1};
+    end = static_cast<std::uint32_t>(out);
+  }
+  bytes.Resize(out);
+  return true;
+}
+
+}  // namespace
+
 TLines DecodeStringsText(TBytes bytes, const std::string& path, TFindings& findings) {
   // A line's text is never longer than its bytes in the file, so it is written
   // back over them: `out` never passes `in`.
@@ -32,6 +82,10 @@ TLines DecodeStringsText(TBytes bytes, const std::string& path, TFindings& findi
                             "' begins with a UTF-8 byte order mark, so it is a UTF-8 file: the "
                             "mark was dropped and the texts were taken as they stand; import it "
                             "as UTF-8 text to have them converted"});
+  }
+  if (DecodePlainLines(bytes, in, ends)) {
+    bytes.ShrinkToFit();
+    return TLines(std::move(bytes), std::move(ends));
   }
   bool sawLf = false;
   std::size_t loneCrs = 0;

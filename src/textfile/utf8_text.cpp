@@ -28,8 +28,8 @@ TLines ReadUtf8Text(TBytes bytes, const std::string& path, const TTextOptions& o
       }
       return TPlace{i + 1, column};
     };
-    lines.Add(
-        ConvertNamingPlaces(line, *options.codePage, true, path, "a UTF-8 text", placeOf, problems));
+    lines.Add(ConvertNamingPlaces(line, *options.codePage, true, path, "a UTF-8 text", placeOf,
+                                  problems));
   }
   if (!problems.empty()) throw TTextError(problems);
   return lines;

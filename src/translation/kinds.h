@@ -14,7 +14,7 @@
 
 struct TKindRow {
   enum TRule { FromName, Known, Every };
-  std::string_view key;    // kmcmp's --kind: "auto", "itemgen", "any"
+  std::string_view key;  // kmcmp's --kind: "auto", "itemgen", "any"
   TRule rule;
   const char* filterName;  // the Open dialog's filter, Windows-1251
 };

@@ -95,8 +95,8 @@ TImport TOpenTranslation::Import(const std::string& path, TTextFormat format,
   const std::string shown = files_.Shown(path, true);
   TImportedTexts imported = platform::NamingTheFile("read", shown, [&] {
     return ImportTexts(
-        format, files_.Read(path), shown, RecordCount(), [this](std::size_t i) { return Source(i); },
-        options);
+        format, files_.Read(path), shown, RecordCount(),
+        [this](std::size_t i) { return Source(i); }, options);
   });
   TImport result;
   result.report = std::move(imported.report);
@@ -108,10 +108,10 @@ TImport TOpenTranslation::Import(const std::string& path, TTextFormat format,
                           " for " + Counted(records, "string record", "string records") + ": ";
     if (lines.size() < records) {
       std::size_t kept = records - lines.size();
-      result.findings.push_back(
-          {TFindingKind::LineCount, 0,
-           counted + (kept == 1 ? "the last record keeps its text"
-                                : "the last " + std::to_string(kept) + " records keep their texts")});
+      result.findings.push_back({TFindingKind::LineCount, 0,
+                                 counted + (kept == 1 ? "the last record keeps its text"
+                                                      : "the last " + std::to_string(kept) +
+                                                            " records keep their texts")});
     } else if (lines.size() > records) {
       std::size_t extra = lines.size() - records;
       result.findings.push_back(
@@ -166,9 +166,8 @@ void TOpenTranslation::Export(const std::string& path, TTextFormat format,
   texts.lineOf = LineOf();
   // A text and its line end never take more room than its string record.
   texts.sizeBound = lines_.empty() ? FileRecords.Bytes().size() : 0;
-  platform::NamingTheFile("write", shown, [&] {
-    files_.Write(path, ExportTexts(format, texts, options));
-  });
+  platform::NamingTheFile("write", shown,
+                          [&] { files_.Write(path, ExportTexts(format, texts, options)); });
   WrittenOut();
   LastFindings.clear();
 }

@@ -34,14 +34,7 @@ if [ "${1:-}" = --inside-display ]; then
 fi
 
 build=$(cd "$1" && pwd)
-scratch=$(mktemp -d)
-export WINEPREFIX="$scratch/prefix" WINEDEBUG=-all LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8
-cleanup() {
-  wineserver -k 2>/dev/null || true
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-bash "$(dirname "$0")/../../scripts/wine_prefix.sh" "$WINEPREFIX" --virtual-desktop
+source "$(dirname "$0")/../../scripts/wine_prefix.sh" --scratch
 mkdir -p "$scratch/work"
 [ "${2:-}" = --bench ] || rm -f "$build/kmtools-window.png"
 

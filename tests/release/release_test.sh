@@ -6,13 +6,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "$1" && pwd)
-scratch=$(mktemp -d)
-export WINEPREFIX="$scratch/prefix" WINEDEBUG=-all LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8
-cleanup() {
-  wineserver -k 2>/dev/null || true
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
+source "$root/scripts/wine_prefix.sh" --scratch
 failures=0
 check() {  # check DESCRIPTION COMMAND...
   if "${@:2}"; then echo "PASS: $1"; else echo "FAIL: $1"; failures=$((failures + 1)); fi
@@ -34,7 +28,6 @@ check "README.txt has CR LF line ends" crlf_only "$dir/README.txt"
 check "LICENSE.txt has CR LF line ends" crlf_only "$dir/LICENSE.txt"
 check "README.txt names the version" grep -q "kmtools $version" "$dir/README.txt"
 
-bash "$root/scripts/wine_prefix.sh" "$WINEPREFIX" --virtual-desktop
 cd "$dir"
 check "kmcmp --version, run from the Cyrillic folder" \
   test "$(wine kmcmp.exe --version | tr -d '\r')" = "kmcmp $version"
