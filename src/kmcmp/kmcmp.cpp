@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <optional>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "stringtable/reader.h"
 #include "textfile/text_error.h"
 #include "textfile/text_formats.h"
+#include "translation/checks.h"
 #include "translation/kinds.h"
 #include "translation/open_translation.h"
 #include "version.h"
@@ -38,13 +41,18 @@ struct TKindChoice {
 
 // The options every command takes, and what each command adds.
 struct TOptions {
-  std::string path, textsPath, output, translation;
+  std::string path, textsPath, output, translation, translationSource;
+  bool outputGiven = false;
   TKindChoice choice;
-  bool strict = false;
+  bool strict = false, force = false;
   std::string format, translationFormat;  // empty: from the file's extension
   int codePage = 1251;
+  int inputCodePage = 0;  // 0: the text files are UTF-8 (or the code page, for txt)
   std::string language;
   bool perRecord = false, useFuzzy = false;
+  std::optional<std::size_t> maxLength;
+  std::string charset;
+  std::vector<std::string> skipChecks;
 };
 
 // The files of a command: named ones, and "-" for standard input and output.
@@ -69,8 +77,12 @@ class TConsoleFiles final : public platform::TFileAccess {
   std::string TableName(const std::string& path) const override {
     return path == kStandard ? "stdin" : TFileAccess::TableName(path);
   }
+  // An output, `a`, is standard output for "-"; an input, `b`, standard
+  // input, which is the file it was opened on.
   bool IsSame(const std::string& a, const std::string& b) const override {
-    return a != kStandard && b != kStandard && platform::IsSameFile(a, b);
+    if (a == kStandard) return false;
+    if (b == kStandard) return console_.InputIs(a);
+    return platform::IsSameFile(a, b);
   }
 
  private:
@@ -84,28 +96,47 @@ TTextFormat FormatFor(const std::string& key, const std::string& path) {
 }
 
 // When the PO header says the file was made: SOURCE_DATE_EPOCH, so that an
-// export can be made again byte for byte, else now.
+// export can be made again byte for byte, else now. A date gettext cannot
+// write (before 1970, after 9999) is refused.
 std::int64_t CreationTime() {
-  if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH")) {
-    char* end = nullptr;
-    long long seconds = std::strtoll(epoch, &end, 10);
-    if (end != epoch && *end == '\0') return seconds;
+  const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
+  if (epoch == nullptr) return static_cast<std::int64_t>(std::time(nullptr));
+  constexpr long long kYear10000 = 253402300800;
+  std::string text(epoch);
+  if (text.empty() || text.size() > 12 ||
+      text.find_first_not_of("0123456789") != std::string::npos || std::stoll(text) >= kYear10000) {
+    throw TCommandError{"SOURCE_DATE_EPOCH is '" + text +
+                        "': it must be the seconds since 1970 of a moment before the year 10000"};
   }
-  return static_cast<std::int64_t>(std::time(nullptr));
+  return std::stoll(text);
 }
 
-// One command being run: its options, its console and files, and the open
-// translation it works on.
+// A language tag as PO files name their Language: "ru", "pt_BR", "sr@latin".
+bool IsLanguageTag(const std::string& language) {
+  static const std::regex tag("[A-Za-z]{2,3}([_-][A-Za-z0-9]{2,8})*(@[A-Za-z0-9]+)?");
+  return std::regex_match(language, tag);
+}
+
+// "a.cmp" ends so, whatever its case: a table, never a text file.
+bool IsTableName(const std::string& path) {
+  std::string name(FileNameOf(path));
+  if (name.size() < 4) return false;
+  std::string extension = name.substr(name.size() - 4);
+  for (char& c : extension) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return extension == ".cmp";
+}
+
+// One command being run: its options, its console and files, the open
+// translation it works on, and what it found on the way.
 class TRun {
  public:
   TRun(const TOptions& options, TKmcmpConsole& streams)
       : o(options), console(streams), files(streams), translation(files) {}
 
-  // Opens FILE, of the kind chosen for it, or `path` so.
-  void OpenTable() { OpenTable(o.path); }
-  void OpenTable(const std::string& path) {
+  // Opens FILE, of the kind chosen for it.
+  void OpenTable() {
     TNoProgress quiet;
-    translation.Open(path, CountFor(path), quiet);
+    translation.Open(o.path, CountFor(o.path), quiet);
     if (std::optional<TFinding> missing = translation.MissingRecords(askedFor_)) {
       findings.push_back(*missing);
     }
@@ -121,6 +152,8 @@ class TRun {
     std::optional<std::uint32_t> count =
         ::CountFor(row, path == kStandard ? std::string_view() : std::string_view(path));
     if (!count) {
+      // A mistyped name is told as a file that is not there, before its kind.
+      if (path != kStandard && !platform::FileExists(path)) files.Read(path);
       throw TCommandError{"cannot tell the kind of '" + files.Shown(path, true) +
                           "' from its name; choose one with --kind: " + KnownKindList() +
                           ", or any (every record, to the end of the file); or give --count"};
@@ -138,39 +171,86 @@ class TRun {
   }
 
   TTextOptions TextOptions() const {
+    if (!o.language.empty() && !IsLanguageTag(o.language)) {
+      throw TUsageError{"--language '" + o.language +
+                        "' is no language tag, such as ru, pt_BR or sr@latin"};
+    }
     TTextOptions options;
     options.codePage = TCodePage::Find(o.codePage);
+    options.inputCodePage = o.inputCodePage != 0 ? TCodePage::Find(o.inputCodePage) : nullptr;
     options.language = o.language;
     options.perRecord = o.perRecord;
     options.useFuzzy = o.useFuzzy;
+    options.maxLength = o.maxLength;
     options.generator = "kmcmp " KMTOOLS_VERSION;
     options.created = CreationTime();
     return options;
+  }
+
+  TCheckOptions CheckOptions() {
+    TCheckOptions checks;
+    checks.codePage = TCodePage::Find(o.codePage);
+    checks.maxLength = o.maxLength;
+    if (!o.charset.empty()) {
+      checks.charset = ReadCharset(files.Read(o.charset), o.charset);
+      checks.charsetName = o.charset;
+    }
+    for (const std::string& key : o.skipChecks) checks.skip.insert(key);
+    return checks;
   }
 
   // An output that is one of the inputs would lose it.
   void RefuseToOverwrite(const std::string& output, const std::string& input,
                          const char* what) const {
     if (files.IsSame(output, input)) {
-      throw TCommandError{"will not write over '" + output + "': it is " + what +
-                          "; choose another output with -o"};
+      throw TCommandError{"will not write over '" + files.Shown(output, false) + "': it is " +
+                          what + "; choose another output with -o"};
     }
   }
 
   void Add(TFindings more) {
     for (TFinding& finding : more) findings.push_back(std::move(finding));
   }
-  void Warn() {
+  // Each finding on a line of its own: a check's with its place, the others
+  // as warnings or errors.
+  void Tell() {
     for (const TFinding& finding : findings) {
-      console.WriteMessage("kmcmp: warning: " + finding.message + "\n");
+      std::string kind = finding.kind == TFindingKind::Check    ? ""
+                         : finding.severity == TSeverity::Error ? "error: "
+                                                                : "warning: ";
+      console.WriteMessage("kmcmp: " + kind + Worded(finding) + "\n");
     }
   }
-  // Prints the warnings; false when --strict refuses to write because of them.
-  bool WarnOrRefuse() {
-    Warn();
-    if (!o.strict || findings.empty()) return true;
+  // Tells the findings; false when they keep the output from being written:
+  // an error (--skip-check lets a check's through, --force a read-back's),
+  // or with --strict a warning.
+  bool TellOrRefuse() {
+    Tell();
+    std::size_t errors = 0, warnings = 0;
+    bool check = false, readBack = false;
+    for (const TFinding& finding : findings) {
+      bool forced = o.force && finding.kind == TFindingKind::ReadBack;
+      if (finding.severity == TSeverity::Error && !forced) {
+        ++errors;
+        check = check || finding.kind == TFindingKind::Check;
+        readBack = readBack || finding.kind == TFindingKind::ReadBack;
+      } else {
+        ++warnings;
+      }
+    }
+    if (errors != 0) {
+      std::string ways = check && readBack ? " (--skip-check KEY lets a check's through, --force "
+                                             "a table that would not read back)"
+                         : check           ? " (--skip-check KEY lets a check's through)"
+                         : readBack        ? " (--force writes a table that would not read back)"
+                                           : "";
+      console.WriteMessage("kmcmp: nothing written: " + Counted(errors, "error", "errors") + ways +
+                           "\n");
+      return false;
+    }
+    if (!o.strict || warnings == 0) return true;
     console.WriteMessage("kmcmp: nothing written: --strict and " +
-                         Counted(findings.size(), "warning", "warnings") + "\n");
+                         Counted(warnings, "warning", "warnings") + "\n");
     return false;
   }
 
@@ -203,57 +283,102 @@ int Info(TRun& run) {
       << "words before records: " << words << "\n"
       << "trailer words:        " << file.Trailer().size() << "\n";
   run.console.WriteText(out.str());
-  run.Warn();
+  run.Tell();
   return kKmcmpOk;
 }
 
 int Export(TRun& run) {
   const TOptions& o = run.o;
+  if (o.outputGiven && o.output.empty()) throw TUsageError{"-o names no file"};
   std::string output = o.output;
   if (output.empty()) output = o.path == kStandard ? kStandard : o.path + ".txt";
   run.RefuseToOverwrite(output, o.path, "the table the texts come from");
   const TTextFormat format = FormatFor(o.format, output);
+  const TTextOptions options = run.TextOptions();
   run.OpenTable();
 
-  // The translations, when given: record i's from a translated table or a text file.
+  // The translations, when given: from a translated table (and the table it
+  // was translated from) or a text file.
+  if (!o.translationSource.empty() && !IsTableName(o.translation)) {
+    throw TUsageError{"--translation-source goes with a translated table (.cmp) as --translation"};
+  }
   if (!o.translation.empty()) {
-    if (o.translationFormat.empty() && o.translation.ends_with(".cmp")) {
-      run.translation.ImportTable(o.translation, run.translation.StringCount);
+    TImport carried;
+    if (o.translationFormat.empty() && IsTableName(o.translation)) {
+      carried = run.translation.ImportTable(o.translation, run.translation.StringCount,
+                                            o.translationSource);
     } else {
-      TImport carried = run.translation.Import(
-          o.translation, FormatFor(o.translationFormat, o.translation), run.TextOptions());
+      carried = run.translation.Import(o.translation, FormatFor(o.translationFormat, o.translation),
+                                       options, TCheckOptions::None());
       // The lines of another version's table need not match this one's in number.
       std::erase_if(carried.findings,
                     [](const TFinding& f) { return f.kind == TFindingKind::LineCount; });
-      run.Add(std::move(carried.findings));
     }
+    if (!carried.report.empty()) run.console.WriteMessage("kmcmp: " + carried.report + "\n");
+    run.Add(std::move(carried.findings));
   }
-  if (!run.WarnOrRefuse()) return kKmcmpError;
-  run.translation.Export(output, format, run.TextOptions());
+  if (!run.TellOrRefuse()) return kKmcmpError;
+  run.translation.Export(output, format, options);
   return kKmcmpOk;
 }
 
-int Import(TRun& run) {
+// Reads TEXTS as it is to be imported or checked.
+TImport ImportTexts(TRun& run) {
   const TOptions& o = run.o;
   if (o.path == kStandard && o.textsPath == kStandard) {
     throw TUsageError{"standard input can be FILE or TEXTS, not both"};
   }
-  run.RefuseToOverwrite(o.output, o.textsPath, "the texts being imported");
   const TTextFormat format = FormatFor(o.format, o.textsPath);
   if (RowOf(format).ExportOnly()) {
     throw TUsageError{
-        "a PO template (.pot) holds no translations to import; translate it into "
-        "a .po file first"};
+        "a PO template (.pot) holds no translations; translate it into a .po file first"};
   }
+  if (o.format.empty() && IsTableName(o.textsPath)) {
+    throw TUsageError{"'" + o.textsPath +
+                      "' is a table, not a text file: export its texts first, or give it to "
+                      "export as --translation"};
+  }
+  const TTextOptions options = run.TextOptions();
+  TCheckOptions checks = run.CheckOptions();
   run.OpenTable();
-  TImport imported = run.translation.Import(o.textsPath, format, run.TextOptions());
+  TImport imported = run.translation.Import(o.textsPath, format, options, checks);
   if (!imported.report.empty()) run.console.WriteMessage("kmcmp: " + imported.report + "\n");
+  return imported;
+}
+
+int Import(TRun& run) {
+  const TOptions& o = run.o;
+  run.RefuseToOverwrite(o.output, o.textsPath, "the texts being imported");
+  TImport imported = ImportTexts(run);
   run.Add(std::move(imported.findings));
   TNoProgress quiet;
   run.Add(run.translation.SaveLosses(quiet));
-  if (!run.WarnOrRefuse()) return kKmcmpError;
+  if (!run.TellOrRefuse()) return kKmcmpError;
   run.translation.Save(o.output, quiet);
   return kKmcmpOk;
+}
+
+int Check(TRun& run) {
+  TImport imported = ImportTexts(run);
+  run.Add(std::move(imported.findings));
+  std::size_t errors = 0, warnings = 0;
+  std::set<std::size_t> records;
+  std::string out;
+  for (const TFinding& finding : run.findings) {
+    if (finding.kind != TFindingKind::Check) {
+      run.console.WriteMessage("kmcmp: warning: " + finding.message + "\n");
+      continue;
+    }
+    out += Worded(finding) + "\n";
+    (finding.severity == TSeverity::Error ? errors : warnings) += 1;
+    records.insert(finding.record);
+  }
+  out += Counted(errors, "error", "errors") + " and " + Counted(warnings, "warning", "warnings") +
+         " in " + std::to_string(records.size()) + " of " +
+         Counted(run.translation.RecordCount(), "record", "records") + "; " +
+         std::to_string(run.translation.UntranslatedCount()) + " untranslated\n";
+  run.console.WriteText(out);
+  return errors == 0 ? kKmcmpOk : kKmcmpError;
 }
 
 // The options of the commands, as CLI11 takes them.
@@ -277,8 +402,9 @@ std::string FormatHelp(bool forImport) {
     if (forImport && row.ExportOnly()) continue;
     if (!help.empty()) help += ", ";
     help += std::string(row.key) + " (" + std::string(row.help) + ")";
-    if (!row.extension.empty())
-      extensions += std::string(extensions.empty() ? "" : ", ") + std::string(row.extension);
+    if (!row.extension.empty()) {
+      extensions += (extensions.empty() ? "" : ", ") + std::string(row.extension);
+    }
   }
   return help + "; default: from the file's extension (" + extensions + "; anything else is " +
          std::string(RowOf(TTextFormat::Plain).key) + ")";
@@ -295,9 +421,25 @@ std::vector<std::string> FormatKeys(bool forImport) {
 void AddTextOptions(CLI::App& command, TOptions& o, bool forImport) {
   command.add_option("--format", o.format, FormatHelp(forImport))
       ->check(CLI::IsMember(FormatKeys(forImport)));
-  command.add_option("--codepage", o.codePage, "the texts' code page: 1250, 1251 or 1252")
+  command.add_option("--codepage", o.codePage, "the table's code page: 1250, 1251 or 1252")
       ->check(CLI::IsMember({1250, 1251, 1252}))
       ->default_str("1251");
+}
+
+void AddInputCodePage(CLI::App& command, TOptions& o) {
+  command
+      .add_option("--input-codepage", o.inputCodePage,
+                  "read a UTF-8 text, CSV or PO file saved in this code page instead: 1250, "
+                  "1251 or 1252")
+      ->check(CLI::IsMember({1250, 1251, 1252}));
+}
+
+void AddCheckOptions(CLI::App& command, TOptions& o) {
+  command.add_option("--max-length", o.maxLength,
+                     "a translation longer than this many bytes is an error (the game's buffer)");
+  command.add_option("--charset", o.charset,
+                     "a UTF-8 file of the characters the game's font can draw; a character "
+                     "outside it is a warning");
 }
 
 void DefineInfo(CLI::App& command, TOptions& o) {
@@ -308,35 +450,70 @@ void DefineInfo(CLI::App& command, TOptions& o) {
 void DefineExport(CLI::App& command, TOptions& o) {
   command.add_option("FILE", o.path, ".cmp file (- for standard input)")->required();
   AddKindOptions(command, o.choice);
-  command.add_option("-o,--output", o.output,
-                     "text file (default FILE.txt; - for standard output)");
+  command
+      .add_option("-o,--output", o.output, "text file (default FILE.txt; - for standard output)")
+      ->each([&o](const std::string&) { o.outputGiven = true; });
   AddTextOptions(command, o, false);
   command.add_option("--translation", o.translation,
-                     "take the translations from this: a translated .cmp of the same kind, "
-                     "or a text, PO or CSV file");
+                     "take the translations from this: a text, PO or CSV file, or a translated "
+                     ".cmp table");
+  command.add_option("--translation-source", o.translationSource,
+                     "the table a translated .cmp table was translated from, when it is of "
+                     "another version than FILE");
   command
       .add_option("--translation-format", o.translationFormat,
                   "read --translation as one of " + CLI::detail::join(FormatKeys(true), ", ") +
                       "; default: from its extension")
       ->check(CLI::IsMember(FormatKeys(true)));
+  AddInputCodePage(command, o);
   command.add_option("--language", o.language, "the PO file's Language, such as ru");
-  command.add_flag("--per-record", o.perRecord, "give every PO entry its record number as context");
+  command.add_flag("--per-record", o.perRecord,
+                   "give every PO entry a context, the occurrence of its text (#1, #2, ...)");
+  command.add_option("--max-length", o.maxLength,
+                     "mark every PO entry with the longest translation the game holds, in bytes");
   command.add_flag("--strict", o.strict, "treat warnings as errors and write nothing");
 }
 
-void DefineImport(CLI::App& command, TOptions& o) {
+std::string CheckKeys() {
+  std::string keys;
+  for (const TCheckRow& check : Checks())
+    keys += (keys.empty() ? "" : ", ") + std::string(check.key);
+  return keys;
+}
+
+void DefineTexts(CLI::App& command, TOptions& o) {
   command.add_option("FILE", o.path, ".cmp file (- for standard input)")->required();
   command.add_option("TEXTS", o.textsPath, "text, PO or CSV file (- for standard input)")
       ->required();
   AddKindOptions(command, o.choice);
   AddTextOptions(command, o, true);
+  AddInputCodePage(command, o);
   command.add_flag("--use-fuzzy", o.useFuzzy, "use the translations of fuzzy PO entries too");
+  AddCheckOptions(command, o);
+}
+
+void DefineImport(CLI::App& command, TOptions& o) {
+  DefineTexts(command, o);
   command
       .add_option("-o,--output", o.output,
                   ".cmp file to write (may be FILE; - for standard output)")
       ->required();
+  command
+      .add_option("--skip-check", o.skipChecks,
+                  "let the errors of these checks through: " + CheckKeys())
+      ->delimiter(',')
+      ->check(CLI::IsMember([] {
+        std::vector<std::string> keys;
+        for (const TCheckRow& check : Checks()) keys.emplace_back(check.key);
+        return keys;
+      }()));
+  command.add_flag("--force", o.force,
+                   "write even a table that would not read back with the records and texts "
+                   "meant");
   command.add_flag("--strict", o.strict, "treat warnings as errors and write nothing");
 }
+
+void DefineCheck(CLI::App& command, TOptions& o) { DefineTexts(command, o); }
 
 struct TCommand {
   const char* name;
@@ -350,6 +527,10 @@ constexpr TCommand kCommands[] = {
     {"export", "write the texts to a text file", DefineExport, Export},
     {"import", "replace the texts from a text file (line by line), PO or CSV", DefineImport,
      Import},
+    {"check",
+     "check a translation against its table: format codes, control bytes, spaces, "
+     "length, characters",
+     DefineCheck, Check},
 };
 
 std::string CommandList() {
@@ -382,10 +563,24 @@ int RunCommand(const TCommand& command, const TOptions& o, TKmcmpConsole& consol
   return kKmcmpError;
 }
 
+// A CLI11 error about an argument that begins with '-' and is no option: most
+// likely a file so named.
+std::string Explained(const std::string& error, const std::vector<std::string>& args) {
+  for (std::size_t i = 2; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg.size() > 1 && arg[0] == '-' && arg[1] != '-' && arg.find('.') != std::string::npos) {
+      return error + "; '" + arg + "' was taken as an option: to name a file so, write ./" + arg +
+             " or put -- before it";
+    }
+  }
+  return error;
+}
+
 }  // namespace
 
 int RunKmcmp(const std::vector<std::string>& args, TKmcmpConsole& console) {
-  CLI::App app{"Reads, exports and imports the texts of Kelmaris .cmp string tables.", "kmcmp"};
+  CLI::App app{"Reads, exports, imports and checks the texts of Kelmaris .cmp string tables.",
+               "kmcmp"};
   app.set_version_flag("--version", "kmcmp " KMTOOLS_VERSION);
   app.require_subcommand(1);
   app.allow_windows_style_options(false);  // "/x" is a path, on Windows too
@@ -413,7 +608,9 @@ int RunKmcmp(const std::vector<std::string>& args, TKmcmpConsole& console) {
   try {
     app.parse(static_cast<int>(argv.size()), argv.data());
   } catch (const CLI::ParseError& e) {
-    if (e.get_exit_code() != static_cast<int>(CLI::ExitCodes::Success)) return usage(e.what());
+    if (e.get_exit_code() != static_cast<int>(CLI::ExitCodes::Success)) {
+      return usage(Explained(e.what(), args));
+    }
     std::ostringstream out, err;
     int status = app.exit(e, out, err);
     try {

@@ -27,6 +27,8 @@ class TKmcmpConsole {
   // Text for a person (UTF-8) to standard output; throws as WriteOutput does.
   virtual void WriteText(std::string_view utf8) = 0;
   virtual void WriteMessage(std::string_view utf8) = 0;  // to standard error
+  // True when standard input is the file `path`, which writing would lose.
+  virtual bool InputIs(const std::string& path) = 0;
 };
 
 // Runs kmcmp with `args` (UTF-8; args[0] is the program's name).

@@ -12,6 +12,7 @@ class TProcessConsole final : public TKmcmpConsole {
   void WriteText(std::string_view utf8) override {
     platform::WriteText(platform::TStream::Output, utf8);
   }
+  bool InputIs(const std::string& path) override { return platform::IsStandardInput(path); }
   void WriteMessage(std::string_view utf8) override {
     try {
       platform::WriteText(platform::TStream::Error, utf8);
@@ -24,6 +25,7 @@ class TProcessConsole final : public TKmcmpConsole {
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::RemoveNewFilesOnInterrupt();
   TProcessConsole console;
   return RunKmcmp(platform::Arguments(argc, argv), console);
 }

@@ -28,7 +28,8 @@ class TFileAccess {
   }
   // The name a table's texts go by in the files made of them: its file name.
   virtual std::string TableName(const std::string& path) const;
-  // True when `a` and `b` are the same file, so that writing one loses the other.
+  // True when the output `a` and the input `b` are the same file, so that
+  // writing the one loses the other.
   virtual bool IsSame(const std::string& a, const std::string& b) const { return IsSameFile(a, b); }
 };
 

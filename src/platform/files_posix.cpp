@@ -1,10 +1,13 @@
 // POSIX file layer.
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -42,6 +45,30 @@ class Descriptor {
   int fd_;
 };
 
+// The new file a replacement is writing, for a signal that interrupts it:
+// a fixed buffer, so that the handler needs no memory of its own.
+char pendingFile[PATH_MAX + 1];
+volatile std::sig_atomic_t filePending = 0;
+
+void RemovePendingAndEnd(int signal) {
+  if (filePending != 0) ::unlink(pendingFile);
+  ::signal(signal, SIG_DFL);
+  ::raise(signal);
+}
+
+// Marks `path` as the new file being written, until the scope ends.
+class TPendingFile {
+ public:
+  explicit TPendingFile(const std::string& path) {
+    if (path.size() >= sizeof pendingFile) return;
+    std::memcpy(pendingFile, path.c_str(), path.size() + 1);
+    filePending = 1;
+  }
+  TPendingFile(const TPendingFile&) = delete;
+  TPendingFile& operator=(const TPendingFile&) = delete;
+  ~TPendingFile() { filePending = 0; }
+};
+
 std::string FolderOf(const std::string& path) {
   std::string::size_type slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
@@ -61,11 +88,31 @@ void WriteAll(int fd, std::string_view bytes, const std::string& path) {
   }
 }
 
+// The descriptor a path names as a file: /dev/stdin, /dev/stdout, /dev/stderr,
+// /dev/fd/N, /proc/self/fd/N; -1 for any other path.
+int DescriptorNamed(const std::string& path) {
+  if (path == "/dev/stdin") return 0;
+  if (path == "/dev/stdout") return 1;
+  if (path == "/dev/stderr") return 2;
+  for (std::string_view folder : {"/dev/fd/", "/proc/self/fd/"}) {
+    if (!path.starts_with(folder)) continue;
+    std::string number = path.substr(folder.size());
+    if (number.empty() || number.size() > 9 ||
+        number.find_first_not_of("0123456789") != std::string::npos) {
+      return -1;
+    }
+    return std::stoi(number);
+  }
+  return -1;
+}
+
 // The file a path finally names, through every link, for a file that may not
-// exist yet (a link to a file still to be made is followed too).
+// exist yet (a link to a file still to be made is followed too). A link to
+// an open descriptor stops there: it names the descriptor, not a path.
 std::string FollowLinks(std::string path) {
   for (int hops = 0; hops < 40; ++hops) {
     struct stat info {};
+    if (DescriptorNamed(path) >= 0) return path;
     if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
     std::string target(4096, '\0');
     ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
@@ -86,17 +133,37 @@ mode_t Umask() {
 void ReplaceRegularFile(const std::string& path, const std::string& shown, std::string_view bytes) {
   struct stat target {};
   bool targetExists = ::stat(path.c_str(), &target) == 0;
-  // Root may write anything, so the owner's write bit is what marks a file read-only.
-  if (targetExists && (target.st_mode & S_IWUSR) == 0) ThrowErrno("write", shown, EACCES);
+  if (targetExists) {
+    // The file's own rights, not only its folder's: a replacement must not do
+    // what writing the file could not. Root may write anything, so for it the
+    // owner's write bit is what marks a file read-only.
+    if (::access(path.c_str(), W_OK) != 0) ThrowErrno("write", shown, errno);
+    if ((target.st_mode & S_IWUSR) == 0) ThrowErrno("write", shown, EACCES);
+  }
 
-  std::string temporary = FolderOf(path) + "/.kmtools-XXXXXX";
+  const std::string folder = FolderOf(path);
+  std::string temporary = folder + "/.kmtools-XXXXXX";
   Descriptor file(::mkstemp(temporary.data()));
-  if (file.Get() < 0) ThrowErrno("write", shown, errno);
+  if (file.Get() < 0) {
+    int code = errno;
+    if (code == EACCES || code == EROFS || code == EPERM) {
+      throw FileError("write", shown,
+                      "its folder '" + folder + "' takes no new file from this user (" +
+                          std::strerror(code) + "), and a file is replaced through a new one",
+                      code);
+    }
+    ThrowErrno("write", shown, code);
+  }
+  TPendingFile pending(temporary);
   try {
     WriteAll(file.Get(), bytes, shown);
     mode_t mode = targetExists ? (target.st_mode & 07777) : (0666 & ~Umask());
     if (targetExists && ::fchown(file.Get(), target.st_uid, target.st_gid) != 0) {
-      mode &= ~static_cast<mode_t>(S_ISUID | S_ISGID);  // not ours to give: keep the rest
+      throw FileError("write", shown,
+                      "it belongs to another user or group, which a replacement made by this "
+                      "user could not keep (" +
+                          std::string(std::strerror(errno)) + ")",
+                      errno);
     }
     if (::fchmod(file.Get(), mode) != 0) ThrowErrno("write", shown, errno);
     if (::fsync(file.Get()) != 0) ThrowErrno("write", shown, errno);
@@ -143,6 +210,13 @@ void WriteStandardOutput(std::string_view bytes) {
 
 void ReplaceFileContents(const std::string& path, std::string_view bytes) {
   const std::string target = FollowLinks(path);
+  if (int fd = DescriptorNamed(target); fd >= 0) {
+    // Whatever the descriptor is open on, as it is open: appended to, or written where it stands.
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) ThrowErrno("write", path, errno);
+    WriteAll(fd, bytes, path);
+    return;
+  }
   struct stat info {};
   if (::stat(target.c_str(), &info) != 0 || S_ISREG(info.st_mode)) {
     ReplaceRegularFile(target, path, bytes);
@@ -164,6 +238,20 @@ void ReplaceFileContents(const std::string& path, std::string_view bytes) {
 bool FileExists(const std::string& path) {
   struct stat info {};
   return ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
+void RemoveNewFilesOnInterrupt() {
+  struct sigaction action {};
+  action.sa_handler = RemovePendingAndEnd;
+  sigemptyset(&action.sa_mask);
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(signal, &action, nullptr);
+}
+
+bool IsStandardInput(const std::string& path) {
+  struct stat in {
+  }, other{};
+  return ::fstat(STDIN_FILENO, &in) == 0 && ::stat(path.c_str(), &other) == 0 &&
+         in.st_dev == other.st_dev && in.st_ino == other.st_ino;
 }
 
 bool IsSameFile(const std::string& a, const std::string& b) {

@@ -3,6 +3,7 @@
 // opens the file it names and no other.
 #include <windows.h>
 
+#include <iterator>
 #include <string>
 
 #include "platform/files.h"
@@ -28,7 +29,42 @@ std::string SystemMessage(DWORD code) {
 }
 
 [[noreturn]] void ThrowSystemError(const std::string& action, const std::string& path, DWORD code) {
-  throw FileError(action, path, SystemMessage(code), static_cast<int>(code));
+  // What the system's words mean for a file, where they do not say it.
+  std::string reason = SystemMessage(code);
+  if (code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION) {
+    reason = "it is open in another program, which lets no one else at it (" + reason + ")";
+  }
+  throw FileError(action, path, reason, static_cast<int>(code));
+}
+
+// The new file a replacement is writing, for an interrupting Ctrl+C: a fixed
+// buffer, so that the handler needs no memory of its own.
+wchar_t pendingFile[32768];
+volatile LONG filePending = 0;
+
+BOOL WINAPI RemovePending(DWORD) {
+  if (filePending != 0) DeleteFileW(pendingFile);
+  return FALSE;  // and the process ends as it would have
+}
+
+// Marks `path` as the new file being written, until the scope ends.
+class TPendingFile {
+ public:
+  explicit TPendingFile(const std::wstring& path) {
+    if (path.size() >= std::size(pendingFile)) return;
+    path.copy(pendingFile, path.size());
+    pendingFile[path.size()] = L'\0';
+    InterlockedExchange(&filePending, 1);
+  }
+  TPendingFile(const TPendingFile&) = delete;
+  TPendingFile& operator=(const TPendingFile&) = delete;
+  ~TPendingFile() { InterlockedExchange(&filePending, 0); }
+};
+
+// The identity of an open file: volume and index.
+bool IdOf(HANDLE file, BY_HANDLE_FILE_INFORMATION& info) {
+  return file != INVALID_HANDLE_VALUE && file != nullptr && GetFileType(file) == FILE_TYPE_DISK &&
+         GetFileInformationByHandle(file, &info) != 0;
 }
 
 // Closes the handle when the scope ends, whichever way it ends.
@@ -150,28 +186,57 @@ void ReplaceFileContents(const std::string& path, std::string_view bytes) {
     }
   }
   DWORD attributes = GetFileAttributesW(target.c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES &&
-      (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) != 0) {
-    ThrowSystemError("write", path, ERROR_ACCESS_DENIED);
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    throw FileError("write", path, "it is a folder", ERROR_ACCESS_DENIED);
+  }
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+    throw FileError("write", path, "it is marked read-only", ERROR_ACCESS_DENIED);
+  }
+  if (attributes != INVALID_FILE_ATTRIBUTES) {
+    // The file's own rights (its ACL), and whether another program holds it.
+    Handle existing(CreateFileW(target.c_str(), GENERIC_WRITE,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!existing.IsOpen()) ThrowSystemError("write", path, GetLastError());
   }
 
   HANDLE created = INVALID_HANDLE_VALUE;
   const std::wstring temporary = NewFileBeside(target, created);
   Handle file(created);
   if (!file.IsOpen()) ThrowSystemError("write", path, GetLastError());
+  TPendingFile pending(temporary);
   try {
     WriteAll(file.Get(), bytes, path);
     if (!FlushFileBuffers(file.Get())) ThrowSystemError("write", path, GetLastError());
     if (!file.Close()) ThrowSystemError("write", path, GetLastError());
     if (!MoveFileExW(temporary.c_str(), target.c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-      ThrowSystemError("write", path, GetLastError());
+      DWORD code = GetLastError();
+      if (code == ERROR_ACCESS_DENIED) {
+        throw FileError("write", path,
+                        "it is open in another program, which keeps it from being replaced (" +
+                            SystemMessage(code) + ")",
+                        static_cast<int>(code));
+      }
+      ThrowSystemError("write", path, code);
     }
   } catch (...) {
     if (file.IsOpen()) file.Close();
     DeleteFileW(temporary.c_str());
     throw;
   }
+}
+
+void RemoveNewFilesOnInterrupt() { SetConsoleCtrlHandler(RemovePending, TRUE); }
+
+bool IsStandardInput(const std::string& path) {
+  BY_HANDLE_FILE_INFORMATION in{}, other{};
+  Handle file(CreateFileW(SystemPath(path).c_str(), 0,
+                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                          OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  return IdOf(GetStdHandle(STD_INPUT_HANDLE), in) && IdOf(file.Get(), other) &&
+         in.dwVolumeSerialNumber == other.dwVolumeSerialNumber &&
+         in.nFileIndexHigh == other.nFileIndexHigh && in.nFileIndexLow == other.nFileIndexLow;
 }
 
 bool FileExists(const std::string& path) {

@@ -1,7 +1,12 @@
 #include "textfile/codepage.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <iterator>
+#include <utility>
+
+#include "textfile/text_error.h"
 
 namespace {
 
@@ -50,6 +55,65 @@ constexpr std::array<char16_t, 128> kWindows1252{{
     0x00F8, 0x00F9, 0x00FA, 0x00FB, 0x00FC, 0x00FD, 0x00FE, 0x00FF,
 }};
 
+// The letters of the three code pages that Unicode also writes as a letter and
+// a combining mark (as macOS editors do, NFD): base, mark, the composed letter
+// (as NFC has it), in order of base and mark.
+struct TComposition {
+  char32_t base, mark, composed;
+};
+constexpr TComposition kCompositions[] = {
+    {0x0041, 0x0300, 0x00C0}, {0x0041, 0x0301, 0x00C1}, {0x0041, 0x0302, 0x00C2},
+    {0x0041, 0x0303, 0x00C3}, {0x0041, 0x0306, 0x0102}, {0x0041, 0x0308, 0x00C4},
+    {0x0041, 0x030A, 0x00C5}, {0x0041, 0x0328, 0x0104}, {0x0043, 0x0301, 0x0106},
+    {0x0043, 0x030C, 0x010C}, {0x0043, 0x0327, 0x00C7}, {0x0044, 0x030C, 0x010E},
+    {0x0045, 0x0300, 0x00C8}, {0x0045, 0x0301, 0x00C9}, {0x0045, 0x0302, 0x00CA},
+    {0x0045, 0x0308, 0x00CB}, {0x0045, 0x030C, 0x011A}, {0x0045, 0x0328, 0x0118},
+    {0x0049, 0x0300, 0x00CC}, {0x0049, 0x0301, 0x00CD}, {0x0049, 0x0302, 0x00CE},
+    {0x0049, 0x0308, 0x00CF}, {0x004C, 0x0301, 0x0139}, {0x004C, 0x030C, 0x013D},
+    {0x004E, 0x0301, 0x0143}, {0x004E, 0x0303, 0x00D1}, {0x004E, 0x030C, 0x0147},
+    {0x004F, 0x0300, 0x00D2}, {0x004F, 0x0301, 0x00D3}, {0x004F, 0x0302, 0x00D4},
+    {0x004F, 0x0303, 0x00D5}, {0x004F, 0x0308, 0x00D6}, {0x004F, 0x030B, 0x0150},
+    {0x0052, 0x0301, 0x0154}, {0x0052, 0x030C, 0x0158}, {0x0053, 0x0301, 0x015A},
+    {0x0053, 0x030C, 0x0160}, {0x0053, 0x0327, 0x015E}, {0x0054, 0x030C, 0x0164},
+    {0x0054, 0x0327, 0x0162}, {0x0055, 0x0300, 0x00D9}, {0x0055, 0x0301, 0x00DA},
+    {0x0055, 0x0302, 0x00DB}, {0x0055, 0x0308, 0x00DC}, {0x0055, 0x030A, 0x016E},
+    {0x0055, 0x030B, 0x0170}, {0x0059, 0x0301, 0x00DD}, {0x0059, 0x0308, 0x0178},
+    {0x005A, 0x0301, 0x0179}, {0x005A, 0x0307, 0x017B}, {0x005A, 0x030C, 0x017D},
+    {0x0061, 0x0300, 0x00E0}, {0x0061, 0x0301, 0x00E1}, {0x0061, 0x0302, 0x00E2},
+    {0x0061, 0x0303, 0x00E3}, {0x0061, 0x0306, 0x0103}, {0x0061, 0x0308, 0x00E4},
+    {0x0061, 0x030A, 0x00E5}, {0x0061, 0x0328, 0x0105}, {0x0063, 0x0301, 0x0107},
+    {0x0063, 0x030C, 0x010D}, {0x0063, 0x0327, 0x00E7}, {0x0064, 0x030C, 0x010F},
+    {0x0065, 0x0300, 0x00E8}, {0x0065, 0x0301, 0x00E9}, {0x0065, 0x0302, 0x00EA},
+    {0x0065, 0x0308, 0x00EB}, {0x0065, 0x030C, 0x011B}, {0x0065, 0x0328, 0x0119},
+    {0x0069, 0x0300, 0x00EC}, {0x0069, 0x0301, 0x00ED}, {0x0069, 0x0302, 0x00EE},
+    {0x0069, 0x0308, 0x00EF}, {0x006C, 0x0301, 0x013A}, {0x006C, 0x030C, 0x013E},
+    {0x006E, 0x0301, 0x0144}, {0x006E, 0x0303, 0x00F1}, {0x006E, 0x030C, 0x0148},
+    {0x006F, 0x0300, 0x00F2}, {0x006F, 0x0301, 0x00F3}, {0x006F, 0x0302, 0x00F4},
+    {0x006F, 0x0303, 0x00F5}, {0x006F, 0x0308, 0x00F6}, {0x006F, 0x030B, 0x0151},
+    {0x0072, 0x0301, 0x0155}, {0x0072, 0x030C, 0x0159}, {0x0073, 0x0301, 0x015B},
+    {0x0073, 0x030C, 0x0161}, {0x0073, 0x0327, 0x015F}, {0x0074, 0x030C, 0x0165},
+    {0x0074, 0x0327, 0x0163}, {0x0075, 0x0300, 0x00F9}, {0x0075, 0x0301, 0x00FA},
+    {0x0075, 0x0302, 0x00FB}, {0x0075, 0x0308, 0x00FC}, {0x0075, 0x030A, 0x016F},
+    {0x0075, 0x030B, 0x0171}, {0x0079, 0x0301, 0x00FD}, {0x0079, 0x0308, 0x00FF},
+    {0x007A, 0x0301, 0x017A}, {0x007A, 0x0307, 0x017C}, {0x007A, 0x030C, 0x017E},
+    {0x0406, 0x0308, 0x0407}, {0x0413, 0x0301, 0x0403}, {0x0415, 0x0308, 0x0401},
+    {0x0418, 0x0306, 0x0419}, {0x041A, 0x0301, 0x040C}, {0x0423, 0x0306, 0x040E},
+    {0x0433, 0x0301, 0x0453}, {0x0435, 0x0308, 0x0451}, {0x0438, 0x0306, 0x0439},
+    {0x043A, 0x0301, 0x045C}, {0x0443, 0x0306, 0x045E}, {0x0456, 0x0308, 0x0457},
+};
+
+// The letter `base` and `mark` make together, or 0.
+char32_t Composed(char32_t base, char32_t mark) {
+  const TComposition* found =
+      std::lower_bound(std::begin(kCompositions), std::end(kCompositions), std::pair(base, mark),
+                       [](const TComposition& c, std::pair<char32_t, char32_t> key) {
+                         return std::pair(c.base, c.mark) < key;
+                       });
+  return found != std::end(kCompositions) && found->base == base && found->mark == mark
+             ? found->composed
+             : 0;
+}
+
 const TCodePage kCodePages[] = {
     {1250, kWindows1250.data()},
     {1251, kWindows1251.data()},
@@ -82,13 +146,29 @@ std::string TCodePage::ToUtf8(std::string_view bytes) const {
 }
 
 void TCodePage::FromUtf8(std::string_view utf8, std::string& out, std::vector<TBad>& bad) const {
+  // A combining mark (U+0300 to U+036F) begins with byte 0xCC or 0xCD.
+  auto markFollows = [&](std::size_t i) {
+    return i < utf8.size() && (utf8[i] == '\xCC' || utf8[i] == '\xCD');
+  };
   for (std::size_t i = 0; i < utf8.size();) {
-    if (static_cast<unsigned char>(utf8[i]) < 0x80) {
+    if (static_cast<unsigned char>(utf8[i]) < 0x80 && !markFollows(i + 1)) {
       out.push_back(utf8[i++]);
       continue;
     }
     std::size_t start = i;
     char32_t c = NextUtf8(utf8, i);
+    // A letter and its mark, as one (NFC).
+    if (c != kNotUtf8 && markFollows(i)) {
+      std::size_t after = i;
+      if (char32_t composed = Composed(c, NextUtf8(utf8, after))) {
+        c = composed;
+        i = after;
+      }
+    }
+    if (c < 0x80) {
+      out.push_back(static_cast<char>(c));
+      continue;
+    }
     std::size_t byte = 0x80;
     while (byte < 0x100 && high_[byte - 0x80] != c) ++byte;
     if (c == kNotUtf8 || byte == 0x100) {
@@ -178,4 +258,60 @@ std::string DescribeCharacter(char32_t c) {
     shown += "' ";
   }
   return shown + "(" + code + ")";
+}
+
+std::optional<TBytes> FromUtf16(std::string_view bytes, const std::string& path) {
+  const bool little = bytes.starts_with("\xFF\xFE"), big = bytes.starts_with("\xFE\xFF");
+  if (!little && !big) return std::nullopt;
+  auto unitAt = [&](std::size_t i) {
+    auto a = static_cast<unsigned char>(bytes[i]), b = static_cast<unsigned char>(bytes[i + 1]);
+    return static_cast<char32_t>(little ? a | b << 8 : a << 8 | b);
+  };
+  auto broken = [&](std::size_t at) {
+    return TTextError({path + ": it is UTF-16 (\"Unicode\"), and its character at byte " +
+                       std::to_string(at) + " is broken"});
+  };
+  std::string utf8;
+  utf8.reserve(bytes.size());
+  for (std::size_t i = 2; i < bytes.size(); i += 2) {
+    if (i + 1 == bytes.size()) throw broken(i);
+    char32_t c = unitAt(i);
+    if (c >= 0xD800 && c <= 0xDBFF) {  // a pair of surrogates: one character beyond U+FFFF
+      if (i + 3 >= bytes.size() || unitAt(i + 2) < 0xDC00 || unitAt(i + 2) > 0xDFFF) {
+        throw broken(i);
+      }
+      c = 0x10000 + ((c - 0xD800) << 10) + (unitAt(i + 2) - 0xDC00);
+      i += 2;
+    } else if (c >= 0xDC00 && c <= 0xDFFF) {
+      throw broken(i);
+    }
+    AppendUtf8(utf8, c);
+  }
+  return TBytes(utf8);
+}
+
+TBytes InUtf8(TBytes bytes, const TCodePage* from, const std::string& path, const char* what) {
+  if (from != nullptr) return TBytes(from->ToUtf8(bytes));
+  std::string_view text = bytes;
+  std::size_t line = 1, column = 1;
+  for (std::size_t i = 0; i < text.size();) {
+    if (static_cast<unsigned char>(text[i]) < 0x80) {
+      if (text[i++] == '\n') {
+        ++line, column = 1;
+      } else {
+        ++column;
+      }
+      continue;
+    }
+    if (NextUtf8(text, i) != TCodePage::kNotUtf8) {
+      ++column;
+      continue;
+    }
+    throw TTextError({path + ":" + std::to_string(line) + ":" + std::to_string(column) +
+                      ": this is no UTF-8, as " + what +
+                      " must be: save it as UTF-8 (\"CSV UTF-8\" in Excel, \"Unicode (UTF-8)\" in "
+                      "LibreOffice, \"UTF-8\" in Notepad), or read it in its code page (kmcmp: "
+                      "--input-codepage 1251)"});
+  }
+  return bytes;
 }

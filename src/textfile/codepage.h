@@ -6,9 +6,12 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/bytes.h"
 
 class TCodePage {
  public:
@@ -55,6 +58,17 @@ std::string ConvertNamingPlaces(std::string_view utf8, const TCodePage& codePage
                                 const std::string& path, const char* format,
                                 const std::function<TPlace(std::size_t)>& placeOf,
                                 std::vector<std::string>& problems);
+
+// The UTF-8 of a file in UTF-16 with a byte order mark (either byte order, as
+// Notepad saves "Unicode"), without the mark; none for a file without one.
+// Throws TTextError naming the byte of a broken character.
+std::optional<TBytes> FromUtf16(std::string_view bytes, const std::string& path);
+
+// `bytes`, a text file of kind `what` ("a CSV table"), as UTF-8: converted
+// from the code page `from`, or, when it is nullptr, as they are once it is
+// clear they are UTF-8. A file that is not gets one error, at the first byte
+// that is no UTF-8, saying how to save or read it instead.
+TBytes InUtf8(TBytes bytes, const TCodePage* from, const std::string& path, const char* what);
 
 // Decodes the UTF-8 character at `text[i]` strictly (no overlong forms, no
 // surrogates, nothing past U+10FFFF), moving `i` past it; kNotUtf8 moves it by one.

@@ -1,6 +1,6 @@
 #include "textfile/csv.h"
 
-#include <cctype>
+#include <optional>
 
 #include "textfile/text_error.h"
 
@@ -15,11 +15,23 @@ std::string Field(std::string_view utf8) {
   return out + "\"";
 }
 
-// A field as read, and where each of its bytes stood in the file.
+// A field as read, where each of its bytes stood in the file, and where its
+// text began.
 struct TField {
   std::string utf8;
   std::vector<std::size_t> lines, columns;
+  std::size_t startByte = 0, startLine = 0, startColumn = 0;
+  bool quoted = false;
 };
+
+std::string Lowered(std::string_view text) {
+  std::string lowered;
+  for (char c : text) {
+    if (c == ' ' || c == '\t') continue;
+    lowered.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+  }
+  return lowered;
+}
 
 class TCsvReader {
  public:
@@ -34,33 +46,53 @@ class TCsvReader {
     while (position_ < bytes_.size()) {
       std::size_t rowLine = line_;
       if (!ReadRow(row)) break;
-      if (row.size() == 1 && row[0].utf8.empty()) continue;  // an empty line
-      if (row.size() != 3) {
-        Problem(rowLine, "a row needs three fields, location, source and target; this has " +
-                             std::to_string(row.size()));
-      } else if (header) {
-        std::string first = row[0].utf8;
-        for (char& c : first) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (first != "location")
-          Problem(rowLine, "the first row must name the columns: location,source,target");
+      bool empty = true;
+      for (const TField& field : row) empty = empty && field.utf8.empty();
+      if (empty) continue;  // an empty line, or a row of empty fields
+      if (header) {
+        if (!Columns(row, rowLine)) break;
+        header = false;
       } else {
         Entry(row, rowLine);
       }
-      header = false;
     }
     if (!problems_.empty()) throw TTextError(problems_);
     return std::move(catalog_);
   }
 
  private:
-  // The character after the first field of the first row: ',' or ';'.
-  char Separator() const {
+  // Excel's "sep=;" line, or the first of ',', ';' and a tab outside quotes
+  // in the first row.
+  char Separator() {
+    std::string_view rest = bytes_.substr(position_);
+    if (rest.size() >= 5 && Lowered(rest.substr(0, 4)) == "sep=" &&
+        (rest.size() == 5 || rest[5] == '\r' || rest[5] == '\n')) {
+      char named = rest[4];
+      position_ += rest.find('\n') == std::string_view::npos ? rest.size() : rest.find('\n') + 1;
+      ++line_;
+      return named;
+    }
     bool quoted = false;
     for (std::size_t i = position_; i < bytes_.size() && bytes_[i] != '\n'; ++i) {
       if (bytes_[i] == '"') quoted = !quoted;
-      if (!quoted && (bytes_[i] == ',' || bytes_[i] == ';')) return bytes_[i];
+      if (!quoted && (bytes_[i] == ',' || bytes_[i] == ';' || bytes_[i] == '\t')) return bytes_[i];
     }
     return ',';
+  }
+
+  // The columns the first row names; false when it names no source and target.
+  bool Columns(const std::vector<TField>& row, std::size_t line) {
+    for (std::size_t i = 0; i < row.size(); ++i) {
+      std::string name = Lowered(row[i].utf8);
+      if (name == "location" && !location_) location_ = i;
+      if (name == "source" && !source_) source_ = i;
+      if (name == "target" && !target_) target_ = i;
+    }
+    if (source_ && target_) return true;
+    Problem(line,
+            "the first row must name the columns: location, source and target (location may "
+            "be left out; other columns are not read)");
+    return false;
   }
 
   void Problem(std::size_t line, const std::string& message) {
@@ -70,6 +102,7 @@ class TCsvReader {
   // Reads one row up to its line end; false at the end of the file.
   bool ReadRow(std::vector<TField>& row) {
     row.assign(1, TField{});
+    StartField(row.back());
     bool quoted = false, wasQuoted = false;
     while (position_ < bytes_.size()) {
       char c = bytes_[position_];
@@ -92,10 +125,13 @@ class TCsvReader {
       if (c == '"' && field.utf8.empty() && !wasQuoted) {
         quoted = wasQuoted = true;
         Advance();
+        StartField(field);
+        field.quoted = true;
       } else if (c == separator_) {
-        row.emplace_back();
-        wasQuoted = false;
         Advance();
+        row.emplace_back();
+        StartField(row.back());
+        wasQuoted = false;
       } else if (c == '\r' && position_ + 1 < bytes_.size() && bytes_[position_ + 1] == '\n') {
         Advance();
       } else if (c == '\n') {
@@ -108,6 +144,12 @@ class TCsvReader {
     }
     if (quoted) Problem(line_, "a quoted field is not closed before the end of the file");
     return !(row.size() == 1 && row[0].utf8.empty() && !wasQuoted);
+  }
+
+  void StartField(TField& field) {
+    field.startByte = position_;
+    field.startLine = line_;
+    field.startColumn = column_;
   }
 
   void Put(TField& field, char c) {
@@ -137,12 +179,35 @@ class TCsvReader {
   }
 
   void Entry(const std::vector<TField>& row, std::size_t line) {
-    const std::string& location = row[0].utf8;
+    if (*source_ >= row.size() || *target_ >= row.size()) {
+      Problem(line, "this row has " + Counted(row.size(), "field", "fields") +
+                        ": it has no source or no target");
+      return;
+    }
     TEntry entry;
-    entry.context = location.substr(location.rfind(':') + 1);
-    entry.source = Converted(row[1], false);
-    entry.translation = Converted(row[2], true);
+    if (location_ && *location_ < row.size()) {
+      // "t.cmp:3", or several separated by spaces; the record numbers after the last ':'.
+      std::string_view locations = row[*location_].utf8;
+      for (std::size_t at = 0; at < locations.size();) {
+        std::size_t end = locations.find(' ', at);
+        if (end == std::string_view::npos) end = locations.size();
+        std::string_view token = locations.substr(at, end - at);
+        std::string_view number = token.substr(token.rfind(':') + 1);
+        if (!number.empty() && number.size() <= 9 &&
+            number.find_first_not_of("0123456789") == std::string_view::npos &&
+            std::stoul(std::string(number)) != 0) {
+          entry.records.push_back(static_cast<std::uint32_t>(std::stoul(std::string(number))));
+        }
+        at = end + 1;
+      }
+    }
+    const TField& target = row[*target_];
+    entry.source = Converted(row[*source_], false);
+    entry.translation = Converted(target, true);
     entry.line = line;
+    entry.translationByte = target.startByte;
+    entry.translationLine = target.startLine;
+    entry.translationColumn = target.startColumn;
     catalog_.push_back(std::move(entry));
   }
 
@@ -151,6 +216,7 @@ class TCsvReader {
   const TCodePage& codePage_;
   char separator_ = ',';
   std::size_t position_ = 0, line_ = 1, column_ = 1;
+  std::optional<std::size_t> location_, source_, target_;
   std::vector<std::string> problems_;
   TCatalog catalog_;
 };
@@ -172,12 +238,39 @@ TCatalog ReadCsv(std::string_view bytes, const std::string& path, const TCodePag
   return TCsvReader(bytes, path, codePage).Read();
 }
 
+TPlace CsvPlaceOf(std::string_view bytes, const TEntry& entry, std::size_t offset) {
+  // The cell from its first character on: "" is one quote, a character is one
+  // character of the code page.
+  TPlace place{entry.translationLine, entry.translationColumn};
+  const bool quoted = entry.translationByte > 0 && bytes[entry.translationByte - 1] == '"';
+  std::size_t produced = 0;
+  for (std::size_t i = entry.translationByte; i < bytes.size() && produced < offset;) {
+    if (quoted && bytes[i] == '"') {
+      if (i + 1 >= bytes.size() || bytes[i + 1] != '"') break;
+      i += 2;
+      place.column += 2;
+    } else if (bytes[i] == '\n') {
+      ++i;
+      ++place.line;
+      place.column = 1;
+    } else {
+      std::size_t at = i;
+      NextUtf8(bytes, at);
+      i = at;
+      ++place.column;
+    }
+    ++produced;
+  }
+  return place;
+}
+
 std::string WriteCsvFile(const TExportTexts& texts, const TTextOptions& options) {
   return WriteCsv(texts.tableName, BuildCatalog(texts.count, texts.sourceOf, texts.lineOf, true),
                   *options.codePage);
 }
 
-TCatalog ReadCsvFile(std::string_view bytes, const std::string& path, const TTextOptions& options,
+TCatalog ReadCsvFile(TBytes& bytes, const std::string& path, const TTextOptions& options,
                      TFindings&) {
+  bytes = InUtf8(std::move(bytes), options.inputCodePage, path, "a CSV table");
   return ReadCsv(bytes, path, *options.codePage);
 }

@@ -2,10 +2,14 @@
 //   "location","source","target"
 //   "itemgen.cmp:1","Sword","Меч"
 // Written: every field quoted ("" for a quote inside), UTF-8 with a byte order
-// mark (so spreadsheet programs show Cyrillic), CR LF. Read: comma or
-// semicolon separated, with or without the mark, CR LF or LF, fields quoted or
-// not. A row is for the record its location numbers, and only while that
-// record's text is its source.
+// mark (so spreadsheet programs show Cyrillic), CR LF. Read as spreadsheet
+// programs and Translate Toolkit's po2csv save them: separated by commas,
+// semicolons or tabs (or what an Excel "sep=" first line names), with or
+// without the mark, CR LF or LF, fields quoted or not; the columns found by
+// their names in the first row (location, source, target, in any order and
+// case; others ignored); rows empty in every field skipped. A location names
+// a record, or several separated by spaces ("t.cmp:1 t.cmp:2"); a row is for
+// the records it names while they hold its source, else for its source.
 #pragma once
 
 #include <string>
@@ -18,13 +22,16 @@
 // One row per record: `table`:N, source, translation (empty when none).
 std::string WriteCsv(const std::string& table, const TCatalog& catalog, const TCodePage& codePage);
 
-// The rows of `path` as entries whose context is the location's record number.
-// Throws TTextError naming FILE:LINE(:COLUMN) for a row that is not three
-// fields, a byte that is no UTF-8, or a target character the code page cannot
-// hold (all of them).
+// The rows of `path` as entries for the records their locations name.
+// Throws TTextError naming FILE:LINE(:COLUMN) for a first row that names no
+// source and target columns, a row without them, a byte that is no UTF-8, or
+// a target character the code page cannot hold.
 TCatalog ReadCsv(std::string_view bytes, const std::string& path, const TCodePage& codePage);
+
+// Where byte `offset` of `entry`'s translation stands in the table `bytes`.
+TPlace CsvPlaceOf(std::string_view bytes, const TEntry& entry, std::size_t offset);
 
 // The rows' functions: one row per record of `texts`, and the rows of a file.
 std::string WriteCsvFile(const TExportTexts& texts, const TTextOptions& options);
-TCatalog ReadCsvFile(std::string_view bytes, const std::string& path, const TTextOptions& options,
+TCatalog ReadCsvFile(TBytes& bytes, const std::string& path, const TTextOptions& options,
                      TFindings& findings);

@@ -19,13 +19,25 @@ std::string Counted(std::size_t count, const char* one, const char* many) {
   return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
+std::string Worded(const TFinding& finding) {
+  if (finding.kind != TFindingKind::Check) return finding.message;
+  std::string place;
+  if (!finding.file.empty() && finding.line != 0) {
+    place = finding.file + ":" + std::to_string(finding.line) +
+            (finding.column != 0 ? ":" + std::to_string(finding.column) : std::string()) + ": ";
+  }
+  return place + "record " + std::to_string(finding.record) + ": " +
+         (finding.severity == TSeverity::Error ? "error" : "warning") + ": [" + finding.key + "] " +
+         finding.message;
+}
+
 std::string FindingsMessage(const std::string& report, const TFindings& findings,
                             std::size_t limit) {
   std::string text = report.empty() ? std::string() : Sentence(report);
   const std::size_t shown = std::min(findings.size(), limit);
   for (std::size_t i = 0; i < shown; ++i) {
     if (!text.empty()) text += "\n\n";
-    text += Sentence(findings[i].message);
+    text += Sentence(Worded(findings[i]));
   }
   if (findings.size() > shown)
     text += "\n\nAnd " + std::to_string(findings.size() - shown) + " more.";

@@ -4,18 +4,114 @@
 #include <cctype>
 #include <cstdio>
 #include <ctime>
+#include <optional>
+#include <stdexcept>
 
+#include "textfile/printf_format.h"
 #include "textfile/text_error.h"
 
 namespace {
 
+// The value of "charset=" in a header's fields, lower-cased.
+std::optional<std::string> CharsetIn(std::string_view fields) {
+  std::size_t at = fields.find("charset=");
+  if (at == std::string_view::npos) return std::nullopt;
+  std::string charset(fields.substr(at + 8, fields.find_first_of(" ;\n\\\"", at + 8) - at - 8));
+  for (char& c : charset) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return charset;
+}
+
+// UTF-8, ASCII (a part of it), or the CHARSET of a template straight from
+// xgettext, where nothing was chosen yet.
+bool IsUtf8Charset(std::string_view charset) {
+  return charset == "utf-8" || charset == "utf8" || charset == "charset" || charset == "ascii" ||
+         charset == "us-ascii";
+}
+
+// The code page a charset names: "cp1251", "windows-1251"; nullptr for others.
+const TCodePage* CodePageOfCharset(std::string_view charset) {
+  for (std::string_view prefix : {"windows-", "cp", "ms-cp", ""}) {
+    if (!charset.starts_with(prefix)) continue;
+    std::string_view number = charset.substr(prefix.size());
+    for (int page : {1250, 1251, 1252}) {
+      if (number == std::to_string(page)) return TCodePage::Find(page);
+    }
+  }
+  return nullptr;
+}
+
+// The charset a PO file's header names, read before the file is: its
+// entries are in it.
+std::optional<std::string> HeaderCharset(std::string_view bytes) {
+  std::size_t header = bytes.find("msgid \"\"");
+  if (header == std::string_view::npos) return std::nullopt;
+  std::size_t end = bytes.find("\n\n", header);
+  std::size_t crlf = bytes.find("\r\n\r\n", header);
+  end = std::min(end, crlf);
+  return CharsetIn(
+      bytes.substr(header, end == std::string_view::npos ? std::string_view::npos : end - header));
+}
+
+// A string in quotes, escaped as the C language does; a line break inside
+// it also ends the file's line, as gettext writes them. Byte 4 separates a
+// context in the files msgfmt makes, so no PO string may hold it: throws
+// std::invalid_argument for it.
 std::string Quoted(std::string_view utf8) {
   std::string out = "\"";
-  for (char c : utf8) {
-    if (c == '"' || c == '\\') out.push_back('\\');
-    out.push_back(c);
+  bool broken = false;
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    char c = utf8[i];
+    switch (c) {
+      case '"':
+      case '\\':
+        out += {'\\', c};
+        break;
+      case '\n':
+        out += "\\n";
+        if (i + 1 < utf8.size()) out += "\"\n\"", broken = true;
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\a':
+        out += "\\a";
+        break;
+      case '\b':
+        out += "\\b";
+        break;
+      case '\f':
+        out += "\\f";
+        break;
+      case '\v':
+        out += "\\v";
+        break;
+      case '\x04':
+        throw std::invalid_argument("byte 0x04, which a PO file cannot carry");
+      default:
+        if (static_cast<unsigned char>(c) < 0x20) {
+          char octal[8];
+          std::snprintf(octal, sizeof octal, "\\%03o", static_cast<unsigned>(c));
+          out += octal;
+        } else {
+          out.push_back(c);
+        }
+    }
   }
-  return out + "\"";
+  // Several lines begin with an empty one, as gettext writes them.
+  return (broken ? "\"\"\n" : "") + out + "\"";
+}
+
+// A table's name in a header field or a reference, where a control byte
+// would end the field or the line: each is a '?'.
+std::string Named(std::string_view name) {
+  std::string out(name);
+  for (char& c : out) {
+    if (static_cast<unsigned char>(c) < 0x20) c = '?';
+  }
+  return out;
 }
 
 // "2026-12-23 18:33+0000", as gettext dates its files.
@@ -37,7 +133,7 @@ void AppendReferences(std::string& out, const std::string& table,
                       const std::vector<std::uint32_t>& records) {
   std::string line = "#:";
   for (std::uint32_t n : records) {
-    std::string reference = " " + table + ":" + std::to_string(n);
+    std::string reference = " " + Named(table) + ":" + std::to_string(n);
     if (line.size() > 2 && line.size() + reference.size() > 79) {
       out += line + "\n";
       line = "#:";
@@ -54,7 +150,11 @@ class TPoReader {
  public:
   TPoReader(std::string_view bytes, const std::string& path, const TCodePage& codePage,
             TFindings& findings)
-      : bytes_(bytes), path_(path), codePage_(codePage), findings_(findings) {}
+      : bytes_(bytes),
+        origin_(bytes.data()),
+        path_(path),
+        codePage_(codePage),
+        findings_(findings) {}
 
   TCatalog Read() {
     if (bytes_.starts_with("\xEF\xBB\xBF")) bytes_.remove_prefix(3);
@@ -69,7 +169,7 @@ class TPoReader {
         if (line.starts_with("#,") && line.find("fuzzy") != std::string_view::npos) fuzzy_ = true;
       } else if (line.starts_with("\"")) {
         if (target_ == nullptr) {
-          Problem(lineNumber_, "a string belongs to no keyword");
+          Problem(lineNumber_, "a string belongs to no keyword", line.data());
         } else {
           AppendString(line, *target_);
         }
@@ -129,8 +229,11 @@ class TPoReader {
     return problems;
   }
 
-  void Problem(std::size_t line, const std::string& message) {
-    problems_.push_back(path_ + ":" + std::to_string(line) + ": " + message);
+  // A problem at `line`, and at the column of `at` in the current line when given.
+  void Problem(std::size_t line, const std::string& message, const char* at = nullptr) {
+    problems_.push_back(path_ + ":" + std::to_string(line) +
+                        (at != nullptr ? ":" + std::to_string(ColumnOf(at)) : std::string()) +
+                        ": " + message);
   }
 
   enum Part { kContext = 1, kId = 2, kPlural = 4, kString = 8 };
@@ -146,12 +249,17 @@ class TPoReader {
       if ((seen_ & kString) != 0) {
         FinishEntry();  // the next entry begins
       } else if (word == "msgctxt" ? seen_ != 0 : (seen_ & kId) != 0) {
-        Problem(lineNumber_, quoted + " comes out of its place in an entry");
+        Problem(lineNumber_, quoted + " comes out of its place in an entry", word.data());
       }
     } else if (word == "msgid_plural" || word.starts_with("msgstr")) {
-      if ((seen_ & kId) == 0) Problem(lineNumber_, quoted + " without a 'msgid' before it");
+      if ((seen_ & kId) == 0) {
+        Problem(lineNumber_, quoted + " without a 'msgid' before it", word.data());
+      } else if (word.starts_with("msgstr[") && (seen_ & kPlural) == 0) {
+        Problem(lineNumber_, quoted + " without a 'msgid_plural' before it: write 'msgstr'",
+                word.data());
+      }
     } else {
-      Problem(lineNumber_, quoted + " is no keyword of a PO file");
+      Problem(lineNumber_, quoted + " is no keyword of a PO file", word.data());
       return;
     }
     if (seen_ == 0) entryLine_ = lineNumber_;
@@ -167,9 +275,15 @@ class TPoReader {
     } else {
       seen_ |= kString;
       target_ = word == "msgstr" || word == "msgstr[0]" ? &string_ : &ignored_;
+      if (target_ == &string_ && rest.starts_with("\"")) {
+        translationByte_ = static_cast<std::size_t>(rest.data() + 1 - origin_);
+        translationLine_ = lineNumber_;
+        translationColumn_ = ColumnOf(rest.data() + 1);
+      }
     }
     if (!rest.starts_with("\"")) {
-      Problem(lineNumber_, quoted + " is not followed by a string in quotes");
+      Problem(lineNumber_, quoted + " is not followed by a string in quotes",
+              rest.empty() ? word.data() + word.size() : rest.data());
       return;
     }
     AppendString(rest, *target_);
@@ -178,20 +292,26 @@ class TPoReader {
   // Appends the string in quotes that `text` (part of the current line) holds.
   void AppendString(std::string_view text, TPiece& piece) {
     if (text.size() < 2 || !text.ends_with('"')) {
-      Problem(lineNumber_, "a string is not closed by '\"' at the end of its line");
+      Problem(lineNumber_, "a string is not closed by '\"' at the end of its line", text.data());
       return;
     }
     const char* p = text.data() + 1;
     const char* end = text.data() + text.size() - 1;
+    // Columns counted on from the string's start, once for the whole line.
+    const char* counted = p;
+    std::size_t column = ColumnOf(p);
     auto put = [&](char c, const char* from) {
+      for (; counted < from; ++counted) {
+        if ((static_cast<unsigned char>(*counted) & 0xC0) != 0x80) ++column;
+      }
       piece.utf8.push_back(c);
       piece.lines.push_back(lineNumber_);
-      piece.columns.push_back(ColumnOf(from));
+      piece.columns.push_back(column);
     };
     while (p < end) {
       const char* at = p;
       if (*p == '"') {
-        Problem(lineNumber_, "a '\"' inside a string must be written \\\"");
+        Problem(lineNumber_, "a '\"' inside a string must be written \\\"", p);
         return;
       }
       if (*p != '\\') {
@@ -199,7 +319,7 @@ class TPoReader {
         continue;
       }
       if (++p == end) {
-        Problem(lineNumber_, "a string ends in a lone '\\'");
+        Problem(lineNumber_, "a string ends in a lone '\\'", at);
         return;
       }
       char c = *p++;
@@ -239,7 +359,9 @@ class TPoReader {
                 (std::isdigit(static_cast<unsigned char>(*p)) ? *p - '0' : (*p | 0x20) - 'a' + 10);
             ++p, ++digits;
           }
-          if (digits == 0) Problem(lineNumber_, "'\\x' is not followed by a hexadecimal digit");
+          if (digits == 0) {
+            Problem(lineNumber_, "'\\x' is not followed by a hexadecimal digit", at);
+          }
           put(static_cast<char>(value), at);
           break;
         }
@@ -250,7 +372,7 @@ class TPoReader {
               value = value * 8 + (*p++ - '0'), ++digits;
             put(static_cast<char>(value), at);
           } else {
-            Problem(lineNumber_, std::string("'\\") + c + "' is no escape of a PO string");
+            Problem(lineNumber_, std::string("'\\") + c + "' is no escape of a PO string", at);
           }
       }
     }
@@ -286,6 +408,9 @@ class TPoReader {
         entry.translation = Converted(string_, true);
         entry.fuzzy = fuzzy_;
         entry.line = entryLine_;
+        entry.translationByte = translationByte_;
+        entry.translationLine = translationLine_;
+        entry.translationColumn = translationColumn_;
         catalog_.push_back(std::move(entry));
       }
     }
@@ -296,21 +421,18 @@ class TPoReader {
   }
 
   // The header: only its character set matters, which must be UTF-8.
+  // The header: only its character set matters, which the file was read in.
   void Header() {
-    const std::string& fields = string_.utf8;
-    std::size_t at = fields.find("charset=");
-    if (at == std::string::npos) return;
-    std::string charset = fields.substr(at + 8, fields.find_first_of(" ;\n", at + 8) - at - 8);
-    for (char& c : charset) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    // A template straight from xgettext says CHARSET: nothing was chosen yet.
-    if (charset != "utf-8" && charset != "utf8" && charset != "charset") {
-      Problem(entryLine_, "the catalog is in " + charset +
-                              "; PO files are read as UTF-8 only (msgconv --to-code=UTF-8 "
-                              "converts one)");
+    std::optional<std::string> charset = CharsetIn(string_.utf8);
+    if (charset && !IsUtf8Charset(*charset) && CodePageOfCharset(*charset) == nullptr) {
+      Problem(entryLine_, "the catalog is in " + *charset +
+                              "; PO files are read in UTF-8, Windows-1250, Windows-1251 and "
+                              "Windows-1252 (msgconv --to-code=UTF-8 converts one)");
     }
   }
 
   std::string_view bytes_;
+  const char* origin_;  // the file's first byte, a byte order mark's if it has one
   const std::string& path_;
   const TCodePage& codePage_;
   TFindings& findings_;
@@ -322,6 +444,7 @@ class TPoReader {
   int seen_ = 0;  // the parts of the entry read so far
   bool fuzzy_ = false;
   std::size_t entryLine_ = 0;
+  std::size_t translationByte_ = 0, translationLine_ = 0, translationColumn_ = 0;
   TPiece context_, id_, plural_, string_, ignored_;
   TPiece* target_ = nullptr;  // where a continued string goes
 };
@@ -329,36 +452,41 @@ class TPoReader {
 }  // namespace
 
 std::string WritePo(const TPoHeader& header, const TCatalog& catalog, const TCodePage& codePage,
-                    bool templateOnly) {
+                    bool templateOnly, std::optional<std::size_t> maxLength) {
   const std::string date = PoDate(header.created);
-  std::string out =
-      "msgid \"\"\nmsgstr \"\"\n"
-      "\"Project-Id-Version: " +
-      header.project +
-      "\\n\"\n"
-      "\"POT-Creation-Date: " +
-      date +
-      "\\n\"\n"
-      "\"PO-Revision-Date: " +
-      date +
-      "\\n\"\n"
-      "\"Last-Translator: \\n\"\n"
-      "\"Language-Team: \\n\"\n"
-      "\"Language: " +
-      header.language +
-      "\\n\"\n"
-      "\"MIME-Version: 1.0\\n\"\n"
-      "\"Content-Type: text/plain; charset=UTF-8\\n\"\n"
-      "\"Content-Transfer-Encoding: 8bit\\n\"\n"
-      "\"X-Generator: " +
-      header.generator + "\\n\"\n";
+  std::string out = "msgid \"\"\nmsgstr \"\"\n";
+  auto field = [&](const char* name, const std::string& value) {
+    out += Quoted(std::string(name) + ": " + Named(value) + "\n") + "\n";
+  };
+  field("Project-Id-Version", header.project);
+  field("POT-Creation-Date", date);
+  field("PO-Revision-Date", date);
+  field("Last-Translator", "");
+  field("Language-Team", "");
+  field("Language", header.language);
+  field("MIME-Version", "1.0");
+  field("Content-Type", "text/plain; charset=UTF-8");
+  field("Content-Transfer-Encoding", "8bit");
+  field("X-Generator", header.generator);
   for (const TEntry& entry : catalog) {
     out += "\n";
+    if (maxLength) out += "#. at most " + std::to_string(*maxLength) + " bytes\n";
     AppendReferences(out, header.project, entry.records);
-    if (entry.fuzzy) out += "#, fuzzy\n";
-    if (entry.context) out += "msgctxt " + Quoted(codePage.ToUtf8(*entry.context)) + "\n";
-    out += "msgid " + Quoted(codePage.ToUtf8(entry.source)) + "\n";
-    out += "msgstr " + Quoted(templateOnly ? "" : codePage.ToUtf8(entry.translation)) + "\n";
+    // gettext's flags: fuzzy, and c-format where the source holds a printf conversion.
+    bool cFormat = !ParseConversions(entry.source).empty();
+    if (entry.fuzzy || cFormat) {
+      out += std::string("#,") + (entry.fuzzy ? " fuzzy" : "") +
+             (entry.fuzzy && cFormat ? "," : "") + (cFormat ? " c-format" : "") + "\n";
+    }
+    try {
+      if (entry.context) out += "msgctxt " + Quoted(codePage.ToUtf8(*entry.context)) + "\n";
+      out += "msgid " + Quoted(codePage.ToUtf8(entry.source)) + "\n";
+      out += "msgstr " + Quoted(templateOnly ? "" : codePage.ToUtf8(entry.translation)) + "\n";
+    } catch (const std::invalid_argument& what) {
+      throw TTextError({"the text or translation of record " +
+                        std::to_string(entry.records.empty() ? 0 : entry.records.front()) +
+                        " holds " + what.what()});
+    }
   }
   return out;
 }
@@ -374,7 +502,7 @@ std::string WritePoOf(const TExportTexts& texts, const TTextOptions& options, bo
   TCatalog catalog = BuildCatalog(texts.count, texts.sourceOf,
                                   templateOnly ? texts.sourceOf : texts.lineOf, options.perRecord);
   TPoHeader header{texts.tableName, options.language, options.generator, options.created};
-  return WritePo(header, catalog, *options.codePage, templateOnly);
+  return WritePo(header, catalog, *options.codePage, templateOnly, options.maxLength);
 }
 
 }  // namespace
@@ -387,7 +515,60 @@ std::string WritePotFile(const TExportTexts& texts, const TTextOptions& options)
   return WritePoOf(texts, options, true);
 }
 
-TCatalog ReadPoFile(std::string_view bytes, const std::string& path, const TTextOptions& options,
+TCatalog ReadPoFile(TBytes& bytes, const std::string& path, const TTextOptions& options,
                     TFindings& findings) {
+  // The header's charset, when it names one of the code pages, else UTF-8
+  // (or what the reader was told the file is in).
+  std::optional<std::string> charset = HeaderCharset(bytes);
+  const TCodePage* from = charset ? CodePageOfCharset(*charset) : nullptr;
+  if (from == nullptr && !(charset && IsUtf8Charset(*charset))) from = options.inputCodePage;
+  bytes = InUtf8(std::move(bytes), from, path, "a PO file");
   return ReadPo(bytes, path, *options.codePage, findings);
+}
+
+TPlace PoPlaceOf(std::string_view bytes, const TEntry& entry, std::size_t offset) {
+  // The translation's strings from the first on, unescaped as they were read:
+  // each escape and each UTF-8 character is one character of the code page.
+  TPlace place{entry.translationLine, entry.translationColumn};
+  std::size_t i = entry.translationByte, produced = 0;
+  auto advance = [&](std::size_t n) {
+    for (std::size_t k = 0; k < n && i < bytes.size(); ++k, ++i) {
+      if ((static_cast<unsigned char>(bytes[i]) & 0xC0) != 0x80) ++place.column;
+    }
+  };
+  while (i < bytes.size()) {
+    char c = bytes[i];
+    if (c == '"') {
+      // The string ends; the next continues it when its line begins with a quote.
+      std::size_t next = bytes.find('\n', i);
+      if (next == std::string_view::npos) break;
+      std::size_t quote = bytes.find_first_not_of(" \t\r", next + 1);
+      if (quote == std::string_view::npos || bytes[quote] != '"') break;
+      ++place.line;
+      place.column = 1 + (quote - next - 1) + 1;
+      i = quote + 1;
+      continue;
+    }
+    if (produced == offset) return place;
+    if (c == '\\' && i + 1 < bytes.size()) {
+      char escape = bytes[i + 1];
+      std::size_t length = 2;
+      if (escape == 'x') {
+        while (length < 4 && i + length < bytes.size() &&
+               std::isxdigit(static_cast<unsigned char>(bytes[i + length])))
+          ++length;
+      } else if (escape >= '0' && escape <= '7') {
+        while (length < 4 && i + length < bytes.size() && bytes[i + length] >= '0' &&
+               bytes[i + length] <= '7')
+          ++length;
+      }
+      advance(length);
+    } else {
+      std::size_t at = i;
+      NextUtf8(bytes, at);
+      advance(at - i);
+    }
+    ++produced;
+  }
+  return place;
 }

@@ -6,14 +6,15 @@
 //   msgid "Sword of the North"
 //   msgstr "Меч Севера"
 //
-// Strings may continue on the lines after, each in quotes. Written, they escape
-// only \" and \\ (texts from a table hold no byte below 0x20); read, every
-// escape of the C language is taken. The header (the entry of empty msgid)
+// Strings may continue on the lines after, each in quotes. Written and read,
+// they escape as the C language does, and a line break inside one ends the
+// file's line too. The header (the entry of empty msgid)
 // names the table and the tool; obsolete entries (#~) are left out when read,
 // and plural entries (msgid_plural) reported and skipped.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,9 +30,12 @@ struct TPoHeader {
 };
 
 // The PO file of `catalog`, whose texts are in `codePage`; `templateOnly`
-// writes every msgstr empty (a .pot).
+// writes every msgstr empty (a .pot). Entries whose source holds a printf
+// conversion are flagged c-format, so that msgfmt -c and editors check them;
+// with `maxLength` each says the game holds that many bytes. Throws
+// TTextError for a text no PO file can carry (byte 0x04).
 std::string WritePo(const TPoHeader& header, const TCatalog& catalog, const TCodePage& codePage,
-                    bool templateOnly);
+                    bool templateOnly, std::optional<std::size_t> maxLength = std::nullopt);
 
 // The entries of the PO file `path`, texts converted to `codePage`. Throws
 // TTextError naming FILE:LINE for a syntax error, a byte that is no UTF-8, or a
@@ -40,9 +44,12 @@ std::string WritePo(const TPoHeader& header, const TCatalog& catalog, const TCod
 TCatalog ReadPo(std::string_view bytes, const std::string& path, const TCodePage& codePage,
                 TFindings& findings);
 
+// Where byte `offset` of `entry`'s translation stands in the PO file `bytes`.
+TPlace PoPlaceOf(std::string_view bytes, const TEntry& entry, std::size_t offset);
+
 // The rows' functions: the catalog of `texts` as a PO file, or as a template,
 // and the catalog a PO file holds.
 std::string WritePoFile(const TExportTexts& texts, const TTextOptions& options);
 std::string WritePotFile(const TExportTexts& texts, const TTextOptions& options);
-TCatalog ReadPoFile(std::string_view bytes, const std::string& path, const TTextOptions& options,
+TCatalog ReadPoFile(TBytes& bytes, const std::string& path, const TTextOptions& options,
                     TFindings& findings);

@@ -15,18 +15,18 @@ constexpr std::array<TTextFormatRow, 5> kFormats{{
     // "Text documents (*.txt)"
     {TTextFormat::Plain, "txt",
      "\xD2\xE5\xEA\xF1\xF2\xEE\xE2\xFB\xE5 \xE4\xEE\xEA\xF3\xEC\xE5\xED\xF2\xFB (*.txt)", "*.txt",
-     "", "the raw texts, one per line", WriteStringsText, ReadStringsText, nullptr},
+     "", "the raw texts, one per line", WriteStringsText, ReadStringsText, nullptr, nullptr},
     // "UTF-8 text"
     {TTextFormat::Utf8, "utf8", "\xD2\xE5\xEA\xF1\xF2 UTF-8 (*.txt)", "*.txt", "",
-     "the same in UTF-8", WriteUtf8Text, ReadUtf8Text, nullptr},
+     "the same in UTF-8", WriteUtf8Text, ReadUtf8Text, nullptr, nullptr},
     // "gettext translation"
     {TTextFormat::Po, "po", "\xCF\xE5\xF0\xE5\xE2\xEE\xE4 gettext (*.po)", "*.po", ".po",
-     "a gettext catalog", WritePoFile, nullptr, ReadPoFile},
+     "a gettext catalog", WritePoFile, nullptr, ReadPoFile, PoPlaceOf},
     {TTextFormat::Pot, "pot", nullptr, "*.pot", ".pot", "a PO template, every translation empty",
-     WritePotFile, nullptr, nullptr},
+     WritePotFile, nullptr, nullptr, nullptr},
     // "CSV table"
     {TTextFormat::Csv, "csv", "\xD2\xE0\xE1\xEB\xE8\xF6\xE0 CSV (*.csv)", "*.csv", ".csv",
-     "a spreadsheet table", WriteCsvFile, nullptr, ReadCsvFile},
+     "a spreadsheet table", WriteCsvFile, nullptr, ReadCsvFile, CsvPlaceOf},
 }};
 
 constexpr bool InEnumOrder() {
@@ -118,20 +118,44 @@ std::string_view TImportedTexts::TextFor(std::size_t i, std::string_view kept) c
   return i < translations.size() && translations[i] ? std::string_view(*translations[i]) : kept;
 }
 
+TPlace TImportedTexts::PlaceOf(std::size_t i, std::size_t offset) const {
+  if (positional || i >= entryOf.size() || entryOf[i] < 0 || placeOf == nullptr) {
+    return {LineOf(i), offset + 1};
+  }
+  return placeOf(bytes, catalog[static_cast<std::size_t>(entryOf[i])], offset);
+}
+
+std::size_t TImportedTexts::LineOf(std::size_t i) const {
+  if (positional) return i < lines.size() ? i + 1 : 0;
+  if (i >= entryOf.size() || entryOf[i] < 0) return 0;
+  const TEntry& entry = catalog[static_cast<std::size_t>(entryOf[i])];
+  return entry.translationLine != 0 ? entry.translationLine : entry.line;
+}
+
 TImportedTexts ImportTexts(TTextFormat format, TBytes bytes, const std::string& path,
                            std::size_t count, const TTextOf& sourceOf,
                            const TTextOptions& options) {
+  // Notepad's "Unicode" is UTF-16 with a byte order mark: read as UTF-8 from then on.
+  TTextOptions readAs = options;
+  if (std::optional<TBytes> utf8 = FromUtf16(bytes, path)) {
+    bytes = std::move(*utf8);
+    readAs.inputCodePage = nullptr;
+    if (format == TTextFormat::Plain) format = TTextFormat::Utf8;
+  }
   const TTextFormatRow& row = RowOf(format);
   TImportedTexts imported;
   if (!row.ByText()) {
-    imported.lines = row.readLines(std::move(bytes), path, options, imported.findings);
+    imported.lines = row.readLines(std::move(bytes), path, readAs, imported.findings);
     return imported;
   }
-  TCatalog catalog = row.readCatalog(bytes, path, options, imported.findings);
-  TApplied applied = ApplyCatalog(catalog, count, sourceOf, options.useFuzzy, path);
+  imported.catalog = row.readCatalog(bytes, path, readAs, imported.findings);
+  TApplied applied = ApplyCatalog(imported.catalog, count, sourceOf, options.useFuzzy, path);
   imported.positional = false;
   imported.report = applied.Report();
   imported.translations = std::move(applied.translations);
+  imported.entryOf = std::move(applied.entryOf);
+  imported.bytes = std::move(bytes);
+  imported.placeOf = row.placeOf;
   for (TFinding& finding : applied.findings) imported.findings.push_back(std::move(finding));
   return imported;
 }

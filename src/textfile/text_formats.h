@@ -43,11 +43,15 @@ struct TExportTexts {
 
 struct TTextOptions {
   const TCodePage* codePage = &TCodePage::Default();
-  std::string language;      // a PO file's Language
-  bool perRecord = false;    // every PO entry with its record number as context
-  bool useFuzzy = false;     // import fuzzy PO entries too
-  std::string generator;     // a PO file's X-Generator: "kmcmp 1.0.0"
-  std::int64_t created = 0;  // a PO file's dates, seconds since 1970
+  // The code page a UTF-8 text, CSV or PO file was saved in instead of UTF-8
+  // (a PO file's header may name its own); nullptr: UTF-8.
+  const TCodePage* inputCodePage = nullptr;
+  std::string language;                  // a PO file's Language
+  bool perRecord = false;                // every PO entry with its record number as context
+  bool useFuzzy = false;                 // import fuzzy PO entries too
+  std::optional<std::size_t> maxLength;  // a PO file's entries say the game holds this many bytes
+  std::string generator;                 // a PO file's X-Generator: "kmcmp 1.0.0"
+  std::int64_t created = 0;              // a PO file's dates, seconds since 1970
 };
 
 // One text format.
@@ -66,9 +70,12 @@ struct TTextFormatRow {
   TLines (*readLines)(TBytes bytes, const std::string& path, const TTextOptions& options,
                       TFindings& findings);
   // A catalog, keyed by source text: its entries. nullptr for a format of
-  // lines, and for one that is written only (readLines too).
-  TCatalog (*readCatalog)(std::string_view bytes, const std::string& path,
-                          const TTextOptions& options, TFindings& findings);
+  // lines, and for one that is written only (readLines too). It may put the
+  // file's bytes in UTF-8 in place of `bytes`, which its entries' places are in.
+  TCatalog (*readCatalog)(TBytes& bytes, const std::string& path, const TTextOptions& options,
+                          TFindings& findings);
+  // Where byte `offset` of `entry`'s translation stands in the catalog's bytes.
+  TPlace (*placeOf)(std::string_view bytes, const TEntry& entry, std::size_t offset);
 
   bool ByText() const { return readCatalog != nullptr; }
   bool ExportOnly() const { return readLines == nullptr && readCatalog == nullptr; }
@@ -101,9 +108,19 @@ struct TImportedTexts {
   std::vector<std::optional<std::string>> translations;
   std::string report;  // a catalog: what was translated, untranslated, fuzzy, stale
   TFindings findings;  // what reading the file found worth saying
+  // A catalog: the file's bytes, its entries and the entry each record took.
+  TBytes bytes;
+  TCatalog catalog;
+  std::vector<std::int32_t> entryOf;
+  TPlace (*placeOf)(std::string_view bytes, const TEntry& entry, std::size_t offset) = nullptr;
 
   // The text record i gets, or `kept` when the file gives it none.
   std::string_view TextFor(std::size_t i, std::string_view kept) const;
+  // Where byte `offset` of record i's new text stands in the file: line i + 1
+  // of a file of lines, or within its entry's translation.
+  TPlace PlaceOf(std::size_t i, std::size_t offset) const;
+  // The line record i's new text stands on; 0 when the file gives it none.
+  std::size_t LineOf(std::size_t i) const;
 };
 
 // The texts that the file `path`, whose bytes are `bytes`, gives a table of

@@ -13,7 +13,8 @@ std::string WriteUtf8Text(const TExportTexts& texts, const TTextOptions& options
 
 TLines ReadUtf8Text(TBytes bytes, const std::string& path, const TTextOptions& options,
                     TFindings& findings) {
-  TLines utf8 = DecodeStringsText(std::move(bytes), path, findings);
+  TLines utf8 = DecodeStringsText(
+      InUtf8(std::move(bytes), options.inputCodePage, path, "a UTF-8 text"), path, findings);
   std::erase_if(findings, [](const TFinding& finding) {
     return finding.kind == TFindingKind::ByteOrderMark;  // expected here
   });

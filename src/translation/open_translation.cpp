@@ -6,29 +6,6 @@
 #include "stringtable/record.h"
 #include "stringtable/writer.h"
 
-namespace {
-
-// The record found first whose text is not the one meant for it, counted
-// from 0, or `count` when every record carries its text.
-std::size_t FirstDifferentRecord(std::string_view encoded, std::size_t count,
-                                 const TTextOf& textOf) {
-  std::size_t same = 0;
-  bool differs = false;
-  TNoProgress quiet;
-  ScanStringTable(encoded, static_cast<std::uint32_t>(count), quiet, "the new table",
-                  [&](const tkmrec& record) {
-                    if (differs) return;
-                    if (TextOf(encoded, record) != textOf(same)) {
-                      differs = true;
-                    } else {
-                      ++same;
-                    }
-                  });
-  return same;
-}
-
-}  // namespace
-
 void TOpenTranslation::Open(const std::string& path, std::uint32_t count, TProgress& progress) {
   tkmfile table;
   tkmendrec trailer;
@@ -91,8 +68,10 @@ TTextOf TOpenTranslation::LineOf() const {
 }
 
 TImport TOpenTranslation::Import(const std::string& path, TTextFormat format,
-                                 const TTextOptions& options) {
+                                 const TTextOptions& options, const TCheckOptions& checks) {
   const std::string shown = files_.Shown(path, true);
+  TCheckOptions checkOptions = checks;
+  if (checkOptions.longestSource == 0) checkOptions.longestSource = LongestSource();
   TImportedTexts imported = platform::NamingTheFile("read", shown, [&] {
     return ImportTexts(
         format, files_.Read(path), shown, RecordCount(),
@@ -126,6 +105,9 @@ TImport TOpenTranslation::Import(const std::string& path, TTextFormat format,
       if (!asRead || !lines_.empty()) SetLine(i, lines[i], asRead ? 0 : kSet, true);
     }
     result.linesFromTop = lines.size();
+    for (std::size_t i = 0; i < std::min(lines.size(), records); ++i) {
+      CheckLine(i, checkOptions, result.findings, &imported, shown);
+    }
     store_.Adopt(std::move(imported.lines).ReleaseBytes());
     linesFromCatalog_ = false;
   } else {
@@ -133,6 +115,7 @@ TImport TOpenTranslation::Import(const std::string& path, TTextFormat format,
       if (!imported.translations[i]) continue;
       SetLine(i, *imported.translations[i], kSet);
       result.records.push_back(static_cast<std::uint32_t>(i));
+      CheckLine(i, checkOptions, result.findings, &imported, shown);
     }
     linesFromCatalog_ = true;
   }
@@ -140,20 +123,98 @@ TImport TOpenTranslation::Import(const std::string& path, TTextFormat format,
   return result;
 }
 
-TImport TOpenTranslation::ImportTable(const std::string& path, std::uint32_t count) {
-  tkmfile table;
+TImport TOpenTranslation::ImportTable(const std::string& path, std::uint32_t count,
+                                      const std::string& original) {
+  tkmfile translated, from;
   tkmendrec trailer;
   TNoProgress quiet;
-  LoadStringTable(path, count, table, trailer, quiet, files_);
+  LoadStringTable(path, count, translated, trailer, quiet, files_);
   TImport result;
-  for (std::size_t i = 0; i < std::min(table.Count(), RecordCount()); ++i) {
-    if (table.Text(i) == Source(i)) continue;
-    SetLine(i, table.Text(i), kSet);
-    result.records.push_back(static_cast<std::uint32_t>(i));
+  if (original.empty()) {
+    if (translated.Count() != RecordCount()) {
+      throw platform::FileError(
+          "read", files_.Shown(path, true),
+          "it has " + Counted(translated.Count(), "record", "records") + " and '" +
+              files_.Shown(OpenedFileName, true) + "' has " + std::to_string(RecordCount()) +
+              ", so it is the translation of another version: give the table it was "
+              "translated from with --translation-source, so that texts can be matched");
+    }
+    for (std::size_t i = 0; i < RecordCount(); ++i) {
+      if (translated.Text(i) == Source(i)) continue;
+      SetLine(i, translated.Text(i), kSet);
+      result.records.push_back(static_cast<std::uint32_t>(i));
+    }
+  } else {
+    // Record i of the original and of its translation make an entry, for the
+    // record of that number; carried by text, as a catalog's entries are.
+    LoadStringTable(original, count, from, trailer, quiet, files_);
+    TCatalog catalog;
+    for (std::size_t i = 0; i < std::min(from.Count(), translated.Count()); ++i) {
+      if (from.Text(i) == translated.Text(i)) continue;
+      catalog.push_back({std::nullopt,
+                         std::string(from.Text(i)),
+                         std::string(translated.Text(i)),
+                         {static_cast<std::uint32_t>(i + 1)},
+                         false,
+                         i + 1});
+    }
+    TApplied applied = ApplyCatalog(
+        catalog, RecordCount(), [this](std::size_t i) { return Source(i); }, false,
+        files_.Shown(path, true));
+    for (std::size_t i = 0; i < applied.translations.size(); ++i) {
+      if (!applied.translations[i]) continue;
+      SetLine(i, *applied.translations[i], kSet);
+      result.records.push_back(static_cast<std::uint32_t>(i));
+    }
+    result.report = applied.Report();
+    result.findings = std::move(applied.findings);
   }
   linesFromCatalog_ = false;
-  LastFindings.clear();
+  LastFindings = result.findings;
   return result;
+}
+
+std::size_t TOpenTranslation::LongestSource() const {
+  std::size_t longest = 0;
+  for (std::size_t i = 0; i < RecordCount(); ++i) longest = std::max(longest, Source(i).size());
+  return longest;
+}
+
+void TOpenTranslation::CheckLine(std::size_t i, const TCheckOptions& checks, TFindings& findings,
+                                 const TImportedTexts* placed, const std::string& file) const {
+  if (i >= RecordCount() || Line(i).data() == Source(i).data()) return;  // no translation
+  for (TProblem& problem : CheckTranslation(Source(i), Line(i), checks)) {
+    TFinding finding{TFindingKind::Check, 0, std::move(problem.message), problem.severity};
+    finding.key = problem.key;
+    finding.record = i + 1;
+    if (placed != nullptr) {
+      finding.file = file;
+      // A problem of the whole line names the line; one of a byte, its column too.
+      TPlace place = placed->PlaceOf(i, problem.offset);
+      finding.line = place.line;
+      finding.column = problem.key == "control" ? place.column : 0;
+    }
+    findings.push_back(std::move(finding));
+  }
+}
+
+TFindings TOpenTranslation::Check(const TCheckOptions& checks,
+                                  const std::vector<std::size_t>* records) const {
+  TCheckOptions options = checks;
+  if (options.longestSource == 0) options.longestSource = LongestSource();
+  TFindings findings;
+  if (records != nullptr) {
+    for (std::size_t i : *records) CheckLine(i, options, findings);
+  } else {
+    for (std::size_t i = 0; i < RecordCount(); ++i) CheckLine(i, options, findings);
+  }
+  return findings;
+}
+
+std::size_t TOpenTranslation::UntranslatedCount() const {
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < RecordCount(); ++i) count += Line(i).data() == Source(i).data();
+  return count;
 }
 
 void TOpenTranslation::Export(const std::string& path, TTextFormat format,
@@ -194,32 +255,60 @@ TFindings TOpenTranslation::SaveLosses(TProgress& progress) {
   TFindings findings;
   if (lines_.empty()) return findings;  // every record as read: nothing can be lost
   bool changed = false;
+  std::vector<std::size_t> readable;  // the records the new table will show, in order
+  readable.reserve(RecordCount());
   for (std::size_t i = 0; i < RecordCount(); ++i) {
-    if (Line(i).data() == Source(i).data()) continue;  // as read, so as readable
+    if (Line(i).data() == Source(i).data()) {  // as read, so as readable
+      readable.push_back(i);
+      continue;
+    }
     changed = true;
     std::string_view reason = UnreadableTextReason(Line(i));
-    if (!reason.empty()) {
-      findings.push_back({TFindingKind::Unreadable, i + 1,
-                          LineName(i) + " " + std::string(reason) +
-                              ": its string record will not be found when the file is read "
-                              "again"});
+    if (reason.empty()) {
+      readable.push_back(i);
+      continue;
     }
+    // The reader steps on by words where the record was, so what follows it
+    // is read out of step: every record after it is lost or shifted.
+    const std::string shifted =
+        i + 1 == RecordCount()   ? "so the table would read as one record short"
+        : i + 2 == RecordCount() ? "so record " + std::to_string(i + 2) + " would shift"
+                                 : "so records " + std::to_string(i + 2) + " to " +
+                                       std::to_string(RecordCount()) + " would shift";
+    findings.push_back({TFindingKind::Unreadable, i + 1,
+                        LineName(i) + " " + std::string(reason) +
+                            ": its string record will not be found when the file is read "
+                            "again, " +
+                            shifted});
   }
   if (!changed) return findings;
 
   // The last word: read the new table back exactly as the file will be read.
+  // Beside the records just told of, it must give every record and text meant.
   const std::string& encoded = Encoded(progress);
   try {
-    std::size_t same = FirstDifferentRecord(encoded, RecordCount(), LineOf());
-    if (same < RecordCount()) {
-      findings.push_back({TFindingKind::ReadBack, same + 1,
+    std::size_t same = 0;
+    bool differs = false;
+    TNoProgress quiet;
+    ScanStringTable(encoded, static_cast<std::uint32_t>(RecordCount()), quiet, "the new table",
+                    [&](const tkmrec& record) {
+                      if (differs || same == readable.size()) return;
+                      if (TextOf(encoded, record) == Line(readable[same])) {
+                        ++same;
+                      } else {
+                        differs = true;
+                      }
+                    });
+    if (same < readable.size()) {
+      findings.push_back({TFindingKind::ReadBack, readable[same] + 1,
                           std::string("reading the new table back gives other texts from ") +
-                              (linesFromCatalog_ ? "record " : "line ") + std::to_string(same + 1) +
-                              " on"});
+                              (linesFromCatalog_ ? "record " : "line ") +
+                              std::to_string(readable[same] + 1) + " on",
+                          TSeverity::Error});
     }
   } catch (const platform::FileError& error) {
-    findings.push_back(
-        {TFindingKind::ReadBack, 0, "reading the new table back fails: " + error.Reason()});
+    findings.push_back({TFindingKind::ReadBack, 0,
+                        "reading the new table back fails: " + error.Reason(), TSeverity::Error});
   }
   return findings;
 }

@@ -22,12 +22,15 @@
 #include "stringtable/progress.h"
 #include "textfile/findings.h"
 #include "textfile/text_formats.h"
+#include "translation/checks.h"
 #include "translation/text_store.h"
 
 // What an import did.
 struct TImport {
   std::string report;  // a catalog's: "translated T of M records; ..."; empty for lines
-  TFindings findings;  // what reading the file found, and a line count that differs
+  // What reading the file found, a line count that differs, and what the
+  // checks found in the lines it set, each named by its place in the file.
+  TFindings findings;
   // The lines it set: the first `linesFromTop` (a file of lines), or those
   // `records` hold (a catalog), counted from 0.
   std::size_t linesFromTop = 0;
@@ -75,18 +78,32 @@ class TOpenTranslation {
 
   // Reads the text file `path` as `format` and sets the lines it gives: line
   // i from the top for a file of lines, the lines of the records a catalog
-  // translates. Throws platform::FileError or TTextError; then nothing has changed.
-  TImport Import(const std::string& path, TTextFormat format, const TTextOptions& options);
-  // Takes the texts of the table `path`, read with up to `count` records, as
-  // the lines of the records of the same numbers.
-  TImport ImportTable(const std::string& path, std::uint32_t count);
+  // translates; then runs the checks on those it changed. Throws
+  // platform::FileError or TTextError; then nothing has changed.
+  TImport Import(const std::string& path, TTextFormat format, const TTextOptions& options,
+                 const TCheckOptions& checks = {});
+  // Takes the translation a translated table `path` holds, read with up to
+  // `count` records. With `original`, the table it was translated from,
+  // record i of the one is the translation of record i of the other, carried
+  // to this table by text as a catalog is. Without, `path` must have this
+  // table's record count, and each of its texts is for the record of its number.
+  TImport ImportTable(const std::string& path, std::uint32_t count,
+                      const std::string& original = "");
+
+  // What the checks find in the working lines that differ from their sources
+  // (of `records`, or of every record), without places.
+  TFindings Check(const TCheckOptions& checks,
+                  const std::vector<std::size_t>* records = nullptr) const;
+  // The number of records whose working line is their source.
+  std::size_t UntranslatedCount() const;
 
   // Writes the working lines to `path` as `format`: a format of lines writes
   // every line, a catalog the records' sources with their lines as translations.
   void Export(const std::string& path, TTextFormat format, const TTextOptions& options);
 
   // What a Save would lose: each line whose record the reader would not find
-  // again, and whether reading the new table back gives other records or texts.
+  // again, and which records it would shift (warnings), and, as an error,
+  // when reading the new table back gives other records or texts than those.
   TFindings SaveLosses(TProgress& progress);
   // Writes the table with the working lines as its records' texts
   // (SaveStringTable): every word and every unchanged record as read.
@@ -107,6 +124,10 @@ class TOpenTranslation {
   void WrittenOut();
   // "line 5" or "the translation of record 5", as the last import gave lines.
   std::string LineName(std::size_t i) const;
+  // What the checks find in line i, placed by `placeOf` in `file` when given.
+  void CheckLine(std::size_t i, const TCheckOptions& checks, TFindings& findings,
+                 const TImportedTexts* placed = nullptr, const std::string& file = "") const;
+  std::size_t LongestSource() const;
 
   platform::TFileAccess& files_;
   std::vector<std::string_view> lines_;  // empty: every line is its source

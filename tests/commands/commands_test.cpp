@@ -2,6 +2,8 @@
 // in-memory window system.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "platform/files.h"
 #include "stringtable/reader.h"
 #include "support/cmp_builder.h"
@@ -145,20 +147,22 @@ TEST_F(CommandsTest, ImportTellsInOneBoxWhatKmcmpImportPrints) {
   Pick(text);
   Click(main->ImportStringsButton);
 
-  // kmcmp import, the oracle: its warnings, each a sentence, in one box.
+  // kmcmp import, the oracle: its warnings and errors, each a sentence, in one box.
   Result printed = Kmcmp({"import", table, text, "-o", dir.File("out.cmp")});
-  std::string expected, warning = "kmcmp: warning: ";
-  for (std::size_t at = 0; (at = printed.err.find(warning, at)) != std::string::npos;) {
-    std::size_t end = printed.err.find('\n', at);
-    std::string line = printed.err.substr(at + warning.size(), end - at - warning.size());
-    line[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(line[0])));
-    expected += (expected.empty() ? "" : "\n\n") + line + ".";
-    at = end;
+  std::string expected;
+  std::istringstream said(printed.err);
+  for (std::string line; std::getline(said, line);) {
+    for (std::string kind : {"kmcmp: warning: ", "kmcmp: error: "}) {
+      if (!line.starts_with(kind)) continue;
+      line = line.substr(kind.size());
+      line[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(line[0])));
+      expected += (expected.empty() ? "" : "\n\n") + line + ".";
+    }
   }
   ASSERT_EQ(ui.notes.size(), 1u);
   EXPECT_EQ(ui.notes[0], expected);
   for (const char* told : {"byte order mark", "Line 1 holds a 0 byte", "Line 3 is empty",
-                           "has 350 lines for 351", "byte 26", "from line 3 on"}) {
+                           "has 350 lines for 351", "byte 26", "from line 4 on"}) {
     EXPECT_NE(ui.notes[0].find(told), std::string::npos) << told;
   }
   EXPECT_EQ(Shown()[0], "first");
@@ -195,7 +199,7 @@ TEST_F(CommandsTest, SaveAsksBeforeWritingATableThatWouldNotReadBack) {
   EXPECT_EQ(ui.boxes[1].buttons, TMessageButtons::YesNo);
   EXPECT_EQ(ui.boxes[1].text.rfind("The saved table would not read back as it is now.\n\n", 0), 0u)
       << ui.boxes[1].text;
-  EXPECT_NE(ui.boxes[1].text.find("Reading the new table back gives other texts from record 4 on."),
+  EXPECT_NE(ui.boxes[1].text.find("Reading the new table back gives other texts from record 5 on."),
             std::string::npos);
   EXPECT_EQ(platform::ReadWholeFile(target), "the old file");  // No: nothing written
 

@@ -3,6 +3,7 @@
 // translation to a new version of a table.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 
 #include "platform/files.h"
@@ -49,10 +50,13 @@ class KmcmpFormatsTest : public testing::Test {
  protected:
   KmcmpFormatsTest()
       : sample(MakeSampleTable(351, 41)), cmp(dir.Write("itemgen.cmp", sample.bytes)) {
-    // About a third of the texts translated, each the same wherever it stands.
+    // About a third of the texts translated, each the same wherever it stands:
+    // a first letter made Cyrillic ("П"), which no check finds fault with.
     translated = sample.Texts();
     for (std::string& text : translated) {
-      if (text.size() % 3 == 0) text = "\xCF\xE5\xF0\xE5\xE2\xEE\xE4 " + text;  // "Перевод"
+      if (text.size() % 3 == 0 && std::isalpha(static_cast<unsigned char>(text[0]))) {
+        text[0] = '\xCF';
+      }
     }
     translation = dir.Write("translated.txt", CrLfLines(translated));
   }
@@ -107,10 +111,13 @@ TEST_F(KmcmpFormatsTest, GivesDifferentTranslationsOfOneTextAnEntryEach) {
           .status,
       0);
   std::string text(platform::ReadWholeFile(po).View());
-  EXPECT_NE(text.find("msgctxt \"1\"\nmsgid \"" + sources[0] + "\"\nmsgstr \"first\""),
+  // Each names the occurrence of its text, which records added elsewhere do not change.
+  EXPECT_NE(text.find("#: split-itemgen.cmp:1\nmsgctxt \"#1\"\nmsgid \"" + sources[0] +
+                      "\"\nmsgstr \"first\""),
             std::string::npos)
       << text.substr(0, 2000);
-  EXPECT_NE(text.find("msgctxt \"2\"\nmsgid \"" + sources[0] + "\"\nmsgstr \"second\""),
+  EXPECT_NE(text.find("#: split-itemgen.cmp:2\nmsgctxt \"#2\"\nmsgid \"" + sources[0] +
+                      "\"\nmsgstr \"second\""),
             std::string::npos);
   ASSERT_EQ(Kmcmp({"import", split, po, "-o", out}).status, 0);
   EXPECT_EQ(TextsIn(out), lines);

@@ -131,7 +131,7 @@ TEST(KmcmpCommandLine, NamesAnUnknownCommandAndTakesSlashesForPaths) {
   Result r = Kmcmp({"frobnicate"});
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.err.substr(0, r.err.find('\n')),
-            "kmcmp: unknown command 'frobnicate'; the commands are info, export and import");
+            "kmcmp: unknown command 'frobnicate'; the commands are info, export, import and check");
   r = Kmcmp({"info", "/no/such/dir/mono.cmp"});  // a path, on Windows too, not an option
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err.rfind("kmcmp: cannot open '/no/such/dir/mono.cmp': ", 0), 0u) << r.err;
@@ -141,7 +141,7 @@ TEST(KmcmpCommandLine, NamesAnUnknownCommandAndTakesSlashesForPaths) {
 class KmcmpProgramTest : public KmcmpIoTest {};
 
 TEST_F(KmcmpProgramTest, OpensTheFileItsUnicodeNameNamesAndNoOther) {
-  std::string cafe = dir.Write("cafe-mono.cmp", MakeSampleTable(842, 1).bytes);
+  std::string cafe = dir.Write("cafe-mono.cmp", mono.bytes);
   std::string accented = dir.Write("caf\xC3\xA9-mono.cmp", mono.bytes);  // café
   std::string greek = dir.Write("\xCE\xBB\xCE\xAD\xCE\xBE\xCE\xB5\xCE\xB9\xCF\x82-mono.cmp",
                                 mono.bytes);                        // λέξεις
@@ -154,10 +154,12 @@ TEST_F(KmcmpProgramTest, OpensTheFileItsUnicodeNameNamesAndNoOther) {
   ProgramResult r = RunProgram(KmcmpProgram(), {"import", cafe, cmp + ".none", "-o", cjk});
   EXPECT_EQ(r.status, 1);  // names the missing texts file; writes nothing
   EXPECT_FALSE(platform::FileExists(cjk));
-  std::string texts = dir.Write("t.txt", CrLfLines(mono.Texts()));
+  std::vector<std::string> lines = mono.Texts();
+  lines[0] = "\xCF\xE5\xF0\xE5\xE2\xEE\xE4";
+  std::string texts = dir.Write("t.txt", CrLfLines(lines));
   r = RunProgram(KmcmpProgram(), {"import", cafe, texts, "-o", cjk});
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(TextsIn(platform::ReadWholeFile(cjk)), mono.Texts());
+  EXPECT_EQ(TextsIn(platform::ReadWholeFile(cjk)), lines);
   EXPECT_EQ(platform::ReadWholeFile(accented), mono.bytes);  // café untouched
   r = RunProgram(KmcmpProgram(), {"info", cjk});
   EXPECT_EQ(r.out.rfind("file:                 " + cjk + "\n", 0), 0u) << r.out;  // as UTF-8
@@ -197,9 +199,12 @@ TEST_F(KmcmpProgramTest, RefusesAFileTooLargeForMemoryNamingIt) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err.rfind("kmcmp: cannot read '" + huge + "': it is too large for memory (", 0), 0u)
       << r.err;
-  r = RunProgram(KmcmpProgram(), {"import", cmp, huge, "-o", dir.File("out.cmp")});
+  std::string hugeTexts = dir.Write("huge.txt", "");
+  std::filesystem::resize_file(Utf8Path(hugeTexts), size);
+  r = RunProgram(KmcmpProgram(), {"import", cmp, hugeTexts, "-o", dir.File("out.cmp")});
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("cannot read '" + huge + "': it is too large for memory"), std::string::npos)
+  EXPECT_NE(r.err.find("cannot read '" + hugeTexts + "': it is too large for memory"),
+            std::string::npos)
       << r.err;
   EXPECT_FALSE(platform::FileExists(dir.File("out.cmp")));
 }

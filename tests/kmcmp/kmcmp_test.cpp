@@ -61,7 +61,7 @@ TEST_F(KmcmpTest, ExportsBesideTheFileOrToStandardOutput) {
 TEST_F(KmcmpTest, ImportCarriesATranslationIntoTheSavedFile) {
   std::vector<std::string> lines = sample.Texts();
   lines[0] = "\xCC\xE5\xF7";  // Windows-1251
-  lines[350] = "a much longer translated text than before";
+  lines[350] = "a longer translated text than before";
   std::string texts = dir.Write("t.txt", CrLfLines(lines));
   std::string out = dir.File("out.cmp");
 
@@ -104,20 +104,58 @@ TEST_F(KmcmpTest, WarnsWhenTheLineCountDiffers) {
                        "' has 353 lines for 351 string records: the last 2 lines are not saved\n");
 }
 
-TEST_F(KmcmpTest, WarnsOfEachLineTheReaderWouldNotFindAgain) {
+TEST_F(KmcmpTest, RefusesATableThatWouldNotReadBackUnlessForced) {
   std::vector<std::string> lines = sample.Texts();
   lines[1] = "";
-  lines[4] = "x";
-  lines[9] = "tab\there";
-  Result r =
-      Kmcmp({"import", cmp, dir.Write("t.txt", CrLfLines(lines)), "-o", dir.File("out.cmp")});
-  EXPECT_EQ(r.status, 0);
-  const char* notFound = ": its string record will not be found when the file is read again\n";
-  EXPECT_EQ(r.err, std::string("kmcmp: warning: line 2 is empty") + notFound +
-                       "kmcmp: warning: line 5 is a single byte" + notFound +
-                       "kmcmp: warning: line 10 holds a control byte (0x00 to 0x1F)" + notFound +
-                       "kmcmp: warning: reading the new table back gives other texts from line "
-                       "2 on\n");
+  lines[4] = "x";  // "In" translated "В": one letter
+  std::string texts = dir.Write("t.txt", CrLfLines(lines));
+  std::string out = dir.Write("out.cmp", "previous");
+  Result r = Kmcmp({"import", cmp, texts, "-o", out});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err,
+            "kmcmp: warning: line 2 is empty: its string record will not be found when the file "
+            "is read again, so records 3 to 351 would shift\n"
+            "kmcmp: warning: line 5 is a single byte: its string record will not be found when "
+            "the file is read again, so records 6 to 351 would shift\n"
+            "kmcmp: error: reading the new table back gives other texts from line 3 on\n"
+            "kmcmp: nothing written: 1 error (--force writes a table that would not read back)\n");
+  EXPECT_EQ(platform::ReadWholeFile(out), "previous");
+
+  r = Kmcmp({"import", cmp, texts, "-o", out, "--force"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(platform::ReadWholeFile(out), "previous");
+  EXPECT_EQ(Kmcmp({"import", cmp, texts, "-o", out, "--force", "--strict"}).status, 1);
+}
+
+TEST_F(KmcmpTest, RefusesAControlByteNamingItsPlaceInEachFormat) {
+  // Poedit writes \n when the translator presses Enter; a spreadsheet cell may hold a line break.
+  ASSERT_EQ(sample.Texts()[3].find_first_of("\"\\"), std::string::npos);
+  const std::string source = sample.Texts()[3];
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string place;
+  } cases[] = {
+      {"t.txt",
+       [&] {
+         std::vector<std::string> lines = sample.Texts();
+         lines[3] = "ta\tb";
+         return CrLfLines(lines);
+       }(),
+       ":4:3: record 4"},
+      {"t.po", "msgid \"" + source + "\"\nmsgstr \"\"\n\"two\\nlines\"\n", ":3:5: record 4"},
+      {"t.csv", "target,location,source\n\"two\nlines\",itemgen.cmp:4,\"" + source + "\"\n",
+       ":2:5: record 4"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string texts = dir.Write(c.name, c.text), out = dir.Write("out.cmp", "previous");
+    Result r = Kmcmp({"import", cmp, texts, "-o", out});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("kmcmp: " + texts + c.place + ": error: [control] "), std::string::npos)
+        << r.err;
+    EXPECT_EQ(platform::ReadWholeFile(out), "previous");
+  }
 }
 
 TEST_F(KmcmpTest, StrictRefusesToWriteWhenThereAreWarnings) {

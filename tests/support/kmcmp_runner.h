@@ -18,6 +18,7 @@ class StringConsole : public TKmcmpConsole {
   void WriteOutput(std::string_view bytes) override { out.append(bytes); }
   void WriteText(std::string_view utf8) override { out.append(utf8); }
   void WriteMessage(std::string_view utf8) override { err.append(utf8); }
+  bool InputIs(const std::string&) override { return false; }  // a string is no file
   std::string out, err;
 
  private:

@@ -3,30 +3,33 @@
 #include <gtest/gtest.h>
 
 #include "support/printers.h"
+#include "textfile/text_error.h"
 
 namespace {
 
 using Texts = std::vector<std::string>;
+using Translations = std::vector<std::optional<std::string>>;
 
 TTextOf Of(const Texts& texts) {
   return [&texts](std::size_t i) -> std::string_view { return texts[i]; };
 }
 
-TEST(BuildCatalog, GivesEachTextOneEntryListingItsRecords) {
+TEST(BuildCatalog, GivesEachTextOneEntryAndEachOccurrenceItsOwnWhereTranslationsDiffer) {
   Texts sources{"Sword", "Ring", "Sword", "Shield", "Ring"};
   Texts lines{"Mech", "Ring", "Mech", "Shchit", "Koltso"};  // "Ring" untranslated in record 2
   TCatalog catalog = BuildCatalog(5, Of(sources), Of(lines), false);
   EXPECT_EQ(catalog, (TCatalog{
                          {std::nullopt, "Sword", "Mech", {1, 3}},
-                         // one text, two translations (none, and Koltso): an entry each
-                         {"2", "Ring", "", {2}},
-                         {"5", "Ring", "Koltso", {5}},
+                         // one text, two translations (none, and Koltso): the first and
+                         // second occurrence of "Ring", whatever their record numbers
+                         {"#1", "Ring", "", {2}},
+                         {"#2", "Ring", "Koltso", {5}},
                          {std::nullopt, "Shield", "Shchit", {4}},
                      }));
   TCatalog perRecord = BuildCatalog(3, Of(sources), Of(lines), true);
-  EXPECT_EQ(
-      perRecord,
-      (TCatalog{{"1", "Sword", "Mech", {1}}, {"2", "Ring", "", {2}}, {"3", "Sword", "Mech", {3}}}));
+  EXPECT_EQ(perRecord, (TCatalog{{"#1", "Sword", "Mech", {1}},
+                                 {"#1", "Ring", "", {2}},
+                                 {"#2", "Sword", "Mech", {3}}}));
 }
 
 TEST(ApplyCatalog, TakesTranslationsToTheRecordsTheyAreFor) {
@@ -34,26 +37,23 @@ TEST(ApplyCatalog, TakesTranslationsToTheRecordsTheyAreFor) {
   TCatalog catalog{
       {std::nullopt, "Sword", "Mech", {}},           // fills records 1 and 3
       {std::nullopt, "Ring", "Kolco", {}},           // record 2; record 4 has its own below
-      {"4", "Ring", "Perstenj", {}},                 // the context wins for its record
-      {"5", "Sword", "Mech", {}, false, 7},          // record 5 is no Sword: stale
+      {"#2", "Ring", "Perstenj", {}},                // the second Ring: record 4
       {std::nullopt, "Bow", "Luk", {}, false, 9},    // in no record: stale
       {std::nullopt, "Axe", "Topor", {}, true, 11},  // fuzzy
   };
   TApplied applied = ApplyCatalog(catalog, 5, Of(sources), false, "t.po");
-  EXPECT_EQ(applied.translations, (std::vector<std::optional<std::string>>{
-                                      "Mech", "Kolco", "Mech", "Perstenj", std::nullopt}));
+  EXPECT_EQ(applied.translations,
+            (Translations{"Mech", "Kolco", "Mech", "Perstenj", std::nullopt}));
   EXPECT_EQ(applied.Report(),
-            "translated 4 of 5 records; 1 untranslated; 1 fuzzy not used; 2 stale entries");
-  ASSERT_EQ(applied.findings.size(), 2u);
+            "translated 4 of 5 records; 1 untranslated; 1 fuzzy not used; 1 stale entry");
+  ASSERT_EQ(applied.findings.size(), 1u);
   EXPECT_EQ(applied.findings[0].message,
-            "t.po:7: stale entry: its source text is in no record numbered 5, so it is not used");
-  EXPECT_EQ(applied.findings[1].message,
             "t.po:9: stale entry: its source text is in no record, so it is not used");
 
   TApplied fuzzy = ApplyCatalog(catalog, 5, Of(sources), true, "t.po");
   EXPECT_EQ(fuzzy.translations[4], "Topor");
   EXPECT_EQ(fuzzy.Report(),
-            "translated 5 of 5 records; 0 untranslated; 0 fuzzy not used; 2 stale entries");
+            "translated 5 of 5 records; 0 untranslated; 0 fuzzy not used; 1 stale entry");
 }
 
 TEST(ApplyCatalog, LeavesAnEmptyTranslationAlone) {
@@ -62,6 +62,126 @@ TEST(ApplyCatalog, LeavesAnEmptyTranslationAlone) {
   EXPECT_EQ(applied.translations[0], std::nullopt);
   EXPECT_EQ(applied.Report(),
             "translated 0 of 1 record; 1 untranslated; 0 fuzzy not used; 0 stale entries");
+}
+
+// A text translated two ways at records 1, 2 and 10 of the old version; the new
+// one has two records more at the top, so they are now 3, 4 and 12.
+TEST(ApplyCatalog, CarriesTranslationsWhoseRecordsMovedInTheirOrder) {
+  Texts sources(12, "other");
+  sources[2] = sources[3] = sources[11] = "Mech";
+  for (std::size_t i = 0; i < sources.size(); ++i) {
+    if (sources[i] == "other") sources[i] = "text " + std::to_string(i);
+  }
+  struct Case {
+    const char* form;
+    std::vector<std::optional<std::string>> contexts;
+    std::vector<std::vector<std::uint32_t>> locations;
+  } cases[] = {
+      {"record numbers, as kmcmp wrote them", {"1", "2", "10"}, {}},
+      {"csv2po's contexts", {"itemgen.cmp:1", "itemgen.cmp:2", "itemgen.cmp:itemgen.cmp:10"}, {}},
+      {"CSV locations", {std::nullopt, std::nullopt, std::nullopt}, {{1}, {2}, {10}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.form);
+    TCatalog catalog;
+    const char* translations[] = {"Sword", "Blade", "Brand"};
+    for (std::size_t k = 0; k < 3; ++k) {
+      catalog.push_back({c.contexts[k], "Mech", translations[k],
+                         c.locations.empty() ? std::vector<std::uint32_t>{} : c.locations[k], false,
+                         k + 1});
+    }
+    TApplied applied = ApplyCatalog(catalog, sources.size(), Of(sources), false, "t.po");
+    EXPECT_EQ(applied.translations[2], "Sword");
+    EXPECT_EQ(applied.translations[3], "Blade");
+    EXPECT_EQ(applied.translations[11], "Brand");
+    EXPECT_EQ(applied.Report(),
+              "translated 3 of 12 records; 9 untranslated; 0 fuzzy not used; 0 stale entries; 3 "
+              "moved");
+    ASSERT_EQ(applied.findings.size(), 3u);
+    EXPECT_EQ(applied.findings[0].message,
+              "t.po:1: moved: record 1 is now record 3, and its translation goes with it");
+  }
+}
+
+TEST(ApplyCatalog, KeepsAContextWhoseRecordStillHoldsItsTextAndGivesARecordPastTheLastTheLastOnes) {
+  Texts sources{"Mech", "x1", "Mech", "Mech"};
+  TCatalog catalog{{"3", "Mech", "B", {}}, {"1", "Mech", "A", {}}};  // record 4 is new
+  TApplied applied = ApplyCatalog(catalog, 4, Of(sources), false, "t.po");
+  EXPECT_EQ(applied.translations, (Translations{"A", std::nullopt, "B", "B"}));
+  EXPECT_EQ(applied.moved, 0u);
+
+  // The occurrences of a text, as kmcmp writes them now: insertions elsewhere change nothing.
+  Texts moved{"new", "Mech", "x1", "Mech", "Mech"};
+  TCatalog byOccurrence{{"#1", "Mech", "A", {}}, {"#2", "Mech", "B", {}}, {"#3", "Mech", "C", {}}};
+  EXPECT_EQ(ApplyCatalog(byOccurrence, 5, Of(moved), false, "t.po").translations,
+            (Translations{std::nullopt, "A", std::nullopt, "B", "C"}));
+}
+
+TEST(ApplyCatalog, RefusesTwoEntriesOfOneSourceAndContextNamingBothLines) {
+  Texts sources{"Sword", "Ring"};
+  for (const TCatalog& catalog : {
+           TCatalog{{std::nullopt, "Sword", "A", {}, false, 3},
+                    {std::nullopt, "Sword", "B", {}, false, 7}},
+           TCatalog{{"#1", "Ring", "A", {}, false, 3}, {"#1", "Ring", "B", {}, false, 7}},
+       }) {
+    try {
+      ApplyCatalog(catalog, 2, Of(sources), false, "t.po");
+      FAIL();
+    } catch (const TTextError& error) {
+      ASSERT_EQ(error.Problems().size(), 1u);
+      EXPECT_EQ(error.Problems()[0].rfind("t.po:7: this entry has the source", 0), 0u);
+      EXPECT_NE(error.Problems()[0].find("of the one at line 3"), std::string::npos);
+    }
+  }
+  // One source in two contexts is no duplicate.
+  EXPECT_NO_THROW(ApplyCatalog({{"#1", "Ring", "A", {}}, {"#2", "Ring", "B", {}}}, 2, Of(sources),
+                               false, "t.po"));
+}
+
+TEST(ApplyCatalog, CountsWhatATranslatedTableAlreadyHoldsAndSaysItIsTranslated) {
+  Texts translated{"Mech", "Koltso", "Axe"};
+  TCatalog catalog{{std::nullopt, "Sword", "Mech", {}}, {std::nullopt, "Ring", "Koltso", {}}};
+  TApplied applied = ApplyCatalog(catalog, 3, Of(translated), false, "t.po");
+  EXPECT_EQ(applied.stale, 0u);
+  EXPECT_EQ(applied.translated, 2u);
+  ASSERT_EQ(applied.findings.size(), 1u);
+  EXPECT_EQ(applied.findings[0].kind, TFindingKind::AlreadyTranslated);
+  EXPECT_EQ(applied.findings[0].message,
+            "the table already holds the translations of 2 of 2 entries of 't.po': it is "
+            "translated already; import into the original table, the one the catalog was made "
+            "from");
+}
+
+TEST(ApplyCatalog, ReadsPo2csvsDoubledBackslashesAndTellsSoOnce) {
+  Texts sources{"C:\\games", "a\\b"};
+  TCatalog catalog{{std::nullopt, "C:\\\\games", "D:\\\\igry", {1}},
+                   {std::nullopt, "a\\\\b", "x\\\\y", {2}}};
+  TApplied applied = ApplyCatalog(catalog, 2, Of(sources), false, "t.csv");
+  EXPECT_EQ(applied.translations, (Translations{"D:\\igry", "x\\y"}));
+  ASSERT_EQ(applied.findings.size(), 1u);
+  EXPECT_EQ(applied.findings[0].kind, TFindingKind::Undoubled);
+}
+
+TEST(ApplyCatalog, TellsASourceASpreadsheetChangedAndStillTranslatesItsRecord) {
+  Texts sources{"100%", "007", "Sword"};
+  TCatalog catalog{{std::nullopt, "1", "100 %", {1}, false, 2},
+                   {std::nullopt, "7", "\xF1\xE5\xEC\xFC", {2}, false, 3},
+                   {std::nullopt, "12", "x", {3}, false, 4}};  // "Sword" no spreadsheet makes
+  TApplied applied = ApplyCatalog(catalog, 3, Of(sources), false, "t.csv");
+  EXPECT_EQ(applied.translations, (Translations{"100 %", "\xF1\xE5\xEC\xFC", std::nullopt}));
+  ASSERT_EQ(applied.findings.size(), 3u);
+  EXPECT_EQ(applied.findings[0].message,
+            "t.csv:2: a spreadsheet changed the source of record 1: '100%' became '1'; its "
+            "translation is used for it (open the table with every column as text to keep such "
+            "texts)");
+  EXPECT_EQ(applied.findings[2].kind, TFindingKind::Stale);
+}
+
+TEST(ApplyCatalog, CountsFuzzyEntriesByTheRecordsTheyWouldHaveTranslated) {
+  Texts sources{"Sword", "Sword", "Sword", "Ring"};
+  TCatalog catalog{{std::nullopt, "Sword", "Mech", {}, true},
+                   {std::nullopt, "Ring", "R", {}, true}};
+  EXPECT_EQ(ApplyCatalog(catalog, 4, Of(sources), false, "t.po").fuzzyNotUsed, 4u);
 }
 
 }  // namespace

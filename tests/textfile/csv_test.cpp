@@ -11,7 +11,7 @@ namespace {
 using namespace std::string_literals;
 
 TEST(WriteCsv, QuotesEveryFieldAfterAByteOrderMark) {
-  TCatalog catalog{{"1", "a, \"b\"", "\xC0", {1}}, {"2", "c", "", {2}}};
+  TCatalog catalog{{std::nullopt, "a, \"b\"", "\xC0", {1}}, {std::nullopt, "c", "", {2}}};
   EXPECT_EQ(WriteCsv("t.cmp", catalog, TCodePage::Default()),
             "\xEF\xBB\xBF\"location\",\"source\",\"target\"\r\n"
             "\"t.cmp:1\",\"a, \"\"b\"\"\",\"\xD0\x90\"\r\n"
@@ -19,8 +19,8 @@ TEST(WriteCsv, QuotesEveryFieldAfterAByteOrderMark) {
 }
 
 TEST(ReadCsv, TakesEitherSeparatorLineEndAndQuoting) {
-  const TCatalog expected{{"1", "a, \"b\"", "\xC0", {}, false, 2},
-                          {"2", "c;d", "x\r\ny", {}, false, 3}};
+  const TCatalog expected{{std::nullopt, "a, \"b\"", "\xC0", {1}, false, 2},
+                          {std::nullopt, "c;d", "x\r\ny", {2}, false, 3}};
   for (
       std::string text : {
           "\xEF\xBB\xBF\"location\",\"source\",\"target\"\r\n\"t.cmp:1\",\"a, "
@@ -43,9 +43,36 @@ TEST(ReadCsv, NamesEveryPlaceItCannotRead) {
               (std::vector<std::string>{
                   "t.csv:2:7: '\xC3\xA4' (U+00E4) cannot be written in Windows-1251",
                   "t.csv:2:9: '\xE2\x98\x83' (U+2603) cannot be written in Windows-1251",
-                  "t.csv:3: a row needs three fields, location, source and "
-                  "target; this has 2"}));
+                  "t.csv:3: this row has 2 fields: it has no source or no target"}));
   }
+}
+
+TEST(ReadCsv, ReadsTheTablesSpreadsheetsAndTranslateToolkitSave) {
+  struct Case {
+    const char* saved;
+    std::string text;
+  } cases[] = {
+      {"columns in another order and case, and one more",
+       "Target,NOTES,Source,Location\nMech,a note,Sword,t.cmp:1\n,,,\n"},
+      {"Excel's separator line", "sep=;\r\nlocation;source;target\r\nt.cmp:1;Sword;Mech\r\n"},
+      {"tabs", "location\tsource\ttarget\nt.cmp:1\tSword\tMech\n"},
+      {"po2csv's places, several in one cell",
+       "\"location\",\"source\",\"target\"\n\"t.cmp:1 t.cmp:4\",\"Sword\",\"Mech\"\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.saved);
+    TCatalog catalog = ReadCsv(c.text, "t.csv", TCodePage::Default());
+    ASSERT_EQ(catalog.size(), 1u);
+    EXPECT_EQ(catalog[0].source, "Sword");
+    EXPECT_EQ(catalog[0].translation, "Mech");
+    EXPECT_EQ(catalog[0].records.front(), 1u);
+  }
+  EXPECT_EQ(ReadCsv(cases[3].text, "t.csv", TCodePage::Default())[0].records,
+            (std::vector<std::uint32_t>{1, 4}));
+  // Without locations, rows are for their sources.
+  EXPECT_EQ(ReadCsv("source,target\nSword,Mech\n", "t.csv", TCodePage::Default()),
+            (TCatalog{{std::nullopt, "Sword", "Mech", {}, false, 2}}));
+  EXPECT_THROW(ReadCsv("a,b,c\n1,2,3\n", "t.csv", TCodePage::Default()), TTextError);
 }
 
 }  // namespace

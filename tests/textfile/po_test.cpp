@@ -8,9 +8,9 @@
 
 namespace {
 
-TEST(WritePo, WritesTheHeaderAndEscapesOnlyQuotesAndBackslashes) {
+TEST(WritePo, WritesTheHeaderAndEscapesOnlyQuotesAndBackslashesInATablesTexts) {
   TCatalog catalog{{std::nullopt, "Say \"hi\" \\ bye", "\xCF\xF0\xE8", {1, 3}},
-                   {"2", "Ring", "", {2}}};
+                   {"#2", "Ring", "", {2}}};
   TPoHeader header{"mono.cmp", "ru", "kmcmp 9.9", 1766514780};  // 2025-12-23 18:33 UTC
   EXPECT_EQ(WritePo(header, catalog, TCodePage::Default(), false),
             "msgid \"\"\nmsgstr \"\"\n"
@@ -27,10 +27,48 @@ TEST(WritePo, WritesTheHeaderAndEscapesOnlyQuotesAndBackslashes) {
             "\n#: mono.cmp:1 mono.cmp:3\n"
             "msgid \"Say \\\"hi\\\" \\\\ bye\"\n"
             "msgstr \"\xD0\x9F\xD1\x80\xD0\xB8\"\n"
-            "\n#: mono.cmp:2\nmsgctxt \"2\"\nmsgid \"Ring\"\nmsgstr \"\"\n");
+            "\n#: mono.cmp:2\nmsgctxt \"#2\"\nmsgid \"Ring\"\nmsgstr \"\"\n");
   std::string templateOnly = WritePo(header, catalog, TCodePage::Default(), true);
   EXPECT_NE(templateOnly.find("msgid \"Say \\\"hi\\\" \\\\ bye\"\nmsgstr \"\"\n"),
             std::string::npos);
+}
+
+TEST(WritePo, EscapesWhatPoEscapesAndRefusesWhatNoPoFileCarries) {
+  TPoHeader header{"bad\nname.cmp", "ru", "kmcmp", 0};
+  TCatalog catalog{{std::nullopt, "Lines", "one\ntwo\tthree\x01", {1}}};
+  std::string po = WritePo(header, catalog, TCodePage::Default(), false);
+  // A control byte in the table's name would end the header's field and the reference.
+  EXPECT_NE(po.find("\"Project-Id-Version: bad?name.cmp\\n\"\n"), std::string::npos) << po;
+  EXPECT_NE(po.find("#: bad?name.cmp:1\n"), std::string::npos);
+  EXPECT_NE(po.find("msgstr \"\"\n\"one\\n\"\n\"two\\tthree\\001\"\n"), std::string::npos) << po;
+  TFindings findings;
+  TCatalog read = ReadPo(po, "t.po", TCodePage::Default(), findings);
+  ASSERT_EQ(read.size(), 1u);
+  EXPECT_EQ(read[0].translation, catalog[0].translation);
+
+  // Byte 4 separates a context in the files msgfmt makes of a PO file.
+  catalog[0].translation = "a\x04";
+  try {
+    WritePo(header, catalog, TCodePage::Default(), false);
+    FAIL();
+  } catch (const TTextError& error) {
+    EXPECT_EQ(error.Problems(), (std::vector<std::string>{
+                                    "the text or translation of record 1 holds byte 0x04, which "
+                                    "a PO file cannot carry"}));
+  }
+}
+
+TEST(WritePo, FlagsPrintfFormatsAndTheLengthTheGameHolds) {
+  TPoHeader header{"t.cmp", "ru", "kmcmp", 0};
+  TCatalog catalog{{std::nullopt, "Has %d gold", "", {1}},
+                   {std::nullopt, "100% sure", "", {2}},
+                   {std::nullopt, "50% off %s", "", {3}, true}};
+  std::string po = WritePo(header, catalog, TCodePage::Default(), false, 24);
+  EXPECT_NE(po.find("#. at most 24 bytes\n#: t.cmp:1\n#, c-format\nmsgid \"Has %d gold\""),
+            std::string::npos)
+      << po;
+  EXPECT_NE(po.find("#: t.cmp:2\nmsgid \"100% sure\""), std::string::npos);  // no conversion
+  EXPECT_NE(po.find("#: t.cmp:3\n#, fuzzy, c-format\nmsgid"), std::string::npos);
 }
 
 TEST(ReadPo, ReadsWhatTranslatorsToolsWrite) {
@@ -92,21 +130,69 @@ TEST(ReadPo, NamesEveryPlaceItCannotRead) {
               (std::vector<std::string>{
                   "t.po:2:9: '\xC3\xA4' (U+00E4) cannot be written in Windows-1251",
                   "t.po:2:15: '\xE2\x98\x83' (U+2603) cannot be written in Windows-1251",
-                  "t.po:4: a string is not closed by '\"' at the end of its line",
-                  "t.po:5: '\\q' is no escape of a PO string",
-                  "t.po:8: 'msgstr' without a 'msgid' before it",
+                  "t.po:4:7: a string is not closed by '\"' at the end of its line",
+                  "t.po:5:9: '\\q' is no escape of a PO string",
+                  "t.po:8:1: 'msgstr' without a 'msgid' before it",
                   "t.po:10:9: this is no UTF-8, as a PO file must be",
-                  "t.po:11: 'frobnicate' is no keyword of a PO file",
-                  "t.po:13: a string belongs to no keyword",
+                  "t.po:11:1: 'frobnicate' is no keyword of a PO file",
+                  "t.po:13:1: a string belongs to no keyword",
               }));
   }
 }
 
-TEST(ReadPo, RefusesACatalogInAnotherCharacterSet) {
+TEST(ReadPo, RefusesAPluralTranslationOfNoPluralEntry) {
   TFindings findings;
-  EXPECT_THROW(ReadPo("msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=KOI8-R\\n\"\n",
-                      "t.po", TCodePage::Default(), findings),
+  try {
+    ReadPo("msgid \"a\"\nmsgstr[0] \"b\"\n", "t.po", TCodePage::Default(), findings);
+    FAIL();
+  } catch (const TTextError& error) {
+    EXPECT_EQ(error.Problems(),
+              (std::vector<std::string>{
+                  "t.po:2:1: 'msgstr[0]' without a 'msgid_plural' before it: write 'msgstr'"}));
+  }
+}
+
+// Through the format's row, as an import reads a file.
+TCatalog ReadPoFileOf(std::string bytes, TTextOptions options = {}) {
+  TBytes file(bytes);
+  TFindings findings;
+  return ReadPoFile(file, "t.po", options, findings);
+}
+
+TEST(ReadPo, ReadsTheCharsetItsHeaderNames) {
+  const std::string entry = "\nmsgid \"Sword\"\nmsgstr \"\xCC\xE5\xF7\"\n";  // in Windows-1251
+  for (const char* charset : {"CP1251", "windows-1251", "cp1251"}) {
+    SCOPED_TRACE(charset);
+    TCatalog catalog = ReadPoFileOf("msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=" +
+                                    std::string(charset) + "\\n\"\n" + entry);
+    ASSERT_EQ(catalog.size(), 1u);
+    EXPECT_EQ(catalog[0].translation, "\xCC\xE5\xF7");
+  }
+  // ASCII is a part of UTF-8.
+  EXPECT_EQ(ReadPoFileOf("msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=ASCII\\n\"\n\n"
+                         "msgid \"a\"\nmsgstr \"\xD0\x9C\"\n")[0]
+                .translation,
+            "\xCC");
+  EXPECT_THROW(ReadPoFileOf("msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=KOI8-R\\n\"\n"),
                TTextError);
+}
+
+TEST(ReadPo, TellsAFileThatIsNoUtf8OnceWithTheWayOut) {
+  std::string po = "msgid \"a\"\nmsgstr \"\xCC\xE5\xF7\"\nmsgid \"b\"\nmsgstr \"\xD9\xE8\xF2\"\n";
+  try {
+    ReadPoFileOf(po);
+    FAIL();
+  } catch (const TTextError& error) {
+    ASSERT_EQ(error.Problems().size(), 1u);
+    EXPECT_EQ(error.Problems()[0].rfind("t.po:2:9: this is no UTF-8, as a PO file must be: save it "
+                                        "as UTF-8",
+                                        0),
+              0u)
+        << error.Problems()[0];
+  }
+  TTextOptions inCp1251;
+  inCp1251.inputCodePage = TCodePage::Find(1251);
+  EXPECT_EQ(ReadPoFileOf(po, inCp1251)[1].translation, "\xD9\xE8\xF2");
 }
 
 }  // namespace

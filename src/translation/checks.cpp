@@ -1,0 +1,163 @@
+#include "translation/checks.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+
+#include "textfile/text_error.h"
+#include "textfile/printf_format.h"
+
+namespace {
+
+void CheckFormat(std::string_view source, std::string_view translation, const TCheckOptions&,
+                 std::vector<TProblem>& problems) {
+  std::string differs = CompareConversions(source, translation);
+  if (!differs.empty()) problems.push_back({"format", TSeverity::Error, differs});
+}
+
+void CheckControl(std::string_view, std::string_view translation, const TCheckOptions&,
+                  std::vector<TProblem>& problems) {
+  for (std::size_t i = 0; i < translation.size(); ++i) {
+    auto byte = static_cast<unsigned char>(translation[i]);
+    if (byte >= 0x20) continue;
+    problems.push_back({"control", TSeverity::Error,
+                        DescribeControlByte(byte) +
+                            " cannot be stored: a string record holds no byte below 0x20, and "
+                            "its record would not be found again",
+                        i});
+  }
+}
+
+std::size_t Leading(std::string_view text) {
+  std::size_t n = text.find_first_not_of(' ');
+  return n == std::string_view::npos ? text.size() : n;
+}
+
+std::size_t Trailing(std::string_view text) {
+  std::size_t n = text.find_last_not_of(' ');
+  return n == std::string_view::npos ? text.size() : text.size() - n - 1;
+}
+
+std::string Spaces(std::size_t n) { return n == 0 ? "none" : Counted(n, "space", "spaces"); }
+
+void CheckSpaces(std::string_view source, std::string_view translation, const TCheckOptions&,
+                 std::vector<TProblem>& problems) {
+  if (Leading(source) != Leading(translation)) {
+    problems.push_back({"spaces", TSeverity::Warning,
+                        "the source begins with " + Spaces(Leading(source)) +
+                            "; the translation with " + Spaces(Leading(translation))});
+  }
+  if (Trailing(source) != Trailing(translation) &&
+      translation.find_first_not_of(' ') != std::string_view::npos) {
+    problems.push_back({"spaces", TSeverity::Warning,
+                        "the source ends in " + Spaces(Trailing(source)) +
+                            "; the translation in " + Spaces(Trailing(translation)),
+                        translation.size()});
+  }
+}
+
+void CheckLength(std::string_view, std::string_view translation, const TCheckOptions& options,
+                 std::vector<TProblem>& problems) {
+  if (options.maxLength) {
+    if (translation.size() > *options.maxLength) {
+      problems.push_back({"length", TSeverity::Error,
+                          "the translation is " + Counted(translation.size(), "byte", "bytes") +
+                              ", more than the " + std::to_string(*options.maxLength) +
+                              " the game holds",
+                          *options.maxLength});
+    }
+  } else if (translation.size() > options.longestSource) {
+    problems.push_back({"length", TSeverity::Warning,
+                        "the translation is " + Counted(translation.size(), "byte", "bytes") +
+                            ", longer than the longest text of the table (" +
+                            std::to_string(options.longestSource) + ")",
+                        options.longestSource});
+  }
+}
+
+void CheckCharset(std::string_view, std::string_view translation, const TCheckOptions& options,
+                  std::vector<TProblem>& problems) {
+  if (!options.charset) return;
+  for (std::size_t i = 0; i < translation.size(); ++i) {
+    std::string utf8 = options.codePage->ToUtf8(translation.substr(i, 1));
+    std::size_t at = 0;
+    char32_t c = NextUtf8(utf8, at);
+    if (options.charset->contains(c) || c < 0x20) continue;
+    problems.push_back({"charset", TSeverity::Warning,
+                        DescribeCharacter(c) + " is not among the characters of '" +
+                            options.charsetName + "'",
+                        i});
+  }
+}
+
+constexpr std::array<TCheckRow, 5> kChecks{{
+    {"format", "printf conversions that differ from the source's", CheckFormat},
+    {"control", "bytes below 0x20 (line breaks, tabs)", CheckControl},
+    {"spaces", "leading or trailing spaces that differ from the source's", CheckSpaces},
+    {"length", "longer than --max-length, or than the table's longest text", CheckLength},
+    {"charset", "characters outside --charset", CheckCharset},
+}};
+
+}  // namespace
+
+std::span<const TCheckRow> Checks() { return kChecks; }
+
+TCheckOptions TCheckOptions::None() {
+  TCheckOptions options;
+  for (const TCheckRow& check : kChecks) options.skip.emplace(check.key);
+  return options;
+}
+
+bool IsCheckKey(std::string_view key) {
+  return std::any_of(kChecks.begin(), kChecks.end(),
+                     [&](const TCheckRow& row) { return row.key == key; });
+}
+
+std::vector<TProblem> CheckTranslation(std::string_view source, std::string_view translation,
+                                       const TCheckOptions& options) {
+  std::vector<TProblem> problems;
+  for (const TCheckRow& check : kChecks) {
+    if (!options.skip.contains(std::string(check.key))) {
+      check.run(source, translation, options, problems);
+    }
+  }
+  return problems;
+}
+
+std::set<char32_t> ReadCharset(std::string_view utf8, const std::string& path) {
+  if (utf8.starts_with("\xEF\xBB\xBF")) utf8.remove_prefix(3);
+  std::set<char32_t> characters;
+  std::size_t line = 1, column = 1;
+  for (std::size_t i = 0; i < utf8.size();) {
+    char32_t c = NextUtf8(utf8, i);
+    if (c == TCodePage::kNotUtf8) {
+      throw TTextError({path + ":" + std::to_string(line) + ":" + std::to_string(column) +
+                        ": this is no UTF-8, as a charset file must be"});
+    }
+    if (c == '\n') {
+      ++line, column = 1;
+      continue;
+    }
+    ++column;
+    if (c != '\r') characters.insert(c);
+  }
+  return characters;
+}
+
+std::string DescribeControlByte(unsigned char byte) {
+  switch (byte) {
+    case '\n':
+      return "a line break (\\n)";
+    case '\r':
+      return "a carriage return (\\r)";
+    case '\t':
+      return "a tab (\\t)";
+    case 0:
+      return "a 0 byte";
+    default: {
+      char text[16];
+      std::snprintf(text, sizeof text, "byte 0x%02X", byte);
+      return text;
+    }
+  }
+}

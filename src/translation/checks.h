@@ -1,0 +1,65 @@
+// The checks that keep a translation from breaking the game, as one table of
+// rows: each compares a record's translation (its new text) with its source
+// (its text as the table holds it), has a short stable key, and finds errors
+// (the game would crash or lose the text) or warnings (it would show wrongly).
+// kmcmp's check and import, and the window, all run them through here.
+//
+//   format   error    printf conversions other than the source's (see printf_format.h)
+//   control  error    a byte below 0x20, which no string record can hold
+//   spaces   warning  leading or trailing spaces other than the source's
+//   length   error    longer than the game's buffer, with a maximum given;
+//            warning  else longer than the longest text of the table as read
+//   charset  warning  a character the game's font cannot draw, with its characters given
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <set>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "textfile/codepage.h"
+#include "textfile/findings.h"
+
+struct TCheckOptions {
+  const TCodePage* codePage = &TCodePage::Default();
+  std::optional<std::size_t> maxLength;  // bytes in the code page
+  std::size_t longestSource = 0;         // of the table's texts as read
+  std::optional<std::set<char32_t>> charset;
+  std::string charsetName;      // the file the characters came from, for messages
+  std::set<std::string> skip;  // the keys of checks not to run
+
+  // No check at all.
+  static TCheckOptions None();
+};
+
+// What one check found in one translation.
+struct TProblem {
+  std::string_view key;
+  TSeverity severity;
+  std::string message;
+  std::size_t offset = 0;  // the translation's byte it concerns, for its place in a file
+};
+
+struct TCheckRow {
+  std::string_view key;
+  std::string_view what;  // for help texts
+  void (*run)(std::string_view source, std::string_view translation, const TCheckOptions& options,
+              std::vector<TProblem>& problems);
+};
+
+std::span<const TCheckRow> Checks();
+bool IsCheckKey(std::string_view key);
+
+// Every problem of `translation` against `source`, check by check.
+std::vector<TProblem> CheckTranslation(std::string_view source, std::string_view translation,
+                                       const TCheckOptions& options);
+
+// The characters of a charset file (UTF-8, line ends not counted). Throws
+// TTextError naming the place of a byte that is no UTF-8.
+std::set<char32_t> ReadCharset(std::string_view utf8, const std::string& path);
+
+// "a line break (\n)", "a tab (\t)", "byte 0x1F": a control byte as messages name it.
+std::string DescribeControlByte(unsigned char byte);
