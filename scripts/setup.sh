@@ -8,7 +8,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
   g++-mingw-w64-i686 binutils-mingw-w64-i686 mingw-w64-i686-dev
   wine wine32:i386 fonts-wine xvfb xauth x11-apps imagemagick locales python3
-  gettext translate-toolkit python3-polib zip unzip
+  gettext translate-toolkit python3-polib zip unzip strace
 )
 
 missing=()

@@ -100,8 +100,9 @@ std::string Quoted(std::string_view utf8) {
         }
     }
   }
+  out += '"';
   // Several lines begin with an empty one, as gettext writes them.
-  return (broken ? "\"\"\n" : "") + out + "\"";
+  return broken ? std::string("\"\"\n").append(out) : out;
 }
 
 // A table's name in a header field or a reference, where a control byte

@@ -142,7 +142,7 @@ std::string CompareConversions(std::string_view source, std::string_view transla
   std::vector<TConversion> from = ParseConversions(source), to = ParseConversions(translation);
   TArguments wanted = ArgumentsOf(from), given = ArgumentsOf(to);
   bool fit = wanted.positional && given.positional ? wanted.byPosition == given.byPosition
-                                                    : InOrder(wanted) == InOrder(given);
+                                                   : InOrder(wanted) == InOrder(given);
   if (fit) return {};
   return "the source has " + Listed(from) + "; the translation has " + Listed(to);
 }

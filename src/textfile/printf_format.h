@@ -16,13 +16,13 @@
 #include <vector>
 
 struct TConversion {
-  std::size_t offset = 0;    // of its '%' in the text
-  std::string text;          // as written: "%-5d"
-  unsigned position = 0;     // N of "%N$"; 0 for none
-  bool starWidth = false;    // width '*': an int argument before the value
+  std::size_t offset = 0;  // of its '%' in the text
+  std::string text;        // as written: "%-5d"
+  unsigned position = 0;   // N of "%N$"; 0 for none
+  bool starWidth = false;  // width '*': an int argument before the value
   bool starPrecision = false;
-  char type = 0;             // the conversion character
-  std::string length;        // "l", "hh", ...
+  char type = 0;       // the conversion character
+  std::string length;  // "l", "hh", ...
 
   // The kind of argument the value takes: 'i' int, 'u' unsigned, 'f' double,
   // 'c' char, 's' string, 'p' pointer, 'n' int pointer; with its length

@@ -1,5 +1,7 @@
 #include "textfile/strings_text.h"
 
+#include "platform/file_error.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -69,6 +71,10 @@ bool DecodePlainLines(TBytes& bytes, std::size_t in, std::vector<std::uint32_t>&
 }  // namespace
 
 TLines DecodeStringsText(TBytes bytes, const std::string& path, TFindings& findings) {
+  if (std::uint64_t{bytes.size()} >= std::uint64_t{1} << 32) {
+    throw platform::FileError("read", path,
+                              "it is 4 GiB or larger, more than the texts of a table can be");
+  }
   // A line's text is never longer than its bytes in the file, so it is written
   // back over them: `out` never passes `in`.
   std::vector<std::uint32_t> ends;

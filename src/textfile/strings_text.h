@@ -29,7 +29,8 @@
 std::string EncodeStringsText(std::size_t count, const TTextOf& lineOf, std::size_t sizeBound = 0);
 
 // The lines of the strings text file `path`, decoded in the file's own buffer,
-// and what reading them found. Precondition: bytes.size() is below 4 GiB.
+// and what reading them found. A file of 4 GiB or more is refused, naming it
+// (platform::FileError): its lines are counted in 32 bits.
 TLines DecodeStringsText(TBytes bytes, const std::string& path, TFindings& findings);
 
 // The rows' functions: the working texts as a strings text file, and its lines.

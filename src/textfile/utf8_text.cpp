@@ -22,10 +22,11 @@ TLines ReadUtf8Text(TBytes bytes, const std::string& path, const TTextOptions& o
   std::vector<std::string> problems;
   for (std::size_t i = 0; i < utf8.size(); ++i) {
     std::string_view line = utf8[i];
+    // The places asked for ascend, so the columns are counted on from the last.
+    std::size_t counted = 0, column = 1;
     auto placeOf = [&](std::size_t offset) {
-      std::size_t column = 1;
-      for (std::size_t k = 0; k < offset; ++k) {
-        if ((static_cast<unsigned char>(line[k]) & 0xC0) != 0x80) ++column;
+      for (; counted < offset; ++counted) {
+        if ((static_cast<unsigned char>(line[counted]) & 0xC0) != 0x80) ++column;
       }
       return TPlace{i + 1, column};
     };

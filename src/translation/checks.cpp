@@ -4,8 +4,8 @@
 #include <array>
 #include <cstdio>
 
-#include "textfile/text_error.h"
 #include "textfile/printf_format.h"
+#include "textfile/text_error.h"
 
 namespace {
 
@@ -50,8 +50,8 @@ void CheckSpaces(std::string_view source, std::string_view translation, const TC
   if (Trailing(source) != Trailing(translation) &&
       translation.find_first_not_of(' ') != std::string_view::npos) {
     problems.push_back({"spaces", TSeverity::Warning,
-                        "the source ends in " + Spaces(Trailing(source)) +
-                            "; the translation in " + Spaces(Trailing(translation)),
+                        "the source ends in " + Spaces(Trailing(source)) + "; the translation in " +
+                            Spaces(Trailing(translation)),
                         translation.size()});
   }
 }
@@ -83,10 +83,10 @@ void CheckCharset(std::string_view, std::string_view translation, const TCheckOp
     std::size_t at = 0;
     char32_t c = NextUtf8(utf8, at);
     if (options.charset->contains(c) || c < 0x20) continue;
-    problems.push_back({"charset", TSeverity::Warning,
-                        DescribeCharacter(c) + " is not among the characters of '" +
-                            options.charsetName + "'",
-                        i});
+    problems.push_back(
+        {"charset", TSeverity::Warning,
+         DescribeCharacter(c) + " is not among the characters of '" + options.charsetName + "'",
+         i});
   }
 }
 

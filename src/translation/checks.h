@@ -28,7 +28,7 @@ struct TCheckOptions {
   std::optional<std::size_t> maxLength;  // bytes in the code page
   std::size_t longestSource = 0;         // of the table's texts as read
   std::optional<std::set<char32_t>> charset;
-  std::string charsetName;      // the file the characters came from, for messages
+  std::string charsetName;     // the file the characters came from, for messages
   std::set<std::string> skip;  // the keys of checks not to run
 
   // No check at all.

@@ -47,9 +47,11 @@ HANDLE Inherited(const std::string& path, bool write) {
 }  // namespace
 
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args,
-                         const std::string& input, const std::string& stdoutPath) {
+                         const std::string& input, const std::string& stdoutPath,
+                         const std::string& stdinPath) {
   TempDir dir;
-  const std::string in = dir.Write("in", input), out = dir.File("out"), err = dir.File("err");
+  const std::string in = stdinPath.empty() ? dir.Write("in", input) : stdinPath;
+  const std::string out = dir.File("out"), err = dir.File("err");
   const std::string outTarget = stdoutPath.empty() ? out : stdoutPath;
   ProgramResult result;
 #ifdef _WIN32

@@ -13,9 +13,11 @@ struct ProgramResult {
 
 // Runs `program` with `args`, `input` as its standard input. `stdoutPath`,
 // when given, is where its standard output goes (a device, say) instead of a
-// file of the helper's own.
+// file of the helper's own; `stdinPath`, the file its standard input is
+// opened on instead of `input`.
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args,
-                         const std::string& input = "", const std::string& stdoutPath = "");
+                         const std::string& input = "", const std::string& stdoutPath = "",
+                         const std::string& stdinPath = "");
 
 // The kmcmp program of this build, beside the test program's folder.
 std::string KmcmpProgram();

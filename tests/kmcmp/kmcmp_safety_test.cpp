@@ -1,0 +1,272 @@
+// kmcmp where a careless or a hostile command line would lose a file or break
+// a table: standard input that is the output, descriptors named as files,
+// rights, interrupted saves, what a PO file may carry, and messages a person
+// can act on. Mostly as the real program, where the system's own streams,
+// users and signals matter.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "platform/files.h"
+#include "support/kmcmp_runner.h"
+#include "support/run_program.h"
+#include "support/sample_tables.h"
+#include "support/temp_dir.h"
+#include "textfile/strings_text.h"
+
+#ifdef _WIN32
+#include <windows.h>
+
+#include "platform/wide.h"
+#else
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+class KmcmpSafetyTest : public testing::Test {
+ protected:
+  KmcmpSafetyTest() : mono(MakeSampleTable(842, 51)), cmp(dir.Write("mono.cmp", mono.bytes)) {}
+
+  TempDir dir;
+  SampleTable mono;
+  std::string cmp;
+};
+
+TEST_F(KmcmpSafetyTest, RefusesAnOutputThatIsItsOwnStandardInput) {
+  // kmcmp export - -o t.cmp < t.cmp
+  ProgramResult r = RunProgram(KmcmpProgram(), {"export", "-", "--kind", "mono", "-o", cmp}, "", "",
+                               cmp);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "kmcmp: will not write over '" + cmp +
+                       "': it is the table the texts come from; choose another output with -o\n");
+  EXPECT_EQ(platform::ReadWholeFile(cmp), mono.bytes);
+
+  // kmcmp import orig.cmp - -o ru.txt < ru.txt
+  std::string texts = dir.Write("ru.txt", CrLfLines(mono.Texts()));
+  r = RunProgram(KmcmpProgram(), {"import", cmp, "-", "-o", texts}, "", "", texts);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "kmcmp: will not write over '" + texts +
+                       "': it is the texts being imported; choose another output with -o\n");
+  EXPECT_EQ(platform::ReadWholeFile(texts), CrLfLines(mono.Texts()));
+
+  // Standard input that is another file is no reason to refuse.
+  r = RunProgram(KmcmpProgram(), {"export", "-", "--kind", "mono", "-o", dir.File("out.txt")}, "",
+                 "", cmp);
+  EXPECT_EQ(r.status, 0) << r.err;
+}
+
+TEST_F(KmcmpSafetyTest, TellsWhatIsWrongWithTheCommandLine) {
+  Result r = Kmcmp({"export", cmp, "-o", ""});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err.substr(0, r.err.find('\n')), "kmcmp: -o names no file");
+  EXPECT_FALSE(platform::FileExists(cmp + ".txt"));
+
+  r = Kmcmp({"info", "-itemgen.cmp"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("'-itemgen.cmp' was taken as an option: to name a file so, write "
+                       "./-itemgen.cmp or put -- before it"),
+            std::string::npos)
+      << r.err;
+  std::string dashed = dir.Write("-itemgen.cmp", MakeSampleTable(351, 2).bytes);
+  EXPECT_EQ(Kmcmp({"info", "--", dashed}).status, 0);
+
+  // A mistyped name is a file that is not there, before it is a name of no kind.
+  std::string typo = dir.File("itemgne.cmp");
+  r = Kmcmp({"info", typo});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err.rfind("kmcmp: cannot open '" + typo + "': ", 0), 0u) << r.err;
+
+  r = Kmcmp({"export", cmp, "-o", dir.File("t.po"), "--language", "pt\"BR"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err.substr(0, r.err.find('\n')),
+            "kmcmp: --language 'pt\"BR' is no language tag, such as ru, pt_BR or sr@latin");
+  EXPECT_FALSE(platform::FileExists(dir.File("t.po")));
+}
+
+TEST(KmcmpSourceDateEpoch, RefusesADateNoPoFileCanCarry) {
+  TempDir dir;
+  std::string cmp = dir.Write("mono.cmp", MakeSampleTable(842, 52).bytes);
+  for (const char* epoch : {"99999999999999999", "253402300800", "-1", "soon"}) {
+    SCOPED_TRACE(epoch);
+#ifdef _WIN32
+    _putenv_s("SOURCE_DATE_EPOCH", epoch);
+#else
+    ::setenv("SOURCE_DATE_EPOCH", epoch, 1);
+#endif
+    Result r = Kmcmp({"export", cmp, "-o", dir.File("t.po")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "kmcmp: SOURCE_DATE_EPOCH is '" + std::string(epoch) +
+                         "': it must be the seconds since 1970 of a moment before the year "
+                         "10000\n");
+  }
+#ifdef _WIN32
+  _putenv_s("SOURCE_DATE_EPOCH", "");
+#else
+  ::unsetenv("SOURCE_DATE_EPOCH");
+#endif
+  EXPECT_FALSE(platform::FileExists(dir.File("t.po")));
+}
+
+TEST(StringsText, RefusesAFileOf4GiBOrMoreNamingIt) {
+  if constexpr (sizeof(std::size_t) == 4) GTEST_SKIP() << "a 32-bit program cannot hold one";
+  // Room that is never touched costs no memory: the size alone is refused.
+  const auto size = static_cast<std::size_t>((std::uint64_t{1} << 32) + 6);
+  TBytes huge;
+  huge.Reserve(size);
+  huge.Resize(size);
+  TFindings findings;
+  try {
+    DecodeStringsText(std::move(huge), "huge.txt", findings);
+    FAIL();
+  } catch (const platform::FileError& error) {
+    EXPECT_EQ(std::string(error.what()),
+              "cannot read 'huge.txt': it is 4 GiB or larger, more than the texts of a table can "
+              "be");
+  }
+}
+
+#ifndef _WIN32
+TEST_F(KmcmpSafetyTest, WritesADescriptorNamedAsAFileWhereItStands) {
+  std::string log = dir.Write("log", "earlier lines\n");
+  const std::string kmcmp = "'" + KmcmpProgram() + "'";
+  ProgramResult r = RunProgram(
+      "/bin/bash", {"-c", kmcmp + " export '" + cmp + "' -o /dev/stdout >> '" + log + "' && " +
+                              kmcmp + " export '" + cmp + "' -o /proc/self/fd/1 >> '" + log +
+                              "' && " + kmcmp + " export '" + cmp + "' -o /dev/stdout | cat"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(platform::ReadWholeFile(log),
+            "earlier lines\n" + CrLfLines(mono.Texts()) + CrLfLines(mono.Texts()));
+  EXPECT_EQ(r.out, CrLfLines(mono.Texts()));  // through the pipe
+}
+
+// Runs kmcmp as the user nobody, from a copy of it nobody can reach.
+ProgramResult AsNobody(const TempDir& dir, const std::vector<std::string>& args) {
+  std::string kmcmp = dir.File("kmcmp");
+  std::filesystem::copy_file(KmcmpProgram(), kmcmp,
+                             std::filesystem::copy_options::overwrite_existing);
+  std::vector<std::string> all{"--reuid=65534", "--regid=65534", "--clear-groups", kmcmp};
+  all.insert(all.end(), args.begin(), args.end());
+  return RunProgram("/usr/bin/setpriv", all);
+}
+
+TEST_F(KmcmpSafetyTest, RefusesAFileTheUserMayNotWriteWhereverItsFolderLets) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, to act as another user";
+  // A root-owned 0644 file in a folder that nobody may write.
+  std::filesystem::permissions(dir.Path(), std::filesystem::perms::all);
+  std::string target = dir.Write("target.txt", "root's file");
+  ::chmod(target.c_str(), 0644);
+  ::chmod(cmp.c_str(), 0644);
+  ProgramResult r = AsNobody(dir, {"export", cmp, "-o", target});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "kmcmp: cannot write '" + target + "': Permission denied\n");
+  struct stat info {};
+  ASSERT_EQ(::stat(target.c_str(), &info), 0);
+  EXPECT_EQ(info.st_uid, 0u);
+  EXPECT_EQ(platform::ReadWholeFile(target), "root's file");
+
+  // nobody's own file in root's folder, which nobody may not make files in.
+  TempDir closed;
+  ::chmod(closed.Utf8().c_str(), 0755);
+  std::string own = closed.Write("own.txt", "nobody's file");
+  ::chown(own.c_str(), 65534, 65534);
+  ::chmod(cmp.c_str(), 0644);
+  r = AsNobody(dir, {"export", cmp, "-o", own});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "kmcmp: cannot write '" + own + "': its folder '" + closed.Utf8() +
+                       "' takes no new file from this user (Permission denied), and a file is "
+                       "replaced through a new one\n");
+  EXPECT_EQ(platform::ReadWholeFile(own), "nobody's file");
+}
+
+TEST_F(KmcmpSafetyTest, LeavesNoNewFileBehindWhenASaveIsInterrupted) {
+  // strace holds the save at its flush for as long as it takes the signal to come.
+  if (!platform::FileExists("/usr/bin/strace")) GTEST_SKIP() << "strace is not installed";
+  TempDir out;
+  for (int signal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(signal);
+    pid_t tracer = ::fork();
+    if (tracer == 0) {
+      ::execl("/usr/bin/strace", "strace", "-qq", "-o", "/dev/null", "-e", "trace=fsync", "-e",
+              "inject=fsync:delay_enter=1500000", KmcmpProgram().c_str(), "export", cmp.c_str(),
+              "-o", out.File("t.txt").c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    // kmcmp is the tracer's child; it has begun its save when its new file is there.
+    bool begun = false;
+    for (int i = 0; i < 400 && !begun; ++i) {
+      begun = out.EntryCount() != 0;
+      if (!begun) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    ASSERT_TRUE(begun);
+    std::string children(platform::ReadWholeFile("/proc/" + std::to_string(tracer) + "/task/" +
+                                                 std::to_string(tracer) + "/children")
+                             .View());
+    pid_t kmcmp = static_cast<pid_t>(std::stol(children));
+    ::kill(kmcmp, signal);
+    int status = 0;
+    ::waitpid(tracer, &status, 0);
+    EXPECT_EQ(out.EntryCount(), 0u);  // neither the new file nor a target
+  }
+}
+
+// Debian's gettext, as the oracle of what a PO file may carry.
+ProgramResult Msgfmt(const std::string& po) {
+  return RunProgram("/usr/bin/msgfmt", {"--check", "-o", "/dev/null", po});
+}
+
+TEST_F(KmcmpSafetyTest, WritesOnlyPoFilesMsgfmtAccepts) {
+  // A translation holding control bytes, escaped; a table's name holding a line break.
+  std::vector<std::string> lines = mono.Texts();
+  lines[2] = "with\ta tab";
+  lines[3] = "and \x01 more";
+  std::string table = dir.Write("bad\nname-mono.cmp", mono.bytes);
+  std::string po = dir.File("t.po");
+  Result r = Kmcmp({"export", table, "-o", po, "--language", "ru", "--translation",
+                    dir.Write("t.txt", CrLfLines(lines))});
+  ASSERT_EQ(r.status, 0) << r.err;
+  ProgramResult check = Msgfmt(po);
+  EXPECT_EQ(check.status, 0) << check.err;
+  EXPECT_EQ(check.err, "");
+  EXPECT_EQ(Kmcmp({"export", table, "-o", "-", "--translation", po, "--format", "txt"}).out,
+            CrLfLines(lines));  // and kmcmp reads it back as it was
+
+  // Byte 4 no PO file can carry: nothing is written.
+  lines[3] = "and \x04 more";
+  r = Kmcmp({"export", cmp, "-o", dir.File("refused.po"), "--translation",
+             dir.Write("t4.txt", CrLfLines(lines))});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "kmcmp: the text or translation of record 4 holds byte 0x04, which a PO file "
+                   "cannot carry\n");
+  EXPECT_FALSE(platform::FileExists(dir.File("refused.po")));
+}
+#endif
+
+#ifdef _WIN32
+TEST_F(KmcmpSafetyTest, SaysWhatTheSystemsRefusalsMean) {
+  std::string held = dir.Write("held.txt", "held");
+  HANDLE holder = CreateFileW(platform::Wide(held).c_str(), GENERIC_READ, 0, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+  ProgramResult r = RunProgram(KmcmpProgram(), {"export", cmp, "-o", held});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("cannot write '" + held + "': it is open in another program"),
+            std::string::npos)
+      << r.err;
+  r = RunProgram(KmcmpProgram(), {"import", cmp, held, "-o", dir.File("out.cmp")});
+  EXPECT_NE(r.err.find("cannot open '" + held + "': it is open in another program"),
+            std::string::npos)
+      << r.err;
+  CloseHandle(holder);
+
+  std::filesystem::create_directories(Utf8Path(dir.File("folder.txt")));
+  r = RunProgram(KmcmpProgram(), {"export", cmp, "-o", dir.File("folder.txt")});
+  EXPECT_EQ(r.err, "kmcmp: cannot write '" + dir.File("folder.txt") + "': it is a folder\n");
+}
+#endif
+
+}  // namespace
