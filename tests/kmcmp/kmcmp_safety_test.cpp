@@ -40,8 +40,8 @@ class KmcmpSafetyTest : public testing::Test {
 
 TEST_F(KmcmpSafetyTest, RefusesAnOutputThatIsItsOwnStandardInput) {
   // kmcmp export - -o t.cmp < t.cmp
-  ProgramResult r = RunProgram(KmcmpProgram(), {"export", "-", "--kind", "mono", "-o", cmp}, "", "",
-                               cmp);
+  ProgramResult r =
+      RunProgram(KmcmpProgram(), {"export", "-", "--kind", "mono", "-o", cmp}, "", "", cmp);
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "kmcmp: will not write over '" + cmp +
                        "': it is the table the texts come from; choose another output with -o\n");
@@ -241,8 +241,9 @@ TEST_F(KmcmpSafetyTest, WritesOnlyPoFilesMsgfmtAccepts) {
   r = Kmcmp({"export", cmp, "-o", dir.File("refused.po"), "--translation",
              dir.Write("t4.txt", CrLfLines(lines))});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "kmcmp: the text or translation of record 4 holds byte 0x04, which a PO file "
-                   "cannot carry\n");
+  EXPECT_EQ(r.err,
+            "kmcmp: the text or translation of record 4 holds byte 0x04, which a PO file "
+            "cannot carry\n");
   EXPECT_FALSE(platform::FileExists(dir.File("refused.po")));
 }
 #endif
@@ -250,8 +251,8 @@ TEST_F(KmcmpSafetyTest, WritesOnlyPoFilesMsgfmtAccepts) {
 #ifdef _WIN32
 TEST_F(KmcmpSafetyTest, SaysWhatTheSystemsRefusalsMean) {
   std::string held = dir.Write("held.txt", "held");
-  HANDLE holder = CreateFileW(platform::Wide(held).c_str(), GENERIC_READ, 0, nullptr,
-                              OPEN_EXISTING, 0, nullptr);
+  HANDLE holder = CreateFileW(platform::Wide(held).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                              0, nullptr);
   ProgramResult r = RunProgram(KmcmpProgram(), {"export", cmp, "-o", held});
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("cannot write '" + held + "': it is open in another program"),

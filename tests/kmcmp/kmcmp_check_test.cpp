@@ -1,0 +1,254 @@
+// kmcmp check, and the checks import runs: a translation with planted faults
+// is found at fault exactly there, in PO, CSV and text form; gettext's msgfmt
+// and Translate Toolkit's pofilter, given the PO file kmcmp exports with its
+// c-format flags, find fault with the same entries.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "platform/files.h"
+#include "support/cmp_builder.h"
+#include "support/kmcmp_runner.h"
+#include "support/run_program.h"
+#include "support/temp_dir.h"
+#include "textfile/po.h"
+
+namespace {
+
+// Record, source, translation (Windows-1251; "" leaves it untranslated), and
+// what the checks must find in it.
+struct Planted {
+  const char* source;
+  const char* translation;
+  const char* found;  // "key severity", or "" for nothing
+};
+
+const Planted kPlanted[] = {
+    {"You have %s", "\xD3 \xE2\xE0\xF1", "format error"},              // %s dropped
+    {"%d of %s", "%s \xE8\xE7 %d", "format error"},                    // %d and %s swapped
+    {"%d gold", "%d \xE7\xEE\xEB\xEE\xF2\xE0 %d", "format error"},     // a %d added
+    {"+%d%% XP", "+%d%XP", "format error"},                            // a %% dropped
+    {"%d%% sure", "%d%% \xF3\xE2\xE5\xF0\xE5\xED", ""},                // a %% kept
+    {"%1$s has %2$d", "%2$d \xF3 %1$s", ""},                           // reordered by position
+    {"Two words", "\xC4\xE2\xE0\nslova", "control error"},             // a line break
+    {" indented", "\xEE\xF2\xF1\xF2\xF3\xEF", "spaces warning"},       // the leading space lost
+    {"Long text", "\xC4\xEB\xE8\xED\xED\xFB\xE9 \xF2\xE5\xEA\xF1\xF2 \xEE\xF7\xE5\xED\xFC!!!",
+     "length error"},                                                  // 22 bytes, over 20
+    {"Hedgehog", "\xA8\xE6\xE8\xEA", "charset warning"},               // 'Ё' no font draws
+    {"Untranslated one", "", ""},
+    {"Shield", "\xD9\xE8\xF2", ""},
+};
+constexpr std::size_t kRecords = std::size(kPlanted);
+
+// "record key severity" of each line a check printed.
+std::multiset<std::string> FoundIn(const std::string& out) {
+  std::multiset<std::string> found;
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);) {
+    std::size_t at = line.find(": record ");
+    if (at == std::string::npos) continue;
+    std::size_t number = at + 9, colon = line.find(": ", number);
+    std::size_t key = line.find('[', colon), keyEnd = line.find(']', key);
+    std::string severity = line.substr(colon + 2, line.find(':', colon + 2) - colon - 2);
+    found.insert(line.substr(number, colon - number) + " " +
+                 line.substr(key + 1, keyEnd - key - 1) + " " + severity);
+  }
+  return found;
+}
+
+class KmcmpCheckTest : public testing::Test {
+ protected:
+  KmcmpCheckTest() {
+    CmpBuilder file;
+    for (const Planted& p : kPlanted) file.Word(0x80000000u).Record(p.source);
+    table = dir.Write("fixture.cmp", file.Get());
+    // The font's characters: ASCII and Cyrillic but 'Ё' and 'ё'.
+    std::string characters;
+    for (char32_t c = 0x20; c < 0x7F; ++c) characters += static_cast<char>(c);
+    characters += "\n";
+    for (char32_t c = 0x410; c <= 0x44F; ++c) AppendUtf8(characters, c);
+    charset = dir.Write("font.txt", characters);
+  }
+
+  static std::string Utf8(const char* cp1251) { return TCodePage::Default().ToUtf8(cp1251); }
+  static std::string Translated(std::size_t i) {
+    return *kPlanted[i].translation != '\0' ? kPlanted[i].translation : kPlanted[i].source;
+  }
+  static std::string PoString(const std::string& utf8) {
+    std::string out = "\"";
+    for (char c : utf8) out += c == '\n' ? std::string("\\n") : c == '"' ? "\\\"" : std::string(1, c);
+    return out + "\"";
+  }
+
+  // The translation as a text file (a tab for the line break, which no line
+  // holds), a PO file and a CSV table.
+  std::string TextFile() {
+    std::string text;
+    for (std::size_t i = 0; i < kRecords; ++i) {
+      std::string line = Translated(i);
+      for (char& c : line) c = c == '\n' ? '\t' : c;
+      text += line + "\r\n";
+    }
+    return dir.Write("t.txt", text);
+  }
+  std::string PoFile() {
+    std::string po = "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n";
+    for (const Planted& p : kPlanted) {
+      po += "\nmsgid " + PoString(Utf8(p.source)) + "\nmsgstr " + PoString(Utf8(p.translation)) +
+            "\n";
+    }
+    return dir.Write("t.po", po);
+  }
+  std::string CsvFile() {
+    std::string csv = "location,source,target\n";
+    for (std::size_t i = 0; i < kRecords; ++i) {
+      csv += "fixture.cmp:" + std::to_string(i + 1) + ",\"" + Utf8(kPlanted[i].source) + "\",\"" +
+             Utf8(kPlanted[i].translation) + "\"\n";
+    }
+    return dir.Write("t.csv", csv);
+  }
+
+  Result Check(const std::string& translation) {
+    return Kmcmp({"check", table, translation, "--count", std::to_string(kRecords),
+                  "--max-length", "20", "--charset", charset});
+  }
+
+  static std::multiset<std::string> PlantedFaults() {
+    std::multiset<std::string> planted;
+    for (std::size_t i = 0; i < kRecords; ++i) {
+      if (*kPlanted[i].found != '\0') planted.insert(std::to_string(i + 1) + " " + kPlanted[i].found);
+    }
+    return planted;
+  }
+
+  TempDir dir;
+  std::string table, charset;
+};
+
+TEST_F(KmcmpCheckTest, FindsThePlantedFaultsAndNoOthersInEachForm) {
+  for (const std::string& translation : {TextFile(), PoFile(), CsvFile()}) {
+    SCOPED_TRACE(translation);
+    Result r = Check(translation);
+    EXPECT_EQ(r.status, 1);  // errors
+    EXPECT_EQ(FoundIn(r.out), PlantedFaults()) << r.out;
+    EXPECT_NE(r.out.find("\n6 errors and 2 warnings in 8 of 12 records; 1 untranslated\n"),
+              std::string::npos)
+        << r.out;
+  }
+}
+
+TEST_F(KmcmpCheckTest, NamesEachFindingWhereItsTranslationStands) {
+  std::string po = PoFile();
+  Result r = Check(po);
+  // The msgstr lines: the header takes two, each entry three.
+  EXPECT_NE(r.out.find(po + ":5: record 1: error: [format] the source has %s; the translation has "
+                            "none\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find(po + ":8: record 2: error: [format] the source has %d then %s; the "
+                            "translation has %s then %d\n"),
+            std::string::npos);
+  EXPECT_NE(r.out.find(po + ":23:12: record 7: error: [control] a line break (\\n) cannot be "
+                            "stored"),
+            std::string::npos);
+  EXPECT_NE(r.out.find(po + ":26: record 8: warning: [spaces] the source begins with 1 space; the "
+                            "translation with none\n"),
+            std::string::npos);
+  EXPECT_NE(r.out.find(po + ":29: record 9: error: [length] the translation is 22 bytes, more "
+                            "than the 20 the game holds\n"),
+            std::string::npos);
+  EXPECT_NE(r.out.find(po + ":32: record 10: warning: [charset] '\xD0\x81' (U+0401) is not among "
+                            "the characters of '" +
+                            charset + "'\n"),
+            std::string::npos);
+  // Clean: nothing but the summary, and exit 0.
+  Result clean = Kmcmp({"check", table, dir.Write("clean.txt", ""), "--count", "12"});
+  EXPECT_EQ(clean.status, 0);
+  EXPECT_EQ(clean.out, "0 errors and 0 warnings in 0 of 12 records; 12 untranslated\n");
+}
+
+TEST_F(KmcmpCheckTest, ImportStopsAtTheErrorsUnlessToldToSkipThem) {
+  std::string out = dir.Write("out.cmp", "previous");
+  std::string po = PoFile();
+  Result r = Kmcmp({"import", table, po, "--count", "12", "-o", out, "--max-length", "20"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(platform::ReadWholeFile(out), "previous");
+  EXPECT_NE(r.err.find("nothing written: "), std::string::npos) << r.err;
+
+  // Without the line break, and with the format and length checks skipped, it goes on.
+  std::string text = TextFile();
+  r = Kmcmp({"import", table, text, "--count", "12", "-o", out, "--skip-check",
+             "format,length,control", "--force"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err.find("[format]"), std::string::npos);
+  EXPECT_NE(r.err.find("[spaces]"), std::string::npos);  // warnings are told still
+}
+
+#ifndef _WIN32
+// The PO file kmcmp exports with the translation, c-format flags and all.
+std::string ExportPo(const TempDir& dir, const std::string& table, const std::string& text) {
+  std::string po = dir.File("oracle.po");
+  Result r = Kmcmp({"export", table, "--count", "12", "-o", po, "--translation", text,
+                    "--language", "ru"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  return po;
+}
+
+// The records of the entries at `lines` (their msgstr lines) of `po`.
+std::set<std::uint32_t> RecordsAt(const std::string& po, const std::set<std::size_t>& lines) {
+  TFindings findings;
+  std::set<std::uint32_t> records;
+  for (const TEntry& entry :
+       ReadPo(platform::ReadWholeFile(po), po, TCodePage::Default(), findings)) {
+    if (!lines.contains(entry.translationLine)) continue;
+    for (std::size_t i = 0; i < kRecords; ++i) {
+      if (entry.source == kPlanted[i].source) records.insert(static_cast<std::uint32_t>(i + 1));
+    }
+  }
+  return records;
+}
+
+std::set<std::uint32_t> FormatFaults(const std::string& out) {
+  std::set<std::uint32_t> records;
+  for (const std::string& found : FoundIn(out)) {
+    if (found.find(" format ") != std::string::npos) records.insert(std::stoul(found));
+  }
+  return records;
+}
+
+TEST_F(KmcmpCheckTest, MsgfmtFindsFaultWithTheSameFormatsAsTheFormatCheck) {
+  std::string po = ExportPo(dir, table, TextFile());
+  EXPECT_NE(platform::ReadWholeFile(po).View().find("#, c-format\nmsgid \"You have %s\""),
+            std::string::npos);
+  ProgramResult msgfmt = RunProgram("/usr/bin/msgfmt", {"-c", "-o", "/dev/null", po});
+  EXPECT_NE(msgfmt.status, 0);
+  std::set<std::size_t> lines;
+  std::istringstream said(msgfmt.err);
+  for (std::string line; std::getline(said, line);) {
+    if (line.starts_with(po + ":")) lines.insert(std::stoul(line.substr(po.size() + 1)));
+  }
+  EXPECT_EQ(RecordsAt(po, lines), FormatFaults(Check(po).out)) << msgfmt.err;
+  EXPECT_EQ(FormatFaults(Check(po).out), (std::set<std::uint32_t>{1, 2, 3, 4}));
+}
+
+TEST_F(KmcmpCheckTest, PofilterFlagsTheSameEntriesAsTheFormatCheck) {
+  std::string po = ExportPo(dir, table, TextFile());
+  std::string flagged = dir.File("flagged.po");
+  ProgramResult pofilter = RunProgram("/usr/bin/pofilter", {"-t", "printf", po, flagged});
+  ASSERT_EQ(pofilter.status, 0) << pofilter.err;
+  TFindings findings;
+  std::set<std::uint32_t> records;
+  for (const TEntry& entry :
+       ReadPo(platform::ReadWholeFile(flagged), flagged, TCodePage::Default(), findings)) {
+    if (entry.source.empty()) continue;
+    for (std::size_t i = 0; i < kRecords; ++i) {
+      if (entry.source == kPlanted[i].source) records.insert(static_cast<std::uint32_t>(i + 1));
+    }
+  }
+  EXPECT_EQ(records, FormatFaults(Check(po).out));
+}
+#endif
+
+}  // namespace
