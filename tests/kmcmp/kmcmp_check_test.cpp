@@ -26,17 +26,17 @@ struct Planted {
 };
 
 const Planted kPlanted[] = {
-    {"You have %s", "\xD3 \xE2\xE0\xF1", "format error"},              // %s dropped
-    {"%d of %s", "%s \xE8\xE7 %d", "format error"},                    // %d and %s swapped
-    {"%d gold", "%d \xE7\xEE\xEB\xEE\xF2\xE0 %d", "format error"},     // a %d added
-    {"+%d%% XP", "+%d%XP", "format error"},                            // a %% dropped
-    {"%d%% sure", "%d%% \xF3\xE2\xE5\xF0\xE5\xED", ""},                // a %% kept
-    {"%1$s has %2$d", "%2$d \xF3 %1$s", ""},                           // reordered by position
-    {"Two words", "\xC4\xE2\xE0\nslova", "control error"},             // a line break
-    {" indented", "\xEE\xF2\xF1\xF2\xF3\xEF", "spaces warning"},       // the leading space lost
+    {"You have %s", "\xD3 \xE2\xE0\xF1", "format error"},           // %s dropped
+    {"%d of %s", "%s \xE8\xE7 %d", "format error"},                 // %d and %s swapped
+    {"%d gold", "%d \xE7\xEE\xEB\xEE\xF2\xE0 %d", "format error"},  // a %d added
+    {"+%d%% XP", "+%d%XP", "format error"},                         // a %% dropped
+    {"%d%% sure", "%d%% \xF3\xE2\xE5\xF0\xE5\xED", ""},             // a %% kept
+    {"%1$s has %2$d", "%2$d \xF3 %1$s", ""},                        // reordered by position
+    {"Two words", "\xC4\xE2\xE0\nslova", "control error"},          // a line break
+    {" indented", "\xEE\xF2\xF1\xF2\xF3\xEF", "spaces warning"},    // the leading space lost
     {"Long text", "\xC4\xEB\xE8\xED\xED\xFB\xE9 \xF2\xE5\xEA\xF1\xF2 \xEE\xF7\xE5\xED\xFC!!!",
-     "length error"},                                                  // 22 bytes, over 20
-    {"Hedgehog", "\xA8\xE6\xE8\xEA", "charset warning"},               // 'Ё' no font draws
+     "length error"},                                     // 22 bytes, over 20
+    {"Hedgehog", "\xA8\xE6\xE8\xEA", "charset warning"},  // 'Ё' no font draws
     {"Untranslated one", "", ""},
     {"Shield", "\xD9\xE8\xF2", ""},
 };
@@ -78,7 +78,8 @@ class KmcmpCheckTest : public testing::Test {
   }
   static std::string PoString(const std::string& utf8) {
     std::string out = "\"";
-    for (char c : utf8) out += c == '\n' ? std::string("\\n") : c == '"' ? "\\\"" : std::string(1, c);
+    for (char c : utf8)
+      out += c == '\n' ? std::string("\\n") : c == '"' ? "\\\"" : std::string(1, c);
     return out + "\"";
   }
 
@@ -111,14 +112,15 @@ class KmcmpCheckTest : public testing::Test {
   }
 
   Result Check(const std::string& translation) {
-    return Kmcmp({"check", table, translation, "--count", std::to_string(kRecords),
-                  "--max-length", "20", "--charset", charset});
+    return Kmcmp({"check", table, translation, "--count", std::to_string(kRecords), "--max-length",
+                  "20", "--charset", charset});
   }
 
   static std::multiset<std::string> PlantedFaults() {
     std::multiset<std::string> planted;
     for (std::size_t i = 0; i < kRecords; ++i) {
-      if (*kPlanted[i].found != '\0') planted.insert(std::to_string(i + 1) + " " + kPlanted[i].found);
+      if (*kPlanted[i].found != '\0')
+        planted.insert(std::to_string(i + 1) + " " + kPlanted[i].found);
     }
     return planted;
   }
@@ -159,9 +161,10 @@ TEST_F(KmcmpCheckTest, NamesEachFindingWhereItsTranslationStands) {
   EXPECT_NE(r.out.find(po + ":29: record 9: error: [length] the translation is 22 bytes, more "
                             "than the 20 the game holds\n"),
             std::string::npos);
-  EXPECT_NE(r.out.find(po + ":32: record 10: warning: [charset] '\xD0\x81' (U+0401) is not among "
-                            "the characters of '" +
-                            charset + "'\n"),
+  EXPECT_NE(r.out.find(po +
+                       ":32: record 10: warning: [charset] '\xD0\x81' (U+0401) is not among "
+                       "the characters of '" +
+                       charset + "'\n"),
             std::string::npos);
   // Clean: nothing but the summary, and exit 0.
   Result clean = Kmcmp({"check", table, dir.Write("clean.txt", ""), "--count", "12"});
@@ -190,8 +193,8 @@ TEST_F(KmcmpCheckTest, ImportStopsAtTheErrorsUnlessToldToSkipThem) {
 // The PO file kmcmp exports with the translation, c-format flags and all.
 std::string ExportPo(const TempDir& dir, const std::string& table, const std::string& text) {
   std::string po = dir.File("oracle.po");
-  Result r = Kmcmp({"export", table, "--count", "12", "-o", po, "--translation", text,
-                    "--language", "ru"});
+  Result r = Kmcmp(
+      {"export", table, "--count", "12", "-o", po, "--translation", text, "--language", "ru"});
   EXPECT_EQ(r.status, 0) << r.err;
   return po;
 }

@@ -1,0 +1,265 @@
+// A translation is never lost on its way in: carried from one version of a
+// table to the next by text, whichever route translators take (kmcmp's own
+// PO and CSV files, gettext's msgmerge, Translate Toolkit's po2csv, csv2po,
+// po2xliff and xliff2po, a translated table), and read from the files other
+// systems write (decomposed letters, UTF-16, other code pages).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <regex>
+
+#include "platform/files.h"
+#include "support/cmp_builder.h"
+#include "support/kmcmp_runner.h"
+#include "support/run_program.h"
+#include "support/sample_tables.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using Texts = std::vector<std::string>;
+
+std::string TableOf(const Texts& texts) {
+  CmpBuilder file;
+  for (const std::string& text : texts) file.Word(0x80000001u).Record(text);
+  return file.Get();
+}
+
+// Version 1: 25 records; "Sword" at records 1, 2 and 10 is translated two
+// ways. Version 2: two records more at the top, record 20 gone, record 15's
+// text changed.
+class KmcmpCarryTest : public testing::Test {
+ protected:
+  KmcmpCarryTest() {
+    for (int i = 1; i <= 25; ++i) {
+      v1.push_back("Item " + std::to_string(i));
+      ru.push_back("\xCF\xF0\xE5\xE4\xEC\xE5\xF2 " + std::to_string(i));  // "Предмет N"
+    }
+    v1[0] = v1[1] = v1[9] = "Sword";
+    ru[0] = ru[9] = "\xCC\xE5\xF7";          // "Меч"
+    ru[1] = "\xCA\xEB\xE8\xED\xEE\xEA";      // "Клинок"
+    v2 = {"New A", "New B"};
+    for (int i = 0; i < 25; ++i) {
+      if (i == 19) continue;
+      v2.push_back(i == 14 ? "Item 15 changed" : v1[static_cast<std::size_t>(i)]);
+    }
+    // What version 2 must carry: every unchanged text its translation, in order.
+    expected = v2;
+    for (std::size_t j = 2; j < v2.size(); ++j) {
+      std::size_t i = j - 2 + (j - 2 >= 19 ? 1 : 0);  // its record in version 1
+      if (i != 14) expected[j] = ru[i];
+    }
+    table1 = dir.Write("itemgen1.cmp", TableOf(v1));
+    table2 = dir.Write("itemgen.cmp", TableOf(v2));
+    translation1 = dir.Write("ru1.txt", CrLfLines(ru));
+  }
+
+  // Version 2 with the translations `carried` gives it, imported and read back.
+  Texts ImportInto2(const std::string& carried, std::vector<std::string> more = {}) {
+    std::string out = dir.File("out.cmp");
+    std::vector<std::string> args{"import", table2, carried, "--count", "26", "-o", out};
+    args.insert(args.end(), more.begin(), more.end());
+    last = Kmcmp(args);
+    EXPECT_EQ(last.status, 0) << last.err;
+    return last.status == 0 ? TextsIn(platform::ReadWholeFile(out), 26) : Texts{};
+  }
+  std::string Po1(bool perRecord) {
+    std::string po = dir.File(perRecord ? "per-record.po" : "grouped.po");
+    std::vector<std::string> args{"export", table1, "--count", "25", "-o", po,
+                                  "--translation", translation1, "--language", "ru"};
+    if (perRecord) args.push_back("--per-record");
+    EXPECT_EQ(Kmcmp(args).status, 0);
+    return po;
+  }
+
+  TempDir dir;
+  Texts v1, ru, v2, expected;
+  std::string table1, table2, translation1;
+  Result last;
+};
+
+TEST_F(KmcmpCarryTest, ByKmcmpsOwnPoAndCsvFiles) {
+  EXPECT_EQ(ImportInto2(Po1(true)), expected);
+  EXPECT_EQ(ImportInto2(Po1(false)), expected);
+  std::string csv = dir.File("v1.csv");
+  ASSERT_EQ(Kmcmp({"export", table1, "--count", "25", "-o", csv, "--translation", translation1})
+                .status,
+            0);
+  EXPECT_EQ(ImportInto2(csv), expected);
+  EXPECT_NE(last.err.find("moved: record 1 is now record 3"), std::string::npos) << last.err;
+
+  // Carried straight into a new PO file, and imported from it.
+  std::string carried = dir.File("carried.po");
+  ASSERT_EQ(Kmcmp({"export", table2, "--count", "26", "-o", carried, "--translation", Po1(true)})
+                .status,
+            0);
+  EXPECT_EQ(ImportInto2(carried), expected);
+}
+
+TEST_F(KmcmpCarryTest, ByPoFilesWhoseContextsAreRecordNumbers) {
+  // As kmcmp wrote them before: msgctxt the record's number, from its reference.
+  std::string po(platform::ReadWholeFile(Po1(true)).View());
+  po = std::regex_replace(po, std::regex("#: itemgen1\\.cmp:(\\d+)\nmsgctxt \"#\\d+\""),
+                          "#: itemgen1.cmp:$1\nmsgctxt \"$1\"");
+  ASSERT_NE(po.find("msgctxt \"10\"\nmsgid \"Sword\""), std::string::npos);
+  EXPECT_EQ(ImportInto2(dir.Write("numbers.po", po)), expected);
+  // Every record after the two new ones moved; the texts of records 15 and 20 are gone.
+  EXPECT_NE(last.err.find("translated 23 of 26 records; 3 untranslated; 0 fuzzy not used; 2 stale "
+                          "entries; 23 moved\n"),
+            std::string::npos)
+      << last.err;
+  EXPECT_NE(last.err.find(": moved: record 2 is now record 4, and its translation goes with it"),
+            std::string::npos);
+}
+
+#ifndef _WIN32
+TEST_F(KmcmpCarryTest, ThroughGettextsMsgmerge) {
+  // The template made as the catalog was: an entry per record, each its text's occurrence.
+  std::string pot = dir.File("itemgen.pot"), merged = dir.File("merged.po");
+  ASSERT_EQ(Kmcmp({"export", table2, "--count", "26", "-o", pot, "--language", "ru",
+                   "--per-record"})
+                .status,
+            0);
+  ProgramResult merge =
+      RunProgram("/usr/bin/msgmerge", {"--quiet", "-o", merged, Po1(true), pot});
+  ASSERT_EQ(merge.status, 0) << merge.err;
+  // msgmerge keeps every unchanged text exact, "Sword" in its three occurrences too;
+  // the changed one is at most a fuzzy guess, not used.
+  EXPECT_EQ(ImportInto2(merged), expected);
+  EXPECT_NE(last.err.find("translated 23 of 26 records; 3 untranslated"), std::string::npos)
+      << last.err;
+
+  // One entry per text, and a template so: the texts translated one way stay exact.
+  ASSERT_EQ(Kmcmp({"export", table2, "--count", "26", "-o", pot, "--language", "ru"}).status, 0);
+  ASSERT_EQ(RunProgram("/usr/bin/msgmerge", {"--quiet", "-o", merged, Po1(false), pot}).status, 0);
+  Texts imported = ImportInto2(merged);
+  for (std::size_t j : {4u, 5u, 20u, 25u}) EXPECT_EQ(imported[j], expected[j]) << j;
+}
+
+TEST_F(KmcmpCarryTest, ThroughTranslateToolkitsConverters) {
+  std::string po = Po1(false), csv = dir.File("po2csv.csv"), back = dir.File("csv2po.po");
+  std::string xliff = dir.File("t.xlf"), fromXliff = dir.File("xliff2po.po");
+  // po2csv lists several places in one cell, and doubles backslashes.
+  ASSERT_EQ(RunProgram("/usr/bin/po2csv", {po, csv}).status, 0);
+  EXPECT_EQ(ImportInto2(csv), expected);
+  // csv2po and xliff2po make contexts of the places: "itemgen1.cmp:2".
+  ASSERT_EQ(RunProgram("/usr/bin/csv2po", {csv, back}).status, 0);
+  EXPECT_NE(platform::ReadWholeFile(back).View().find("msgctxt \"itemgen1.cmp:"), std::string::npos);
+  EXPECT_EQ(ImportInto2(back), expected);
+  ASSERT_EQ(RunProgram("/usr/bin/po2xliff", {Po1(true), xliff}).status, 0);
+  ASSERT_EQ(RunProgram("/usr/bin/xliff2po", {xliff, fromXliff}).status, 0);
+  EXPECT_EQ(ImportInto2(fromXliff), expected);
+}
+
+TEST_F(KmcmpCarryTest, ReadsBackslashesPo2csvDoubledAndSaysSoOnce) {
+  Texts paths{"C:\\games\\kelmaris", "Shield"};
+  std::string table = dir.Write("paths-itemgen.cmp", TableOf(paths));
+  std::string csv = dir.Write("paths.csv",
+                              "\"location\",\"source\",\"target\"\n"
+                              "\"paths-itemgen.cmp:1\",\"C:\\\\games\\\\kelmaris\",\"D:\\\\igry\"\n");
+  Result r = Kmcmp({"import", table, csv, "--count", "2", "-o", dir.File("out.cmp")});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(TextsIn(platform::ReadWholeFile(dir.File("out.cmp")), 2), (Texts{"D:\\igry", "Shield"}));
+  EXPECT_NE(r.err.find("writes a backslash as two (as po2csv does)"), std::string::npos) << r.err;
+}
+
+TEST_F(KmcmpCarryTest, WritesPoFilesPolibReadsAsTheyAre) {
+  std::string po = Po1(true);
+  ProgramResult r = RunProgram(
+      "/usr/bin/python3",
+      {"-c",
+       "import polib, sys\n"
+       "p = polib.pofile(sys.argv[1])\n"
+       "print(len(p), sum(1 for e in p if e.msgctxt), p.metadata['Language'])\n"
+       "p.save(sys.argv[2])\n",
+       po, dir.File("saved.po")});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "25 25 ru\n");
+  EXPECT_EQ(ImportInto2(dir.File("saved.po")), expected);
+}
+
+#endif
+
+TEST_F(KmcmpCarryTest, ByATranslatedTableAndTheOneItWasTranslatedFrom) {
+  std::string translated = dir.File("RU1.CMP");  // any case: a table, never a text file
+  ASSERT_EQ(Kmcmp({"import", table1, translation1, "--count", "25", "-o", translated}).status, 0);
+  Result r = Kmcmp({"export", table2, "--count", "26", "-o", "-", "--translation", translated,
+                    "--translation-source", table1});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, CrLfLines(expected));
+
+  // Without the original, only a table of the same record count is taken.
+  r = Kmcmp({"export", table2, "--count", "26", "-o", "-", "--translation", translated});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "kmcmp: cannot read '" + translated +
+                       "': it has 25 records and '" + table2 +
+                       "' has 26, so it is the translation of another version: give the table it "
+                       "was translated from with --translation-source, so that texts can be "
+                       "matched\n");
+}
+
+TEST_F(KmcmpCarryTest, SaysATableAlreadyHoldsTheTranslation) {
+  // The README's own "import itemgen.cmp itemgen.po -o itemgen.cmp", done twice.
+  std::string po = Po1(false), table = dir.File("translated-itemgen.cmp");
+  ASSERT_EQ(Kmcmp({"import", table1, po, "--count", "25", "-o", table}).status, 0);
+  Result again = Kmcmp({"import", table, po, "--count", "25", "-o", table});
+  EXPECT_EQ(again.status, 0);
+  EXPECT_NE(again.err.find("it is translated already; import into the original table"),
+            std::string::npos)
+      << again.err;
+  EXPECT_EQ(again.err.find("stale entry:"), std::string::npos) << again.err;
+  EXPECT_EQ(Kmcmp({"import", table, po, "--count", "25", "-o", table, "--strict"}).status, 1);
+}
+
+TEST_F(KmcmpCarryTest, ReadsTheTextOfOtherSystems) {
+  Texts lines = v1;
+  lines[3] = "\xE9\xEE\xE4";  // "йод" in Windows-1251
+  // macOS editors write "й" as и and a combining breve: composed, it converts and matches.
+  std::string decomposed = "\xD0\xB8\xCC\x86\xD0\xBE\xD0\xB4";
+  Texts imported = ImportInto2(dir.Write("nfd.po", "msgid \"Item 4\"\nmsgstr \"" + decomposed + "\"\n"));
+  EXPECT_EQ(imported[5], lines[3]);
+
+  // Notepad's "Unicode": UTF-16 with its mark.
+  std::string wide;
+  for (char32_t c : std::u32string{U'\xFEFF', U'N', U'e', U'w', U' ', U'A', U'\r', U'\n', U'\x439',
+                                   U'\x43E', U'\x434', U'\r', U'\n'}) {
+    wide += static_cast<char>(c & 0xFF);
+    wide += static_cast<char>(c >> 8);
+  }
+  imported = ImportInto2(dir.Write("unicode.txt", wide));
+  EXPECT_EQ(imported[1], "\xE9\xEE\xE4");
+
+  // A CSV saved in Windows-1251: one error with the way out, then read as told.
+  std::string csv = dir.Write("cp1251.csv", "location,source,target\nitemgen.cmp:1,New A,\xCC\xE5\xF7\n"
+                                            "itemgen.cmp:2,New B,\xD9\xE8\xF2\n");
+  Result r = Kmcmp({"import", table2, csv, "--count", "26", "-o", dir.File("out.cmp")});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "kmcmp: " + csv +
+                       ":2:21: this is no UTF-8, as a CSV table must be: save it as UTF-8 (\"CSV "
+                       "UTF-8\" in Excel, \"Unicode (UTF-8)\" in LibreOffice, \"UTF-8\" in "
+                       "Notepad), or read it in its code page (kmcmp: --input-codepage 1251)\n");
+  imported = ImportInto2(csv, {"--input-codepage", "1251"});
+  EXPECT_EQ(imported[0], "\xCC\xE5\xF7");
+}
+
+TEST_F(KmcmpCarryTest, TellsTwentyPlacesOfAFileAndHowManyMore) {
+  std::string text;
+  for (int i = 0; i < 30; ++i) text += "\xE2\x98\x83\r\n";  // a snowman no code page holds
+  Result r = Kmcmp({"import", table2, dir.Write("snow.txt", text), "--format", "utf8", "--count",
+                    "26", "-o", dir.File("out.cmp")});
+  EXPECT_EQ(r.status, 1);
+  std::size_t lines = std::count(r.err.begin(), r.err.end(), '\n');
+  EXPECT_EQ(lines, 21u) << r.err;
+  EXPECT_NE(r.err.find("kmcmp: and 10 more\n"), std::string::npos);
+}
+
+TEST_F(KmcmpCarryTest, RefusesTwoEntriesForOneRecordNamingBothLines) {
+  std::string po = dir.Write("twice.po", "msgid \"Item 3\"\nmsgstr \"a\"\n\nmsgid \"Item 3\"\nmsgstr \"b\"\n");
+  Result r = Kmcmp({"import", table2, po, "--count", "26", "-o", dir.File("out.cmp")});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "kmcmp: " + po +
+                       ":4: this entry has the source of the one at line 1; one of them would be "
+                       "lost: keep one\n");
+}
+
+}  // namespace
