@@ -97,7 +97,8 @@ class THeadlessUi : public TUiBackend {
   TAnswer ShowMessage(TForm& owner, const std::string& text, TMessageIcon icon,
                       TMessageButtons buttons) override;
   void RunModal(TForm& dialog, TForm& owner) override;
-  void PostClose(TForm&) override { ++closeRequests; }
+  // As the close box does: asks the form, and counts the requests it lets through.
+  void PostClose(TForm& form) override { CloseBox(form); }
   void OpenLink(TForm&, const std::string& link) override { links.push_back(link); }
   void RunLoop(TForm& form) override;
 

@@ -85,6 +85,49 @@ TMainForm& NewMainForm() {
   main.ExitButton->OnClick = bind(&TMainForm::ExitClick);
   main.ExportStringsButton->OnClick = bind(&TMainForm::ExportStringsClick);
 
+  // Added to the six buttons: editing, keys, the close question, dropped files.
+  main.StringListBox->OnDoubleClick = [&main](TListBox&, std::size_t line) { main.EditLine(line); };
+  main.StringListBox->OnKey = [&main](const TKey& key) {
+    if (key.code != kKeyReturn || key.ctrl || key.alt) return false;
+    main.EditLine(main.StringListBox->Current());
+    return true;
+  };
+  form.OnKey = [&main](const TKey& key) {
+    if (key.code == kKeyF3 && !key.ctrl && !key.alt) {
+      main.FindNextClick();
+      return true;
+    }
+    if (!key.ctrl || key.alt || key.shift) return false;
+    switch (key.code) {
+      case 'O':
+        main.OpenFileButton->Click();
+        return true;
+      case 'S':
+        main.SaveFileButton->Click();
+        return true;
+      case 'E':
+        main.ExportStringsButton->Click();
+        return true;
+      case 'I':
+        main.ImportStringsButton->Click();
+        return true;
+      case 'F':
+        main.FindClick();
+        return true;
+      case 'U':
+        main.NextUntranslatedClick();
+        return true;
+      default:
+        return false;
+    }
+  };
+  form.OnCloseQuery = [&main] { return main.KeepEdits(); };
+  form.AcceptsFiles = true;
+  form.OnDropFiles = [&main](const std::vector<std::string>& paths) {
+    if (!paths.empty() && main.KeepEdits()) main.OpenPath(paths.front(), 1);
+  };
+  form.Focused = main.StringListBox;
+
   // The window system creates the window as the steps above describe it,
   // centres it on the primary screen and fixes its size.
   form.CanResize = false;
@@ -102,6 +145,12 @@ void TMainForm::MailMeClick(TControl*) {
 }
 
 void TMainForm::ExitClick(TControl*) { Form->PostClose(); }
+
+TCheckOptions TMainForm::CheckOptions() {
+  TCheckOptions checks;
+  checks.codePage = TextOptions().codePage;
+  return checks;
+}
 
 TTextOptions TMainForm::TextOptions() {
   TTextOptions options;

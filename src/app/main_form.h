@@ -49,6 +49,24 @@ class TMainForm : public TObject {
   void MailMeClick(TControl* sender);
   void ExitClick(TControl* sender);
 
+  // Opens `path` as Open file does once its dialog has returned it with
+  // `filterIndex`: for a file named at start or dropped onto the window.
+  void OpenPath(const std::string& path, std::int32_t filterIndex);
+  // Save file's work after its dialog: true when the table was written.
+  bool SaveTo(const std::string& path);
+  // Before the edits made here are dropped: asks "Save changes to NAME?".
+  // True to go on (saved, or No); false to stay (Cancel, or the save did not
+  // happen). True at once when there are no such edits.
+  bool KeepEdits();
+
+  // The edit dialog for line i (Enter or a double click on it).
+  void EditLine(std::size_t i);
+  // Ctrl+U: the next untranslated line after the current one, in its edit dialog.
+  void NextUntranslatedClick();
+  // Ctrl+F: the Find dialog; F3: the next match of the last search.
+  void FindClick();
+  void FindNextClick() { FindNext(*Form); }
+
   // Runs a command's body; a file error it raises is shown in a message box
   // owned by the main window, and the program goes on.
   void RunCommand(const std::function<void()>& body);
@@ -58,8 +76,22 @@ class TMainForm : public TObject {
   void ShowFindings(const std::string& report, const TFindings& findings);
 
   // How the window writes and reads text files: in the code page its list
-  // shows, and named as this program.
+  // shows, and named as this program; and how it checks translations.
   static TTextOptions TextOptions();
+  static TCheckOptions CheckOptions();
+
+ private:
+  // Takes `utf8`, typed for line i, as the line's new text when it can be
+  // one, after asking where it must (in boxes owned by `asker`, the dialog
+  // open): false, having said why, when not.
+  bool AcceptEdit(std::size_t i, const std::string& utf8, TForm& asker);
+  // The next match of the last search, telling of none in a box owned by `asker`.
+  void FindNext(TForm& asker);
+  // Shows the translation's line i in the list, selected alone and in view.
+  void ShowLine(std::size_t i);
+
+  std::string findWhat_;  // the last search, UTF-8
+  bool findMatchCase_ = false;
 };
 
 // Builds the main window, its controls and dialogs (hidden; the run loop shows

@@ -567,8 +567,10 @@ class TWin32Ui final : public TUiBackend {
     style |= buttons == TMessageButtons::YesNo         ? MB_YESNO
              : buttons == TMessageButtons::YesNoCancel ? MB_YESNOCANCEL
                                                        : MB_OK;
+    // Owned by the window open (a dialog's box by the dialog), titled as the program.
+    const std::string& title = Applet != nullptr ? Applet->Caption() : owner.Caption();
     int pressed = MessageBoxW(Hwnd(owner.Handle), platform::Wide(text).c_str(),
-                              platform::Wide(owner.Caption(), CP_ACP).c_str(), style);
+                              platform::Wide(title, CP_ACP).c_str(), style);
     switch (pressed) {
       case IDYES:
         return TAnswer::Yes;

@@ -1,6 +1,7 @@
 // "Import strings": puts the lines of a text file into the working texts from
 // the top, or a PO or CSV file's translations into the lines of their
-// records, and tells in one box what the import and a save would lose.
+// records, and tells in one box what the import, its checks and a save
+// would find.
 #include "app/main_form.h"
 #include "platform/files.h"
 #include "stringtable/progress.h"
@@ -13,8 +14,8 @@ void TMainForm::ImportStringsClick(TControl*) {
     const std::string path = ImportDialog->FileName;
     if (!platform::FileExists(path)) return;
     // The whole file is read before a line changes: a failed read changes nothing.
-    TImport imported =
-        Translation.Import(path, FormatOfFilter(ImportDialog->FilterIndex), TextOptions());
+    TImport imported = Translation.Import(path, FormatOfFilter(ImportDialog->FilterIndex),
+                                          TextOptions(), CheckOptions());
     for (std::size_t i = 0; i < imported.linesFromTop; ++i) {
       StringListBox->SetLine(i, Translation.Line(i));
     }

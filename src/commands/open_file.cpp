@@ -1,4 +1,5 @@
-// "Open file": reads a .cmp file and lists one line per string record.
+// "Open file": reads a .cmp file and lists one line per string record; and
+// the same for a file named at start or dropped onto the window.
 #include "app/main_form.h"
 #include "commands/bar_progress.h"
 #include "platform/files.h"
@@ -6,12 +7,18 @@
 
 void TMainForm::OpenFileClick(TControl*) {
   RunCommand([this] {
+    if (!KeepEdits()) return;
     if (!OpenDialog->Execute()) return;
-    const std::string path = OpenDialog->FileName;
+    OpenPath(OpenDialog->FileName, OpenDialog->FilterIndex);
+  });
+}
+
+void TMainForm::OpenPath(const std::string& path, std::int32_t filterIndex) {
+  RunCommand([&] {
     if (!platform::FileExists(path)) return;
 
     // The filter tells the kind, or under the first the file's name does.
-    const TKindRow* row = KindRowOfFilter(OpenDialog->FilterIndex);
+    const TKindRow* row = KindRowOfFilter(filterIndex);
     if (row == nullptr) return;  // a filter the dialog does not have
     std::optional<std::uint32_t> count = CountFor(*row, path);
     if (!count) {
@@ -43,4 +50,27 @@ void TMainForm::OpenFileClick(TControl*) {
       Form->Update();
     }
   });
+}
+
+bool TMainForm::KeepEdits() {
+  if (!Translation.HasUnsavedEdits()) return true;
+  switch (Form->Ask("Save changes to " + std::string(FileNameOf(Translation.OpenedFileName)) + "?",
+                    TMessageButtons::YesNoCancel)) {
+    case TAnswer::Yes: {
+      // As Save file does; on only when it saved.
+      bool saved = false;
+      RunCommand([&] {
+        SaveDialog->InitialDir = OpenDialog->InitialDir;
+        SaveDialog->FileName = Translation.OpenedFileName;
+        saved = SaveDialog->Execute() && SaveTo(SaveDialog->FileName);
+      });
+      return saved;
+    }
+    case TAnswer::No:
+      return true;
+    case TAnswer::Cancel:
+    case TAnswer::Ok:
+      return false;
+  }
+  return false;
 }

@@ -1,5 +1,6 @@
 // "Save file": writes the opened table with the working texts as its records'
-// texts, asking first when the new table would not read back as it is meant.
+// texts, asking first when the new table would not read back as it is meant
+// or the checks find errors in its texts.
 #include "app/main_form.h"
 #include "commands/bar_progress.h"
 
@@ -8,15 +9,31 @@ void TMainForm::SaveFileClick(TControl*) {
     SaveDialog->InitialDir = OpenDialog->InitialDir;
     SaveDialog->FileName = Translation.OpenedFileName;
     if (!SaveDialog->Execute()) return;
-    TBarProgress progress(*ProgressBar);
-    TFindings losses = Translation.SaveLosses(progress);
-    if (!losses.empty() &&
-        Form->Ask("The saved table would not read back as it is now.\n\n" +
-                      FindingsMessage("", losses) + "\n\nSave it anyway?",
-                  TMessageButtons::YesNo, TMessageIcon::Warning) != TAnswer::Yes) {
-      return;
-    }
-    // The file is replaced only once the new one is complete.
-    Translation.Save(SaveDialog->FileName, progress);
+    SaveTo(SaveDialog->FileName);
   });
+}
+
+bool TMainForm::SaveTo(const std::string& path) {
+  TBarProgress progress(*ProgressBar);
+  TFindings losses = Translation.SaveLosses(progress);
+  TFindings errors = Translation.Check(CheckOptions());
+  std::erase_if(errors, [](const TFinding& f) { return f.severity != TSeverity::Error; });
+  if (!losses.empty() || !errors.empty()) {
+    std::string question;
+    if (!losses.empty()) {
+      question += "The saved table would not read back as it is now.\n\n" +
+                  FindingsMessage("", losses) + "\n\n";
+    }
+    if (!errors.empty()) {
+      question += "The checks find errors that may break the game.\n\n" +
+                  FindingsMessage("", errors) + "\n\n";
+    }
+    if (Form->Ask(question + "Save it anyway?", TMessageButtons::YesNo, TMessageIcon::Warning) !=
+        TAnswer::Yes) {
+      return false;
+    }
+  }
+  // The file is replaced only once the new one is complete.
+  Translation.Save(path, progress);
+  return true;
 }

@@ -114,6 +114,22 @@ char32_t Composed(char32_t base, char32_t mark) {
              : 0;
 }
 
+// The lower-case letter of `c`, for the letters the three code pages hold:
+// Latin (with its accented letters) and Cyrillic.
+char32_t LowerOf(char32_t c) {
+  if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7) ||
+      (c >= 0x410 && c <= 0x42F)) {
+    return c + 0x20;
+  }
+  if (c >= 0x400 && c <= 0x40F) return c + 0x50;  // Ѐ to Џ: Ё, Ђ, Є, Ї, Ў ...
+  if (c == 0x178) return 0xFF;                    // Ÿ
+  // Latin Extended-A and Ґ: capital and small in pairs, the capital first.
+  bool pairedEven = (c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177) || c == 0x490;
+  bool pairedOdd = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
+  if ((pairedEven && c % 2 == 0) || (pairedOdd && c % 2 == 1)) return c + 1;
+  return c;
+}
+
 const TCodePage kCodePages[] = {
     {1250, kWindows1250.data()},
     {1251, kWindows1251.data()},
@@ -121,6 +137,22 @@ const TCodePage kCodePages[] = {
 };
 
 }  // namespace
+
+TCodePage::TCodePage(int number, const char16_t* high) : number_(number), high_(high) {
+  auto characterOf = [&](unsigned byte) -> char32_t {
+    return byte < 0x80 ? byte : high_[byte - 0x80];
+  };
+  for (unsigned byte = 0; byte < 256; ++byte) {
+    char32_t lower = LowerOf(characterOf(byte));
+    lower_[byte] = static_cast<unsigned char>(byte);
+    for (unsigned other = 0; other < 256 && lower != characterOf(byte); ++other) {
+      if (characterOf(other) == lower) {
+        lower_[byte] = static_cast<unsigned char>(other);
+        break;
+      }
+    }
+  }
+}
 
 const TCodePage* TCodePage::Find(int number) {
   for (const TCodePage& page : kCodePages) {

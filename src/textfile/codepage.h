@@ -4,6 +4,7 @@
 // back (Windows-1251's 0x98 is U+0098, its 0x88 the euro sign).
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -37,11 +38,16 @@ class TCodePage {
   // added to `bad` instead.
   void FromUtf8(std::string_view utf8, std::string& out, std::vector<TBad>& bad) const;
 
-  TCodePage(int number, const char16_t* high) : number_(number), high_(high) {}
+  // The byte of the lower-case letter of the letter `byte` stands for ('А'
+  // and 'а', 'Ё' and 'ё'), or `byte` itself: for matching without case.
+  unsigned char Lower(unsigned char c) const { return lower_[c]; }
+
+  TCodePage(int number, const char16_t* high);
 
  private:
   int number_;
   const char16_t* high_;  // the characters of bytes 0x80 to 0xFF
+  std::array<unsigned char, 256> lower_;
 };
 
 // Where a byte of a text stood in its file: 1-based line and column.

@@ -247,6 +247,50 @@ const std::string& TOpenTranslation::Encoded(TProgress& progress) {
   return *encoded_;
 }
 
+std::string TOpenTranslation::WouldBeLost(std::size_t i, std::string_view text) const {
+  std::string_view reason = UnreadableTextReason(text);
+  if (reason.empty()) return {};
+  // The reader steps on by words where the record was, so what follows it
+  // is read out of step: every record after it is lost or shifted.
+  const std::string shifted = i + 1 == RecordCount() ? "so the table would read as one record short"
+                              : i + 2 == RecordCount()
+                                  ? "so record " + std::to_string(i + 2) + " would shift"
+                                  : "so records " + std::to_string(i + 2) + " to " +
+                                        std::to_string(RecordCount()) + " would shift";
+  return LineName(i) + " " + std::string(reason) +
+         ": its string record will not be found when the file is read again, " + shifted;
+}
+
+std::optional<std::size_t> TOpenTranslation::NextUntranslated(std::size_t after) const {
+  const std::size_t count = RecordCount();
+  for (std::size_t k = 1; k <= count; ++k) {
+    std::size_t i = (after + k) % count;
+    if (IsUntranslated(i)) return i;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::size_t> TOpenTranslation::Find(std::string_view what, bool matchCase,
+                                                  std::size_t after,
+                                                  const TCodePage& codePage) const {
+  const std::size_t count = LineCount();
+  if (what.empty() || count == 0) return std::nullopt;
+  auto same = [&](char a, char b) {
+    return matchCase ? a == b
+                     : codePage.Lower(static_cast<unsigned char>(a)) ==
+                           codePage.Lower(static_cast<unsigned char>(b));
+  };
+  auto holds = [&](std::string_view text) {
+    return text.size() >= what.size() &&
+           std::search(text.begin(), text.end(), what.begin(), what.end(), same) != text.end();
+  };
+  for (std::size_t k = 1; k <= count; ++k) {
+    std::size_t i = (after + k) % count;
+    if (holds(Line(i)) || (i < RecordCount() && holds(Source(i)))) return i;
+  }
+  return std::nullopt;
+}
+
 std::string TOpenTranslation::LineName(std::size_t i) const {
   return (linesFromCatalog_ ? "the translation of record " : "line ") + std::to_string(i + 1);
 }
@@ -263,23 +307,12 @@ TFindings TOpenTranslation::SaveLosses(TProgress& progress) {
       continue;
     }
     changed = true;
-    std::string_view reason = UnreadableTextReason(Line(i));
-    if (reason.empty()) {
+    std::string lost = WouldBeLost(i, Line(i));
+    if (lost.empty()) {
       readable.push_back(i);
       continue;
     }
-    // The reader steps on by words where the record was, so what follows it
-    // is read out of step: every record after it is lost or shifted.
-    const std::string shifted =
-        i + 1 == RecordCount()   ? "so the table would read as one record short"
-        : i + 2 == RecordCount() ? "so record " + std::to_string(i + 2) + " would shift"
-                                 : "so records " + std::to_string(i + 2) + " to " +
-                                       std::to_string(RecordCount()) + " would shift";
-    findings.push_back({TFindingKind::Unreadable, i + 1,
-                        LineName(i) + " " + std::string(reason) +
-                            ": its string record will not be found when the file is read "
-                            "again, " +
-                            shifted});
+    findings.push_back({TFindingKind::Unreadable, i + 1, lost});
   }
   if (!changed) return findings;
 

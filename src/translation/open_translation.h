@@ -75,6 +75,21 @@ class TOpenTranslation {
 
   // Line i, a record's, takes `text` by hand. Precondition: i < RecordCount().
   void Edit(std::size_t i, std::string_view text);
+  // True when line i is a record's that no edit or import has given a
+  // translation and that holds its source.
+  bool IsUntranslated(std::size_t i) const {
+    return i < RecordCount() && !IsSet(i) && Line(i).data() == Source(i).data();
+  }
+  // The first untranslated line after line `after`, going round past the
+  // last (`after` itself last of all); none when every line is translated.
+  std::optional<std::size_t> NextUntranslated(std::size_t after) const;
+  // The first line after `after`, going round, whose text or source holds
+  // `what` (in `codePage`); without `matchCase`, in either case of its letters.
+  std::optional<std::size_t> Find(std::string_view what, bool matchCase, std::size_t after,
+                                  const TCodePage& codePage) const;
+  // Why line i with `text` would lose its record on the next Open ("line 3
+  // is empty: its string record will not be found..."), or "" when it would not.
+  std::string WouldBeLost(std::size_t i, std::string_view text) const;
 
   // Reads the text file `path` as `format` and sets the lines it gives: line
   // i from the top for a file of lines, the lines of the records a catalog

@@ -9,6 +9,7 @@
 // clang-format on
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "platform/files.h"
 #include "platform/wide.h"
 #include "stringtable/reader.h"
+#include "support/cmp_builder.h"
 #include "support/sample_tables.h"
 
 namespace {
@@ -93,10 +95,12 @@ HWND FindDialog(DWORD process, const std::string& title, HWND exclude = nullptr)
 
 class Program {
  public:
-  explicit Program(const std::string& exe) {
+  // Starts `exe`, with `argument` on its command line when given.
+  explicit Program(const std::string& exe, const std::string& argument = "") {
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     std::wstring command = L"\"" + platform::Wide(exe) + L"\"";
+    if (!argument.empty()) command += L" \"" + platform::Wide(argument) + L"\"";
     if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                         &startup, &process_)) {
       std::printf("cannot start %s: system error %lu\n", exe.c_str(), GetLastError());
@@ -195,6 +199,70 @@ class Program {
     return proposed;
   }
 
+  // A dialog of the program's own, a form with this caption, once it shows.
+  HWND WaitForForm(const std::string& caption, double seconds = 30) const {
+    return WaitFor<HWND>(
+        [&] {
+          HWND found = FindWindowA("KmtoolsForm", caption.c_str());
+          return found != nullptr && IsWindowVisible(found) ? found : nullptr;
+        },
+        seconds);
+  }
+  // The n-th child of `parent` of class `cls`, from 0.
+  static HWND Child(HWND parent, const char* cls, int n = 0) {
+    HWND child = nullptr;
+    do child = FindWindowExA(parent, child, cls, nullptr);
+    while (child != nullptr && n-- > 0);
+    return child;
+  }
+  // Double-clicks line `line` of the list with the mouse, as a user does.
+  void DoubleClickLine(int line) const {
+    SendMessageA(List(), LB_SETTOPINDEX, line, 0);
+    Idle();
+    RECT item{};
+    SendMessageA(List(), LB_GETITEMRECT, line, reinterpret_cast<LPARAM>(&item));
+    POINT at{item.left + 20, (item.top + item.bottom) / 2};
+    ClientToScreen(List(), &at);
+    SetForegroundWindow(window_);
+    SetCursorPos(at.x, at.y);
+    INPUT clicks[4] = {};
+    for (int i = 0; i < 4; ++i) {
+      clicks[i].type = INPUT_MOUSE;
+      clicks[i].mi.dwFlags = i % 2 == 0 ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
+    }
+    SendInput(4, clicks, sizeof(INPUT));
+  }
+  // Presses `key` on the keyboard, with Ctrl or Shift held when asked, in
+  // the window `to`, brought to the front first.
+  static void Press(HWND to, WORD key, bool ctrl = false, bool shift = false) {
+    SetForegroundWindow(to);
+    std::vector<INPUT> keys;
+    auto add = [&](WORD vk, bool up) {
+      INPUT input{};
+      input.type = INPUT_KEYBOARD;
+      input.ki.wVk = vk;
+      input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+      keys.push_back(input);
+    };
+    if (ctrl) add(VK_CONTROL, false);
+    if (shift) add(VK_SHIFT, false);
+    add(key, false);
+    add(key, true);
+    if (shift) add(VK_SHIFT, true);
+    if (ctrl) add(VK_CONTROL, true);
+    SendInput(static_cast<UINT>(keys.size()), keys.data(), sizeof(INPUT));
+  }
+  // The window of the program's that has the keyboard focus.
+  HWND Focus() const {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    GetGUIThreadInfo(GetWindowThreadProcessId(window_, nullptr), &info);
+    return info.hwndFocus;
+  }
+  // The list's current line and whether it alone is selected.
+  int Current() const { return static_cast<int>(SendMessageA(List(), LB_GETCARETINDEX, 0, 0)); }
+  int SelectedCount() const { return static_cast<int>(SendMessageA(List(), LB_GETSELCOUNT, 0, 0)); }
+
   // Closes the program's message box (titled with its caption) and returns its text, UTF-8.
   std::string AnswerMessageBox(int button = IDOK) const {
     HWND box = WaitFor<HWND>([&] { return FindDialog(Id(), kCaption); });
@@ -211,20 +279,24 @@ class Program {
   HWND window_ = nullptr;
 };
 
-// Asks the script that started the driver for a screenshot of the window, as
-// the X server shows it, frame included: writes the window's rectangle to
-// REQUEST and waits until REQUEST.done appears.
-bool Screenshot(HWND window, const std::string& request) {
+// Asks the script that started the driver for a screenshot NAME.png of the
+// window, as the X server shows it, frame included: writes the name and the
+// window's rectangle to REQUEST and waits until REQUEST.done appears.
+bool Screenshot(HWND window, const std::string& request, const std::string& name) {
   RECT r;
   GetWindowRect(window, &r);
-  std::string geometry = std::to_string(r.right - r.left) + "x" + std::to_string(r.bottom - r.top) +
-                         "+" + std::to_string(r.left) + "+" + std::to_string(r.top) + "\n";
+  std::string geometry = name + " " + std::to_string(r.right - r.left) + "x" +
+                         std::to_string(r.bottom - r.top) + "+" + std::to_string(r.left) + "+" +
+                         std::to_string(r.top) + "\n";
   try {
     platform::ReplaceFileContents(request, geometry);
   } catch (const platform::FileError&) {
     return false;
   }
-  return WaitFor<bool>([&] { return platform::FileExists(request + ".done"); });
+  bool done = WaitFor<bool>([&] { return platform::FileExists(request + ".done"); });
+  DeleteFileW(platform::Wide(request).c_str());
+  DeleteFileW(platform::Wide(request + ".done").c_str());
+  return done;
 }
 
 // The window as laid out: fixed size, centred, controls in place.
@@ -312,6 +384,237 @@ int Bench(const std::string& exe, const std::string& work) {
   return listed ? 0 : 1;
 }
 
+// Waits until `hwnd` is gone or hidden.
+void WaitGone(HWND hwnd) {
+  WaitFor<bool>([&] { return !IsWindow(hwnd) || !IsWindowVisible(hwnd); });
+}
+
+std::string CaptionOf(HWND hwnd) {
+  char text[256] = {};
+  GetWindowTextA(hwnd, text, sizeof text);
+  return text;
+}
+
+// Its Cyrillic letters lower-cased, as Windows-1251 has them.
+std::string Lowered(std::string text) {
+  for (char& c : text) {
+    auto b = static_cast<unsigned char>(c);
+    if ((b >= 0xC0 && b <= 0xDF) || (b >= 'A' && b <= 'Z')) c = static_cast<char>(b + 0x20);
+    if (b == 0xA8) c = '\xB8';
+  }
+  return text;
+}
+
+// Translating in the window itself: a file named on the command line, the edit
+// dialog, a refused character, Next untranslated, Find, Tab, and the question
+// before unsaved edits are dropped, with each of its answers.
+void CheckTranslating(const std::string& exe, const std::string& work, const std::string& request) {
+  SampleTable table = MakeSampleTable(351, 71);
+  const std::string path = work + "edit-itemgen.cmp";
+  platform::ReplaceFileContents(path, table.bytes);
+  const std::string perevod = "\xCF\xE5\xF0\xE5\xE2\xEE\xE4";  // "Перевод" in Windows-1251
+  {
+    Program program(exe, path);
+    Check(program.Lines() == table.Texts(), "kmtools.exe PATH opens PATH as Open file does: " +
+                                                Compare(program.Lines(), table.Texts()));
+
+    program.DoubleClickLine(2);
+    HWND dialog = program.WaitForForm("Edit string 3 of 351");
+    Check(dialog != nullptr, "a double click on line 3 opens \"Edit string 3 of 351\"");
+    if (dialog == nullptr) return;
+    HWND original = Program::Child(dialog, "Edit", 0),
+         translation = Program::Child(dialog, "Edit", 1);
+    auto selection = static_cast<DWORD>(SendMessageW(translation, EM_GETSEL, 0, 0));
+    DWORD from = LOWORD(selection), to = HIWORD(selection);
+    Check(TextOf(original) == Shown(table.Texts()[2].c_str()) &&
+              TextOf(translation) == TextOf(original) && program.Focus() == translation &&
+              from == 0 &&
+              to == static_cast<DWORD>(SendMessageW(translation, WM_GETTEXTLENGTH, 0, 0)),
+          "it shows the original over the translation, focused, all of it selected");
+    RECT main, box;
+    GetWindowRect(program.Window(), &main);
+    GetWindowRect(dialog, &box);
+    Check(std::abs((main.left + main.right) - (box.left + box.right)) <= 1 &&
+              std::abs((main.top + main.bottom) - (box.top + box.bottom)) <= 1 &&
+              !IsWindowEnabled(program.Window()),
+          "the dialog is modal, centred on the main window");
+    SendMessageW(translation, WM_SETTEXT, 0,
+                 reinterpret_cast<LPARAM>(L"\u041F\u0435\u0440\u0435\u0432\u043E\u0434"));
+    Check(Screenshot(dialog, request, "kmtools-edit"),
+          "a screenshot of the edit dialog is written");
+    Program::Press(dialog, VK_RETURN);
+    WaitGone(dialog);
+    program.Idle();
+    Check(program.Lines()[2] == perevod && program.Current() == 2 && program.SelectedCount() == 1,
+          "Enter takes the Cyrillic translation into line 3, which stays selected");
+
+    program.DoubleClickLine(3);
+    dialog = program.WaitForForm("Edit string 4 of 351");
+    SendMessageW(Program::Child(dialog, "Edit", 1), WM_SETTEXT, 0,
+                 reinterpret_cast<LPARAM>(L"snow \u2603"));
+    Program::Press(dialog, VK_RETURN);
+    std::string message = program.AnswerMessageBox();
+    Check(
+        message == "The translation holds '\xE2\x98\x83' (U+2603), which Windows-1251 cannot hold.",
+        "a character the code page cannot hold is refused, naming it: " + message);
+    Check(IsWindowVisible(dialog) != 0, "and the dialog stays open");
+    Program::Press(dialog, VK_ESCAPE);
+    WaitGone(dialog);
+    program.Idle();
+    Check(program.Lines()[3] == table.Texts()[3], "Esc leaves the line unchanged");
+
+    Program::Press(program.Window(), 'S', true);
+    program.AnswerFileDialog(kSaveTitle, work + "edited.cmp");
+    program.Idle();
+    std::vector<std::string> expected = table.Texts();
+    expected[2] = perevod;
+    std::string saved = platform::FileExists(work + "edited.cmp")
+                            ? std::string(platform::ReadWholeFile(work + "edited.cmp").View())
+                            : "";
+    Check(!saved.empty() && TextsIn(work + "edited.cmp", 351) == expected &&
+              saved.size() == table.bytes.size() - table.Texts()[2].size() + perevod.size(),
+          "Ctrl+S saves a table that differs from the original in record 3 alone");
+
+    // Next untranslated: Ctrl+U from line 3, then Ctrl+Enter line by line.
+    // Line 4 is the current one still (the refused edit's): the next untranslated are 5, 6, 7.
+    Program::Press(program.Window(), 'U', true);
+    dialog = program.WaitForForm("Edit string 5 of 351");
+    Check(dialog != nullptr, "Ctrl+U opens the next untranslated line after the current one");
+    if (dialog == nullptr) return;
+    std::vector<std::string> captions{CaptionOf(dialog)};
+    for (int k = 0; k < 2; ++k) {
+      Program::Press(dialog, VK_RETURN, true);
+      WaitFor<bool>([&] { return CaptionOf(dialog) != captions.back(); }, 10);
+      captions.push_back(CaptionOf(dialog));
+    }
+    Check(captions == std::vector<std::string>{"Edit string 5 of 351", "Edit string 6 of 351",
+                                               "Edit string 7 of 351"},
+          "and Ctrl+Enter walks the untranslated lines in order: " + captions.back());
+    Program::Press(dialog, VK_ESCAPE);
+    WaitGone(dialog);
+    program.Idle();
+
+    // Find a Cyrillic word in the other case: the first line after the current one.
+    const std::string mech = "\xEC\xE5\xF7";  // "меч"
+    std::vector<std::string> lines = program.Lines();
+    int want = -1;
+    for (std::size_t k = 1; k <= lines.size() && want < 0; ++k) {
+      std::size_t i = (static_cast<std::size_t>(program.Current()) + k) % lines.size();
+      if (Lowered(lines[i]).find(mech) != std::string::npos ||
+          Lowered(table.Texts()[i]).find(mech) != std::string::npos) {
+        want = static_cast<int>(i);
+      }
+    }
+    Program::Press(program.Window(), 'F', true);
+    HWND find = program.WaitForForm("Find");
+    Check(find != nullptr, "Ctrl+F opens \"Find\"");
+    if (find == nullptr) return;
+    Check(Screenshot(find, request, "kmtools-find"), "a screenshot of the Find dialog is written");
+    SendMessageW(Program::Child(find, "Edit"), WM_SETTEXT, 0,
+                 reinterpret_cast<LPARAM>(L"\u043C\u0435\u0447"));
+    Program::Press(find, VK_RETURN);
+    WaitFor<bool>([&] { return program.Current() == want; }, 10);
+    Check(want >= 0 && program.Current() == want && program.SelectedCount() == 1,
+          "Find next selects the next line holding \"\xD0\x9C\xD0\xB5\xD1\x87\" in either case, "
+          "alone: line " +
+              std::to_string(program.Current() + 1));
+    Program::Press(find, VK_ESCAPE);
+    WaitGone(find);
+    program.Idle();
+
+    // Tab moves the focus from the list to the buttons, Shift+Tab back.
+    HWND before = program.Focus();
+    Program::Press(program.Window(), VK_TAB);
+    program.Idle();
+    HWND after =
+        WaitFor<HWND>([&] { return program.Focus() != before ? program.Focus() : nullptr; }, 5);
+    Program::Press(program.Window(), VK_TAB, false, true);
+    program.Idle();
+    WaitFor<bool>([&] { return program.Focus() == before; }, 5);
+    char cls[32] = {};
+    GetClassNameA(after, cls, sizeof cls);
+    Check(before == program.List() && lstrcmpiA(cls, "Button") == 0 && program.Focus() == before,
+          "Tab and Shift+Tab move the focus between the list and the buttons: " + std::string(cls));
+
+    // Edits no Save has written: Cancel stays, No goes on.
+    program.Click("Open file");
+    message = program.AnswerMessageBox(IDCANCEL);
+    Check(message == "Save changes to edit-itemgen.cmp?", "Open file first asks: " + message);
+    Check(WaitFor<HWND>([&] { return FindDialog(program.Id(), kOpenTitle); }, 2) == nullptr,
+          "and Cancel stays, with no Open dialog");
+    program.Click("Exit");
+    message = program.AnswerMessageBox(IDNO);
+    Check(message == "Save changes to edit-itemgen.cmp?" && program.Exit() == 0,
+          "Exit asks too, and No ends the program without saving");
+  }
+  {
+    // Yes saves as Save file does, then the close box goes on.
+    Program program(exe, path);
+    program.DoubleClickLine(0);
+    HWND dialog = program.WaitForForm("Edit string 1 of 351");
+    if (dialog == nullptr) return;
+    SendMessageW(Program::Child(dialog, "Edit", 1), WM_SETTEXT, 0,
+                 reinterpret_cast<LPARAM>(L"\u041F\u0435\u0440\u0435\u0432\u043E\u0434"));
+    Program::Press(dialog, VK_RETURN);
+    WaitGone(dialog);
+    program.Idle();
+    PostMessageA(program.Window(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    std::string message = program.AnswerMessageBox(IDYES);
+    program.AnswerFileDialog(kSaveTitle, work + "yes.cmp");
+    Check(program.Exit() == 0 && platform::FileExists(work + "yes.cmp") &&
+              TextsIn(work + "yes.cmp", 351)[0] == perevod,
+          "the close box asks, and Yes saves before the program ends: " + message);
+  }
+}
+
+// What an import finds, checks included, in one box; and Save asking before a
+// table that would not read back, or whose texts the checks find fault with.
+void CheckFindingsAndTheSaveQuestion(const std::string& exe, const std::string& work) {
+  CmpBuilder file;
+  for (const char* text : {"You have %s", "Two words", "Shield"})
+    file.Word(0x80000000u).Record(text);
+  platform::ReplaceFileContents(work + "checks.cmp", file.Get());
+  platform::ReplaceFileContents(
+      work + "faulty.po",
+      "msgid \"You have %s\"\nmsgstr \"\xD0\xA3 \xD0\xB2\xD0\xB0\xD1\x81\"\n\n"
+      "msgid \"Two words\"\nmsgstr \"\xD0\x94\xD0\xB2\xD0\xB0\\n"
+      "slova\"\n");
+  platform::ReplaceFileContents(work + "checks-saved.cmp", "the old file");
+  Program program(exe);
+  program.Click("Open file");
+  program.AnswerFileDialog(kOpenTitle, work + "checks.cmp", 4);  // every record
+  program.Idle();
+  program.Click("Import strings");
+  program.AnswerFileDialog(kImportTitle, work + "faulty.po", 2);
+  std::string box = program.AnswerMessageBox();
+  program.Idle();
+  Check(box.rfind("Translated 2 of 3 records;", 0) == 0 &&
+            box.find("record 1: error: [format] the source has %s; the translation has none") !=
+                std::string::npos &&
+            box.find(":2:") != std::string::npos &&
+            box.find("record 2: error: [control] a line break (\\n) cannot be stored") !=
+                std::string::npos &&
+            box.find("Reading the new table back") != std::string::npos,
+        "Import tells in one box what kmcmp import would, the checks' findings too: " + box);
+
+  for (int answer : {IDNO, IDYES}) {
+    program.Click("Save file");
+    program.AnswerFileDialog(kSaveTitle, work + "checks-saved.cmp");
+    HWND save = WaitFor<HWND>([&] { return FindDialog(program.Id(), kSaveTitle); }, 3);
+    if (save != nullptr) PostMessageA(save, WM_COMMAND, MAKEWPARAM(IDYES, BN_CLICKED), 0);
+    std::string question = program.AnswerMessageBox(answer);
+    program.Idle();
+    bool written = platform::ReadWholeFile(work + "checks-saved.cmp") != "the old file";
+    Check(
+        question.rfind("The saved table would not read back as it is now.", 0) == 0 &&
+            question.find("The checks find errors that may break the game.") != std::string::npos &&
+            written == (answer == IDYES),
+        std::string("Save asks first; ") + (answer == IDYES ? "Yes writes" : "No writes nothing"));
+  }
+  program.Click("Exit");
+  program.Exit();
+}
+
 }  // namespace
 
 int main(int argc, char** rawArgv) {
@@ -377,7 +680,8 @@ int main(int argc, char** rawArgv) {
                                                   Compare(program.Lines(), itemgen.Texts()));
     Check(SendMessageA(program.List(), LB_GETSEL, 0, 0) > 0, "the first line is selected");
     Check(SendMessageA(program.Progress(), PBM_GETPOS, 0, 0) == 0, "the bar has run back down");
-    Check(Screenshot(program.Window(), argv[3]), "a screenshot of the window is written");
+    Check(Screenshot(program.Window(), argv[3], "kmtools-window"),
+          "a screenshot of the window is written");
 
     program.Click("Export strings");
     std::string proposed = program.AnswerFileDialog(kExportTitle, work + "exported.txt");
@@ -528,6 +832,8 @@ int main(int argc, char** rawArgv) {
     PostMessageA(program.Window(), WM_SYSCOMMAND, SC_CLOSE, 0);
     Check(program.Exit() == 0, "the close box ends the program with exit code 0");
   }
+  CheckFindingsAndTheSaveQuestion(exe, work);
+  CheckTranslating(exe, work, argv[3]);
   std::printf("%d passed, %d failed\n", passes, failures);
   return failures;
 }

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs the GUI driver against the real kmtools.exe under Wine, on an Xvfb
 # display and in a Wine prefix of its own, with a Russian locale so the ANSI
-# code page is Windows-1251. Leaves a screenshot of the window with a file open
-# in the build tree, kmtools-window.png.
+# code page is Windows-1251. Leaves screenshots in the build tree: the window
+# with a file open (kmtools-window.png) and its dialogs (kmtools-edit.png,
+# kmtools-find.png).
 #   run_gui_tests.sh BUILD_DIR            the checks
 #   run_gui_tests.sh BUILD_DIR --bench    times Open and Save, per frame and literally
 set -euo pipefail
@@ -20,11 +21,12 @@ if [ "${1:-}" = --inside-display ]; then
   wine "$build/tests/kmtools_gui_driver.exe" "$(winepath -w "$build/kmtools.exe")" \
     "$(winepath -w "$scratch/work")" "$(winepath -w "$scratch/screenshot")" &
   driver=$!
-  # The driver asks for a screenshot by writing the window's geometry.
+  # The driver asks for a screenshot by writing its name and the window's geometry.
   while kill -0 "$driver" 2>/dev/null; do
     if [ -f "$scratch/screenshot" ] && [ ! -f "$scratch/screenshot.done" ]; then
       sleep 0.5  # let the frame finish painting
-      import -window root -crop "$(cat "$scratch/screenshot")" +repage "$build/kmtools-window.png"
+      read -r name geometry <"$scratch/screenshot"
+      import -window root -crop "$geometry" +repage "$build/$name.png"
       touch "$scratch/screenshot.done"
     fi
     sleep 0.2
@@ -36,12 +38,12 @@ fi
 build=$(cd "$1" && pwd)
 source "$(dirname "$0")/../../scripts/wine_prefix.sh" --scratch
 mkdir -p "$scratch/work"
-[ "${2:-}" = --bench ] || rm -f "$build/kmtools-window.png"
+[ "${2:-}" = --bench ] || rm -f "$build"/kmtools-*.png
 
 status=0
 xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --inside-display "$build" "$scratch" "${2:-}" ||
   status=$?
-if [ "${2:-}" != --bench ] && [ -f "$build/kmtools-window.png" ]; then
-  echo "screenshot: $build/kmtools-window.png"
+if [ "${2:-}" != --bench ]; then
+  for shot in "$build"/kmtools-*.png; do [ -f "$shot" ] && echo "screenshot: $shot"; done
 fi
 exit "$status"

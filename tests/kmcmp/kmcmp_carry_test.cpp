@@ -36,8 +36,8 @@ class KmcmpCarryTest : public testing::Test {
       ru.push_back("\xCF\xF0\xE5\xE4\xEC\xE5\xF2 " + std::to_string(i));  // "Предмет N"
     }
     v1[0] = v1[1] = v1[9] = "Sword";
-    ru[0] = ru[9] = "\xCC\xE5\xF7";          // "Меч"
-    ru[1] = "\xCA\xEB\xE8\xED\xEE\xEA";      // "Клинок"
+    ru[0] = ru[9] = "\xCC\xE5\xF7";      // "Меч"
+    ru[1] = "\xCA\xEB\xE8\xED\xEE\xEA";  // "Клинок"
     v2 = {"New A", "New B"};
     for (int i = 0; i < 25; ++i) {
       if (i == 19) continue;
@@ -65,8 +65,8 @@ class KmcmpCarryTest : public testing::Test {
   }
   std::string Po1(bool perRecord) {
     std::string po = dir.File(perRecord ? "per-record.po" : "grouped.po");
-    std::vector<std::string> args{"export", table1, "--count", "25", "-o", po,
-                                  "--translation", translation1, "--language", "ru"};
+    std::vector<std::string> args{"export", table1,          "--count",    "25",         "-o",
+                                  po,       "--translation", translation1, "--language", "ru"};
     if (perRecord) args.push_back("--per-record");
     EXPECT_EQ(Kmcmp(args).status, 0);
     return po;
@@ -82,17 +82,17 @@ TEST_F(KmcmpCarryTest, ByKmcmpsOwnPoAndCsvFiles) {
   EXPECT_EQ(ImportInto2(Po1(true)), expected);
   EXPECT_EQ(ImportInto2(Po1(false)), expected);
   std::string csv = dir.File("v1.csv");
-  ASSERT_EQ(Kmcmp({"export", table1, "--count", "25", "-o", csv, "--translation", translation1})
-                .status,
-            0);
+  ASSERT_EQ(
+      Kmcmp({"export", table1, "--count", "25", "-o", csv, "--translation", translation1}).status,
+      0);
   EXPECT_EQ(ImportInto2(csv), expected);
   EXPECT_NE(last.err.find("moved: record 1 is now record 3"), std::string::npos) << last.err;
 
   // Carried straight into a new PO file, and imported from it.
   std::string carried = dir.File("carried.po");
-  ASSERT_EQ(Kmcmp({"export", table2, "--count", "26", "-o", carried, "--translation", Po1(true)})
-                .status,
-            0);
+  ASSERT_EQ(
+      Kmcmp({"export", table2, "--count", "26", "-o", carried, "--translation", Po1(true)}).status,
+      0);
   EXPECT_EQ(ImportInto2(carried), expected);
 }
 
@@ -116,12 +116,11 @@ TEST_F(KmcmpCarryTest, ByPoFilesWhoseContextsAreRecordNumbers) {
 TEST_F(KmcmpCarryTest, ThroughGettextsMsgmerge) {
   // The template made as the catalog was: an entry per record, each its text's occurrence.
   std::string pot = dir.File("itemgen.pot"), merged = dir.File("merged.po");
-  ASSERT_EQ(Kmcmp({"export", table2, "--count", "26", "-o", pot, "--language", "ru",
-                   "--per-record"})
-                .status,
-            0);
-  ProgramResult merge =
-      RunProgram("/usr/bin/msgmerge", {"--quiet", "-o", merged, Po1(true), pot});
+  ASSERT_EQ(
+      Kmcmp({"export", table2, "--count", "26", "-o", pot, "--language", "ru", "--per-record"})
+          .status,
+      0);
+  ProgramResult merge = RunProgram("/usr/bin/msgmerge", {"--quiet", "-o", merged, Po1(true), pot});
   ASSERT_EQ(merge.status, 0) << merge.err;
   // msgmerge keeps every unchanged text exact, "Sword" in its three occurrences too;
   // the changed one is at most a fuzzy guess, not used.
@@ -144,7 +143,8 @@ TEST_F(KmcmpCarryTest, ThroughTranslateToolkitsConverters) {
   EXPECT_EQ(ImportInto2(csv), expected);
   // csv2po and xliff2po make contexts of the places: "itemgen1.cmp:2".
   ASSERT_EQ(RunProgram("/usr/bin/csv2po", {csv, back}).status, 0);
-  EXPECT_NE(platform::ReadWholeFile(back).View().find("msgctxt \"itemgen1.cmp:"), std::string::npos);
+  EXPECT_NE(platform::ReadWholeFile(back).View().find("msgctxt \"itemgen1.cmp:"),
+            std::string::npos);
   EXPECT_EQ(ImportInto2(back), expected);
   ASSERT_EQ(RunProgram("/usr/bin/po2xliff", {Po1(true), xliff}).status, 0);
   ASSERT_EQ(RunProgram("/usr/bin/xliff2po", {xliff, fromXliff}).status, 0);
@@ -154,25 +154,26 @@ TEST_F(KmcmpCarryTest, ThroughTranslateToolkitsConverters) {
 TEST_F(KmcmpCarryTest, ReadsBackslashesPo2csvDoubledAndSaysSoOnce) {
   Texts paths{"C:\\games\\kelmaris", "Shield"};
   std::string table = dir.Write("paths-itemgen.cmp", TableOf(paths));
-  std::string csv = dir.Write("paths.csv",
-                              "\"location\",\"source\",\"target\"\n"
-                              "\"paths-itemgen.cmp:1\",\"C:\\\\games\\\\kelmaris\",\"D:\\\\igry\"\n");
+  std::string csv =
+      dir.Write("paths.csv",
+                "\"location\",\"source\",\"target\"\n"
+                "\"paths-itemgen.cmp:1\",\"C:\\\\games\\\\kelmaris\",\"D:\\\\igry\"\n");
   Result r = Kmcmp({"import", table, csv, "--count", "2", "-o", dir.File("out.cmp")});
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(TextsIn(platform::ReadWholeFile(dir.File("out.cmp")), 2), (Texts{"D:\\igry", "Shield"}));
+  EXPECT_EQ(TextsIn(platform::ReadWholeFile(dir.File("out.cmp")), 2),
+            (Texts{"D:\\igry", "Shield"}));
   EXPECT_NE(r.err.find("writes a backslash as two (as po2csv does)"), std::string::npos) << r.err;
 }
 
 TEST_F(KmcmpCarryTest, WritesPoFilesPolibReadsAsTheyAre) {
   std::string po = Po1(true);
   ProgramResult r = RunProgram(
-      "/usr/bin/python3",
-      {"-c",
-       "import polib, sys\n"
-       "p = polib.pofile(sys.argv[1])\n"
-       "print(len(p), sum(1 for e in p if e.msgctxt), p.metadata['Language'])\n"
-       "p.save(sys.argv[2])\n",
-       po, dir.File("saved.po")});
+      "/usr/bin/python3", {"-c",
+                           "import polib, sys\n"
+                           "p = polib.pofile(sys.argv[1])\n"
+                           "print(len(p), sum(1 for e in p if e.msgctxt), p.metadata['Language'])\n"
+                           "p.save(sys.argv[2])\n",
+                           po, dir.File("saved.po")});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "25 25 ru\n");
   EXPECT_EQ(ImportInto2(dir.File("saved.po")), expected);
@@ -191,8 +192,7 @@ TEST_F(KmcmpCarryTest, ByATranslatedTableAndTheOneItWasTranslatedFrom) {
   // Without the original, only a table of the same record count is taken.
   r = Kmcmp({"export", table2, "--count", "26", "-o", "-", "--translation", translated});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "kmcmp: cannot read '" + translated +
-                       "': it has 25 records and '" + table2 +
+  EXPECT_EQ(r.err, "kmcmp: cannot read '" + translated + "': it has 25 records and '" + table2 +
                        "' has 26, so it is the translation of another version: give the table it "
                        "was translated from with --translation-source, so that texts can be "
                        "matched\n");
@@ -216,7 +216,8 @@ TEST_F(KmcmpCarryTest, ReadsTheTextOfOtherSystems) {
   lines[3] = "\xE9\xEE\xE4";  // "йод" in Windows-1251
   // macOS editors write "й" as и and a combining breve: composed, it converts and matches.
   std::string decomposed = "\xD0\xB8\xCC\x86\xD0\xBE\xD0\xB4";
-  Texts imported = ImportInto2(dir.Write("nfd.po", "msgid \"Item 4\"\nmsgstr \"" + decomposed + "\"\n"));
+  Texts imported =
+      ImportInto2(dir.Write("nfd.po", "msgid \"Item 4\"\nmsgstr \"" + decomposed + "\"\n"));
   EXPECT_EQ(imported[5], lines[3]);
 
   // Notepad's "Unicode": UTF-16 with its mark.
@@ -230,8 +231,9 @@ TEST_F(KmcmpCarryTest, ReadsTheTextOfOtherSystems) {
   EXPECT_EQ(imported[1], "\xE9\xEE\xE4");
 
   // A CSV saved in Windows-1251: one error with the way out, then read as told.
-  std::string csv = dir.Write("cp1251.csv", "location,source,target\nitemgen.cmp:1,New A,\xCC\xE5\xF7\n"
-                                            "itemgen.cmp:2,New B,\xD9\xE8\xF2\n");
+  std::string csv = dir.Write("cp1251.csv",
+                              "location,source,target\nitemgen.cmp:1,New A,\xCC\xE5\xF7\n"
+                              "itemgen.cmp:2,New B,\xD9\xE8\xF2\n");
   Result r = Kmcmp({"import", table2, csv, "--count", "26", "-o", dir.File("out.cmp")});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "kmcmp: " + csv +
@@ -254,7 +256,8 @@ TEST_F(KmcmpCarryTest, TellsTwentyPlacesOfAFileAndHowManyMore) {
 }
 
 TEST_F(KmcmpCarryTest, RefusesTwoEntriesForOneRecordNamingBothLines) {
-  std::string po = dir.Write("twice.po", "msgid \"Item 3\"\nmsgstr \"a\"\n\nmsgid \"Item 3\"\nmsgstr \"b\"\n");
+  std::string po =
+      dir.Write("twice.po", "msgid \"Item 3\"\nmsgstr \"a\"\n\nmsgid \"Item 3\"\nmsgstr \"b\"\n");
   Result r = Kmcmp({"import", table2, po, "--count", "26", "-o", dir.File("out.cmp")});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "kmcmp: " + po +

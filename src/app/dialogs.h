@@ -1,0 +1,73 @@
+// The program's own dialogs, each a small form of the GUI layer's controls,
+// shown modally over the main window and centred on it: "Edit string" and
+// "Find". They lay out their controls and hand what the user does to the
+// callbacks they are given; what it means is the main window's business.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/gui.h"
+
+// "Edit string N of M": the record's own text, read-only, over its
+// translation, and OK (Enter), Cancel (Esc) and Next untranslated (Ctrl+Enter).
+class TEditStringDialog {
+ public:
+  TEditStringDialog();
+
+  // Shows line `line` (from 0) of `count`: its original and translation,
+  // UTF-8, the translation focused and all of it selected.
+  void ShowLine(std::size_t line, std::size_t count, const std::string& original,
+                const std::string& translation);
+  const std::string& Translation() const { return translation_->Text(); }
+
+  // Runs the dialog over `owner` until OnOk or OnNext closes it, or Cancel does.
+  void ShowModal(TForm& owner) { form_.ShowModal(owner); }
+  void Close() { form_.EndModal(); }
+  TForm& Form() { return form_; }
+
+  std::function<void()> OnOk;    // Enter, or the OK button
+  std::function<void()> OnNext;  // Ctrl+Enter, or Next untranslated
+
+  TEdit* OriginalEdit() const { return original_; }
+  TEdit* TranslationEdit() const { return translation_; }
+  TButton* OkButton() const { return ok_; }
+  TButton* CancelButton() const { return cancel_; }
+  TButton* NextButton() const { return next_; }
+
+ private:
+  TForm form_;
+  TEdit* original_;
+  TEdit* translation_;
+  TButton* ok_;
+  TButton* cancel_;
+  TButton* next_;
+};
+
+// "Find": a text to look for, Match case, Find next (Enter) and Close (Esc).
+class TFindDialog {
+ public:
+  TFindDialog();
+
+  void ShowModal(TForm& owner) { form_.ShowModal(owner); }
+  TForm& Form() { return form_; }
+  const std::string& What() const { return what_->Text(); }  // UTF-8
+  bool MatchCase() const { return matchCase_->Checked(); }
+  // What the last search was: shown again when the dialog opens.
+  void Remember(const std::string& what, bool matchCase);
+
+  std::function<void()> OnFindNext;
+
+  TEdit* WhatEdit() const { return what_; }
+  TCheckBox* MatchCaseBox() const { return matchCase_; }
+  TButton* FindNextButton() const { return findNext_; }
+  TButton* CloseButton() const { return close_; }
+
+ private:
+  TForm form_;
+  TEdit* what_;
+  TCheckBox* matchCase_;
+  TButton* findNext_;
+  TButton* close_;
+};

@@ -1,0 +1,122 @@
+// Editing a line in place: the edit dialog (Enter or a double click on a
+// line), Next untranslated in it (Ctrl+Enter), and Ctrl+U in the main window.
+#include "app/dialogs.h"
+#include "app/main_form.h"
+#include "translation/checks.h"
+
+namespace {
+
+constexpr const char* kEveryLineTranslated = "Every line is translated.";
+
+}  // namespace
+
+void TMainForm::ShowLine(std::size_t i) {
+  StringListBox->SetLine(i, Translation.Line(i));
+  StringListBox->SelectOnly(i);
+}
+
+bool TMainForm::AcceptEdit(std::size_t i, const std::string& utf8, TForm& asker) {
+  const TCodePage& codePage = *TextOptions().codePage;
+  // Typed in Unicode: each character must be one the table's code page holds,
+  // and none a control character (a pasted line break or tab).
+  std::string text;
+  std::vector<TCodePage::TBad> bad;
+  codePage.FromUtf8(utf8, text, bad);
+  for (std::size_t k = 0; k < text.size() && bad.empty(); ++k) {
+    auto byte = static_cast<unsigned char>(text[k]);
+    if (byte >= 0x20) continue;
+    const char* name = byte == '\t'   ? "a tab"
+                       : byte == '\n' ? "a line break"
+                       : byte == '\r' ? "a carriage return"
+                                      : "a control character";
+    asker.ShowError("The translation holds " + std::string(name) + " " + DescribeCharacter(byte) +
+                    ", which no string record can hold.");
+    return false;
+  }
+  if (!bad.empty()) {
+    asker.ShowError("The translation holds " + DescribeCharacter(bad.front().character) +
+                    ", which " + codePage.Name() + " cannot hold.");
+    return false;
+  }
+
+  // The checks: an error is refused, a warning asked about.
+  TCheckOptions checks = CheckOptions();
+  checks.longestSource = 0;
+  for (std::size_t k = 0; k < Translation.RecordCount(); ++k) {
+    checks.longestSource = std::max(checks.longestSource, Translation.Source(k).size());
+  }
+  std::string errors, warnings;
+  if (text != Translation.Source(i)) {
+    for (const TProblem& problem : CheckTranslation(Translation.Source(i), text, checks)) {
+      std::string& list = problem.severity == TSeverity::Error ? errors : warnings;
+      list += "\n\n[" + std::string(problem.key) + "] " + problem.message + ".";
+    }
+  }
+  if (!errors.empty()) {
+    asker.ShowError("The translation of line " + std::to_string(i + 1) +
+                    " would break the game:" + errors);
+    return false;
+  }
+  if (!warnings.empty() &&
+      asker.Ask("The checks find fault with the translation of line " + std::to_string(i + 1) +
+                    ":" + warnings + "\n\nKeep it?",
+                TMessageButtons::YesNo, TMessageIcon::Warning) != TAnswer::Yes) {
+    return false;
+  }
+  std::string lost = Translation.WouldBeLost(i, text);
+  if (!lost.empty()) {
+    lost[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(lost[0])));
+    if (asker.Ask(lost + ".\n\nKeep it?", TMessageButtons::YesNo, TMessageIcon::Warning) !=
+        TAnswer::Yes) {
+      return false;
+    }
+  }
+  Translation.Edit(i, text);
+  ShowLine(i);
+  return true;
+}
+
+void TMainForm::EditLine(std::size_t i) {
+  RunCommand([&] {
+    if (i >= Translation.RecordCount()) return;  // no line, or one past the records
+    const TCodePage& codePage = *TextOptions().codePage;
+    TEditStringDialog dialog;
+    std::size_t line = i;
+    bool everyLineTranslated = false;
+    auto show = [&] {
+      dialog.ShowLine(line, Translation.RecordCount(), codePage.ToUtf8(Translation.Source(line)),
+                      codePage.ToUtf8(Translation.Line(line)));
+    };
+    dialog.OnOk = [&] {
+      if (AcceptEdit(line, dialog.Translation(), dialog.Form())) dialog.Close();
+    };
+    dialog.OnNext = [&] {
+      if (!AcceptEdit(line, dialog.Translation(), dialog.Form())) return;
+      std::optional<std::size_t> next = Translation.NextUntranslated(line);
+      if (!next) {
+        everyLineTranslated = true;  // told once the dialog is gone
+        dialog.Close();
+        return;
+      }
+      line = *next;
+      StringListBox->SelectOnly(line);
+      Form->Update(true);
+      show();
+    };
+    show();
+    dialog.ShowModal(*Form);
+    if (everyLineTranslated) Form->ShowMessage(kEveryLineTranslated, TMessageIcon::Information);
+  });
+}
+
+void TMainForm::NextUntranslatedClick() {
+  RunCommand([&] {
+    std::optional<std::size_t> next = Translation.NextUntranslated(StringListBox->Current());
+    if (!next) {
+      Form->ShowMessage(kEveryLineTranslated, TMessageIcon::Information);
+      return;
+    }
+    StringListBox->SelectOnly(*next);
+    EditLine(*next);
+  });
+}
