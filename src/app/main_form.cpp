@@ -1,5 +1,6 @@
 #include "app/main_form.h"
 
+#include <algorithm>
 #include <ctime>
 #include <exception>
 
@@ -164,7 +165,10 @@ TTextOptions TMainForm::TextOptions() {
 void TMainForm::ShowFindings(const std::string& report, const TFindings& findings) {
   std::string text = FindingsMessage(report, findings);
   if (text.empty()) return;
-  Form->ShowMessage(text, findings.empty() ? TMessageIcon::Information : TMessageIcon::Warning);
+  bool notesOnly = std::all_of(findings.begin(), findings.end(), [](const TFinding& finding) {
+    return finding.severity == TSeverity::Note;
+  });
+  Form->ShowMessage(text, notesOnly ? TMessageIcon::Information : TMessageIcon::Warning);
 }
 
 void TMainForm::RunCommand(const std::function<void()>& body) {

@@ -71,8 +71,8 @@ class TMainForm : public TObject {
   // owned by the main window, and the program goes on.
   void RunCommand(const std::function<void()>& body);
 
-  // A report and findings in one box (information with a report alone,
-  // warning when there are findings); nothing when there is nothing to say.
+  // A report and findings in one box (information with a report and notes
+  // alone, warning with more); nothing when there is nothing to say.
   void ShowFindings(const std::string& report, const TFindings& findings);
 
   // How the window writes and reads text files: in the code page its list

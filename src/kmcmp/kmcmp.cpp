@@ -215,9 +215,10 @@ class TRun {
   // as warnings or errors.
   void Tell() {
     for (const TFinding& finding : findings) {
-      std::string kind = finding.kind == TFindingKind::Check    ? ""
-                         : finding.severity == TSeverity::Error ? "error: "
-                                                                : "warning: ";
+      std::string kind = finding.kind == TFindingKind::Check      ? ""
+                         : finding.severity == TSeverity::Error   ? "error: "
+                         : finding.severity == TSeverity::Warning ? "warning: "
+                                                                  : "note: ";
       console.WriteMessage("kmcmp: " + kind + Worded(finding) + "\n");
     }
   }
@@ -234,7 +235,7 @@ class TRun {
         ++errors;
         check = check || finding.kind == TFindingKind::Check;
         readBack = readBack || finding.kind == TFindingKind::ReadBack;
-      } else {
+      } else if (finding.severity != TSeverity::Note) {
         ++warnings;
       }
     }
@@ -366,7 +367,9 @@ int Check(TRun& run) {
   std::string out;
   for (const TFinding& finding : run.findings) {
     if (finding.kind != TFindingKind::Check) {
-      run.console.WriteMessage("kmcmp: warning: " + finding.message + "\n");
+      run.console.WriteMessage(std::string("kmcmp: ") +
+                               (finding.severity == TSeverity::Note ? "note: " : "warning: ") +
+                               finding.message + "\n");
       continue;
     }
     out += Worded(finding) + "\n";

@@ -229,10 +229,11 @@ TApplied ApplyCatalog(const TCatalog& catalog, std::size_t count, const TTextOf&
         const std::string was = WhereOf(catalog[e]).occurrence != 0
                                     ? "the " + Occurrence(old) + " record of its text"
                                     : "record " + std::to_string(old);
-        applied.findings.push_back({TFindingKind::Moved, catalog[e].line,
+        applied.findings.push_back({TFindingKind::Told, catalog[e].line,
                                     At(path, catalog[e].line) + "moved: " + was +
                                         " is now record " + std::to_string(holders[k] + 1) +
-                                        ", and its translation goes with it"});
+                                        ", and its translation goes with it",
+                                    TSeverity::Note});
       } else if (whole) {
         taken[k] = static_cast<std::int32_t>(*whole);
       }
@@ -251,7 +252,7 @@ TApplied ApplyCatalog(const TCatalog& catalog, std::size_t count, const TTextOf&
     for (; next < moved.size(); ++next) {
       std::size_t e = moved[next].second;
       ++applied.stale;
-      applied.findings.push_back({TFindingKind::Stale, catalog[e].line,
+      applied.findings.push_back({TFindingKind::Told, catalog[e].line,
                                   At(path, catalog[e].line) +
                                       "stale entry: fewer records hold its text than it was " +
                                       "made for, so it is not used"});
@@ -289,7 +290,7 @@ TApplied ApplyCatalog(const TCatalog& catalog, std::size_t count, const TTextOf&
         applied.entryOf[n - 1] = static_cast<std::int32_t>(e);
         changedBySpreadsheet = true;
         applied.findings.push_back(
-            {TFindingKind::Spreadsheet, entry.line,
+            {TFindingKind::Told, entry.line,
              At(path, entry.line) + "a spreadsheet changed the source of record " +
                  std::to_string(n) + ": '" + std::string(held) + "' became '" + entry.source +
                  "'; its translation is used for it (open the table with every column as text "
@@ -298,14 +299,14 @@ TApplied ApplyCatalog(const TCatalog& catalog, std::size_t count, const TTextOf&
     }
     if (changedBySpreadsheet) continue;
     ++applied.stale;
-    applied.findings.push_back({TFindingKind::Stale, entry.line,
+    applied.findings.push_back({TFindingKind::Told, entry.line,
                                 At(path, entry.line) +
                                     "stale entry: its source text is in no record, so it is not "
                                     "used"});
   }
   if (2 * alreadyThere > catalog.size()) {
     applied.findings.push_back(
-        {TFindingKind::AlreadyTranslated, 0,
+        {TFindingKind::Told, 0,
          "the table already holds the translations of " + std::to_string(alreadyThere) + " of " +
              Counted(catalog.size(), "entry", "entries") + " of '" + path +
              "': it is translated already; import into the original table, the one the "
@@ -313,10 +314,11 @@ TApplied ApplyCatalog(const TCatalog& catalog, std::size_t count, const TTextOf&
   }
   if (readUndoubled) {
     applied.findings.push_back(
-        {TFindingKind::Undoubled, 0,
+        {TFindingKind::Told, 0,
          "'" + path +
              "' writes a backslash as two (as po2csv does): its sources and translations were "
-             "read with one"});
+             "read with one",
+         TSeverity::Note});
   }
 
   for (std::size_t i = 0; i < count; ++i) {

@@ -8,25 +8,18 @@
 #include <string>
 #include <vector>
 
+// What a finding is, where the code does something of its own with it.
 enum class TFindingKind {
-  LineCount,          // the file's lines and the table's records differ in number
-  RecordCount,        // the table has fewer records than its kind holds
-  Unreadable,         // a text whose string record the reader will not find again
-  ReadBack,           // reading the new table back gives other texts
-  ZeroByte,           // a 0 byte cut a line short
-  ByteOrderMark,      // the file begins with a UTF-8 byte order mark
-  EndOfText,          // a line began with byte 26, which ended the text early
-  OldMacLines,        // lines ended by CR alone, read as one
-  Stale,              // a catalog entry whose source is in no record
-  Moved,              // a catalog entry whose record now has another number
-  Spreadsheet,        // a CSV source a spreadsheet program changed ("100%" to "1")
-  AlreadyTranslated,  // most entries match the table by translation: it is translated
-  Undoubled,          // sources written with doubled backslashes, read with single ones
-  Skipped,            // a catalog entry of a kind that is not used (plural forms)
-  Check,              // what a check of a translation found (translation/checks.h)
+  Told,           // said, and nothing more is done with it
+  LineCount,      // the file's lines and the table's records differ in number
+  ByteOrderMark,  // the file begins with a UTF-8 byte order mark
+  ReadBack,       // reading the new table back gives other texts
+  Check,          // what a check of a translation found (translation/checks.h)
 };
 
-enum class TSeverity { Warning, Error };
+// A note is told and stops nothing; a warning stops a --strict command; an
+// error stops writing.
+enum class TSeverity { Note, Warning, Error };
 
 struct TFinding {
   TFindingKind kind;

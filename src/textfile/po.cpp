@@ -396,7 +396,7 @@ class TPoReader {
       } else if ((seen_ & kString) == 0) {
         Problem(entryLine_, "an entry needs a 'msgstr' after its 'msgid'");
       } else if ((seen_ & kPlural) != 0) {
-        findings_.push_back({TFindingKind::Skipped, entryLine_,
+        findings_.push_back({TFindingKind::Told, entryLine_,
                              path_ + ":" + std::to_string(entryLine_) +
                                  ": a plural entry (msgid_plural) is skipped: a table's texts "
                                  "have no plural forms"});

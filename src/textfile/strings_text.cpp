@@ -38,6 +38,9 @@ bool DecodePlainLines(TBytes& bytes, std::size_t in, std::vector<std::uint32_t>&
   }
   if (std::memchr(b + in, 0, size - in) != nullptr) return false;
   const std::size_t crs = static_cast<std::size_t>(std::count(b + in, b + size, '\r'));
+  // Room for a line per eight bytes, about what a table's texts take: it
+  // grows past that only for shorter lines, and room never written costs nothing.
+  ends.reserve((size - in) / 8 + 1);
   // First the line ends, to see that every CR stands before an LF.
   std::size_t crlfs = 0;
   for (std::size_t at = in; at < size;) {
@@ -89,10 +92,8 @@ TLines DecodeStringsText(TBytes bytes, const std::string& path, TFindings& findi
                             "mark was dropped and the texts were taken as they stand; import it "
                             "as UTF-8 text to have them converted"});
   }
-  if (DecodePlainLines(bytes, in, ends)) {
-    bytes.ShrinkToFit();
-    return TLines(std::move(bytes), std::move(ends));
-  }
+  // Held as read: the line ends' room (a tenth or so) is not worth a copy.
+  if (DecodePlainLines(bytes, in, ends)) return TLines(std::move(bytes), std::move(ends));
   bool sawLf = false;
   std::size_t loneCrs = 0;
   while (in < size && b[in] != kCtrlZ) {
@@ -113,7 +114,7 @@ TLines DecodeStringsText(TBytes bytes, const std::string& path, TFindings& findi
     if (cut) {
       std::string line = std::to_string(ends.size() + 1);
       findings.push_back(
-          {TFindingKind::ZeroByte, ends.size() + 1,
+          {TFindingKind::Told, ends.size() + 1,
            dropped == 0
                ? "line " + line + " ends in a 0 byte, which no text can hold: it is dropped"
                : "line " + line +
@@ -130,12 +131,12 @@ TLines DecodeStringsText(TBytes bytes, const std::string& path, TFindings& findi
   if (in < size) {
     std::size_t line = ends.size() + 1;
     findings.push_back(
-        {TFindingKind::EndOfText, line,
+        {TFindingKind::Told, line,
          "the text ends at byte 26 at the start of line " + std::to_string(line) + ": " +
              Counted(size - in - 1, "byte after it is", "bytes after it are") + " not read"});
   }
   if (loneCrs != 0 && !sawLf) {
-    findings.push_back({TFindingKind::OldMacLines, 0,
+    findings.push_back({TFindingKind::Told, 0,
                         "'" + path +
                             "' ends its lines with CR alone (old Mac line ends) and has no LF, "
                             "so all of it was read as one line"});

@@ -19,13 +19,14 @@ void TOpenTranslation::Open(const std::string& path, std::uint32_t count, TProgr
   store_.Clear();
   unsavedEdits_ = 0;
   linesFromCatalog_ = false;
+  longestSource_.reset();
   Changed();
   LastFindings.clear();
 }
 
 std::optional<TFinding> TOpenTranslation::MissingRecords(const std::string& askedFor) const {
   if (StringCount == kEveryRecord || RecordCount() >= StringCount) return std::nullopt;
-  return TFinding{TFindingKind::RecordCount, 0,
+  return TFinding{TFindingKind::Told, 0,
                   "found " + std::to_string(RecordCount()) + " of the " +
                       Counted(StringCount, "record", "records") + " " + askedFor +
                       ": is this file of another kind?"};
@@ -70,8 +71,7 @@ TTextOf TOpenTranslation::LineOf() const {
 TImport TOpenTranslation::Import(const std::string& path, TTextFormat format,
                                  const TTextOptions& options, const TCheckOptions& checks) {
   const std::string shown = files_.Shown(path, true);
-  TCheckOptions checkOptions = checks;
-  if (checkOptions.longestSource == 0) checkOptions.longestSource = LongestSource();
+  const TCheckOptions& checkOptions = checks;
   TImportedTexts imported = platform::NamingTheFile("read", shown, [&] {
     return ImportTexts(
         format, files_.Read(path), shown, RecordCount(),
@@ -175,15 +175,25 @@ TImport TOpenTranslation::ImportTable(const std::string& path, std::uint32_t cou
 }
 
 std::size_t TOpenTranslation::LongestSource() const {
-  std::size_t longest = 0;
-  for (std::size_t i = 0; i < RecordCount(); ++i) longest = std::max(longest, Source(i).size());
-  return longest;
+  if (!longestSource_) {
+    std::size_t longest = 0;
+    for (std::size_t i = 0; i < RecordCount(); ++i) longest = std::max(longest, Source(i).size());
+    longestSource_ = longest;
+  }
+  return *longestSource_;
 }
 
 void TOpenTranslation::CheckLine(std::size_t i, const TCheckOptions& checks, TFindings& findings,
                                  const TImportedTexts* placed, const std::string& file) const {
-  if (i >= RecordCount() || Line(i).data() == Source(i).data()) return;  // no translation
-  for (TProblem& problem : CheckTranslation(Source(i), Line(i), checks)) {
+  if (i >= RecordCount() || IsAsRead(i)) return;  // no translation
+  TCheckOptions withLongest;
+  const TCheckOptions* options = &checks;
+  if (checks.longestSource == 0) {
+    withLongest = checks;
+    withLongest.longestSource = LongestSource();
+    options = &withLongest;
+  }
+  for (TProblem& problem : CheckTranslation(Source(i), Line(i), *options)) {
     TFinding finding{TFindingKind::Check, 0, std::move(problem.message), problem.severity};
     finding.key = problem.key;
     finding.record = i + 1;
@@ -200,8 +210,7 @@ void TOpenTranslation::CheckLine(std::size_t i, const TCheckOptions& checks, TFi
 
 TFindings TOpenTranslation::Check(const TCheckOptions& checks,
                                   const std::vector<std::size_t>* records) const {
-  TCheckOptions options = checks;
-  if (options.longestSource == 0) options.longestSource = LongestSource();
+  const TCheckOptions& options = checks;
   TFindings findings;
   if (records != nullptr) {
     for (std::size_t i : *records) CheckLine(i, options, findings);
@@ -213,7 +222,7 @@ TFindings TOpenTranslation::Check(const TCheckOptions& checks,
 
 std::size_t TOpenTranslation::UntranslatedCount() const {
   std::size_t count = 0;
-  for (std::size_t i = 0; i < RecordCount(); ++i) count += Line(i).data() == Source(i).data();
+  for (std::size_t i = 0; i < RecordCount(); ++i) count += IsAsRead(i);
   return count;
 }
 
@@ -302,7 +311,7 @@ TFindings TOpenTranslation::SaveLosses(TProgress& progress) {
   std::vector<std::size_t> readable;  // the records the new table will show, in order
   readable.reserve(RecordCount());
   for (std::size_t i = 0; i < RecordCount(); ++i) {
-    if (Line(i).data() == Source(i).data()) {  // as read, so as readable
+    if (IsAsRead(i)) {  // as read, so as readable
       readable.push_back(i);
       continue;
     }
@@ -312,7 +321,7 @@ TFindings TOpenTranslation::SaveLosses(TProgress& progress) {
       readable.push_back(i);
       continue;
     }
-    findings.push_back({TFindingKind::Unreadable, i + 1, lost});
+    findings.push_back({TFindingKind::Told, i + 1, lost});
   }
   if (!changed) return findings;
 

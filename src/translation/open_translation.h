@@ -68,6 +68,12 @@ class TOpenTranslation {
   // Precondition for both: i below the count.
   std::string_view Line(std::size_t i) const { return lines_.empty() ? Source(i) : lines_[i]; }
   std::string_view Source(std::size_t i) const { return FileRecords.Text(i); }
+  // True when line i, a record's, holds its source as read.
+  bool IsAsRead(std::size_t i) const {
+    // A line equal to its source is always kept as a view of it: its place tells.
+    return lines_.empty() ||
+           lines_[i].data() == FileRecords.Bytes().data() + FileRecords.Records()[i].start + 4;
+  }
   // True when an import or an edit gave line i a text.
   bool IsSet(std::size_t i) const { return !marks_.empty() && (marks_[i] & kSet) != 0; }
   // True when edits were made that no Save or Export has written since.
@@ -77,9 +83,7 @@ class TOpenTranslation {
   void Edit(std::size_t i, std::string_view text);
   // True when line i is a record's that no edit or import has given a
   // translation and that holds its source.
-  bool IsUntranslated(std::size_t i) const {
-    return i < RecordCount() && !IsSet(i) && Line(i).data() == Source(i).data();
-  }
+  bool IsUntranslated(std::size_t i) const { return i < RecordCount() && !IsSet(i) && IsAsRead(i); }
   // The first untranslated line after line `after`, going round past the
   // last (`after` itself last of all); none when every line is translated.
   std::optional<std::size_t> NextUntranslated(std::size_t after) const;
@@ -142,7 +146,9 @@ class TOpenTranslation {
   // What the checks find in line i, placed by `placeOf` in `file` when given.
   void CheckLine(std::size_t i, const TCheckOptions& checks, TFindings& findings,
                  const TImportedTexts* placed = nullptr, const std::string& file = "") const;
+  // The longest source, for the length check: worked out once a check needs it.
   std::size_t LongestSource() const;
+  mutable std::optional<std::size_t> longestSource_;
 
   platform::TFileAccess& files_;
   std::vector<std::string_view> lines_;  // empty: every line is its source

@@ -145,7 +145,6 @@ TEST(ApplyCatalog, CountsWhatATranslatedTableAlreadyHoldsAndSaysItIsTranslated) 
   EXPECT_EQ(applied.stale, 0u);
   EXPECT_EQ(applied.translated, 2u);
   ASSERT_EQ(applied.findings.size(), 1u);
-  EXPECT_EQ(applied.findings[0].kind, TFindingKind::AlreadyTranslated);
   EXPECT_EQ(applied.findings[0].message,
             "the table already holds the translations of 2 of 2 entries of 't.po': it is "
             "translated already; import into the original table, the one the catalog was made "
@@ -159,7 +158,10 @@ TEST(ApplyCatalog, ReadsPo2csvsDoubledBackslashesAndTellsSoOnce) {
   TApplied applied = ApplyCatalog(catalog, 2, Of(sources), false, "t.csv");
   EXPECT_EQ(applied.translations, (Translations{"D:\\igry", "x\\y"}));
   ASSERT_EQ(applied.findings.size(), 1u);
-  EXPECT_EQ(applied.findings[0].kind, TFindingKind::Undoubled);
+  EXPECT_EQ(applied.findings[0].severity, TSeverity::Note);  // told, nothing lost
+  EXPECT_EQ(applied.findings[0].message,
+            "'t.csv' writes a backslash as two (as po2csv does): its sources and translations "
+            "were read with one");
 }
 
 TEST(ApplyCatalog, TellsASourceASpreadsheetChangedAndStillTranslatesItsRecord) {
@@ -174,7 +176,7 @@ TEST(ApplyCatalog, TellsASourceASpreadsheetChangedAndStillTranslatesItsRecord) {
             "t.csv:2: a spreadsheet changed the source of record 1: '100%' became '1'; its "
             "translation is used for it (open the table with every column as text to keep such "
             "texts)");
-  EXPECT_EQ(applied.findings[2].kind, TFindingKind::Stale);
+  EXPECT_EQ(applied.findings[2].message.rfind("t.csv:4: stale entry", 0), 0u);
 }
 
 TEST(ApplyCatalog, CountsFuzzyEntriesByTheRecordsTheyWouldHaveTranslated) {

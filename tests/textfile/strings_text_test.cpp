@@ -66,11 +66,10 @@ TEST(DecodeStringsText, ReportsWhatItDropsOrLeavesUnread) {
   } cases[] = {
       {"a\r\nb\r\n", {}},
       {"ab\0cd\r\nef\0\r\n"s,
-       {{TFindingKind::ZeroByte, 1,
+       {{TFindingKind::Told, 1,
          "line 1 holds a 0 byte, which no text can hold: the line is cut there, and 2 bytes "
          "after it are not imported"},
-        {TFindingKind::ZeroByte, 2,
-         "line 2 ends in a 0 byte, which no text can hold: it is dropped"}}},
+        {TFindingKind::Told, 2, "line 2 ends in a 0 byte, which no text can hold: it is dropped"}}},
       {"\xEF\xBB\xBFx\r\n",
        {{TFindingKind::ByteOrderMark, 1,
          "'t.txt' begins with a UTF-8 byte order mark, so it is a UTF-8 file: the mark was "
@@ -78,18 +77,18 @@ TEST(DecodeStringsText, ReportsWhatItDropsOrLeavesUnread) {
          "converted"}}},
       {"a\r\nb\r\n\x1A"
        "cd\r\n",
-       {{TFindingKind::EndOfText, 3,
+       {{TFindingKind::Told, 3,
          "the text ends at byte 26 at the start of line 3: 4 bytes after it are not read"}}},
       {"a\r\n\x1A"
        "b",
-       {{TFindingKind::EndOfText, 2,
+       {{TFindingKind::Told, 2,
          "the text ends at byte 26 at the start of line 2: 1 byte after it is not read"}}},
       {"a\r\n\x1A",
-       {{TFindingKind::EndOfText, 2,
+       {{TFindingKind::Told, 2,
          "the text ends at byte 26 at the start of line 2: 0 bytes after it are "
          "not read"}}},
       {"a\rb\rc\r",
-       {{TFindingKind::OldMacLines, 0,
+       {{TFindingKind::Told, 0,
          "'t.txt' ends its lines with CR alone (old Mac line ends) and has no LF, "
          "so all of it was read as one line"}}},
       {"a\rb\nc", {}},  // a stray CR among LF line ends is dropped as ever
