@@ -1,7 +1,8 @@
 // Any bytes, read as a PO file and as a CSV table: the readers never crash,
 // they either give entries or a TTextError, and the entries they give apply
-// to a table without fault; what they give, written as PO and read again,
-// comes back the same.
+// to a table without fault (or are refused, as two entries of one source and
+// context are); what they give, written as PO and read again, comes back the
+// same, or is refused as a text no PO file can carry.
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
@@ -24,11 +25,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const TTextError&) {
       continue;
     }
-    TApplied applied = ApplyCatalog(catalog, sources.size(), sourceOf, false, "fuzz");
-    if (applied.translated + applied.untranslated != sources.size()) std::abort();
+    try {
+      TApplied applied = ApplyCatalog(catalog, sources.size(), sourceOf, false, "fuzz");
+      if (applied.translated + applied.untranslated != sources.size()) std::abort();
+    } catch (const TTextError&) {
+      // two entries of one source and context
+    }
     if (csv) continue;
     // Written again, the entries a PO file gave read back as they were.
-    std::string written = WritePo({"fuzz.cmp", "", "fuzz", 0}, catalog, page, false);
+    std::string written;
+    try {
+      written = WritePo({"fuzz.cmp", "", "fuzz", 0}, catalog, page, false);
+    } catch (const TTextError&) {
+      continue;  // byte 4 in a text
+    }
     TFindings again;
     TCatalog reread = ReadPo(written, "again.po", page, again);
     if (reread.size() != catalog.size()) std::abort();

@@ -1,5 +1,7 @@
-// Any bytes, read as a .cmp file: the reader never crashes, and writing back
-// what it read, unedited, gives the same bytes.
+// Any bytes, read as a .cmp file: the reader never crashes; it finds the same
+// records whether it shows progress (word by word) or not (four words at a
+// time where it can); and writing back what it read, unedited, gives the same
+// bytes.
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
@@ -20,6 +22,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   if (table.Count() > count) std::abort();
+  // A progress of any kind but TNoProgress takes the reader's word-by-word way.
+  struct TCounting final : TProgress {
+    void SetRange(std::uint32_t) override {}
+    std::uint32_t Position() override { return 0; }
+    void SetPosition(std::uint32_t) override {}
+    void Update() override {}
+  } counting;
+  if (ParseStringTable(std::string(bytes), count, counting, "fuzz.cmp").Records() !=
+      table.Records()) {
+    std::abort();
+  }
   std::string written = EncodeStringTable(
       table, table.Trailer(), [&](std::size_t i) { return table.Text(i); }, quiet);
   if (written != bytes) std::abort();

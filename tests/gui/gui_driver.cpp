@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "platform/wide.h"
 #include "stringtable/reader.h"
 #include "support/cmp_builder.h"
+#include "support/planted_faults.h"
 #include "support/sample_tables.h"
 
 namespace {
@@ -57,7 +59,7 @@ T WaitFor(const std::function<T()>& found, double seconds = 30) {
 
 // A window's text as UTF-8: names outside the ANSI code page come through whole.
 std::string TextOf(HWND hwnd) {
-  wchar_t text[1024] = {};
+  wchar_t text[16384] = {};
   SendMessageW(hwnd, WM_GETTEXT, std::size(text), reinterpret_cast<LPARAM>(text));
   return platform::Utf8(text);
 }
@@ -567,18 +569,12 @@ void CheckTranslating(const std::string& exe, const std::string& work, const std
   }
 }
 
-// What an import finds, checks included, in one box; and Save asking before a
-// table that would not read back, or whose texts the checks find fault with.
+// What an import finds, checks included, in one box: the planted faults the
+// checks need no option for, exactly; and Save asking before a table that
+// would not read back, or whose texts the checks find fault with.
 void CheckFindingsAndTheSaveQuestion(const std::string& exe, const std::string& work) {
-  CmpBuilder file;
-  for (const char* text : {"You have %s", "Two words", "Shield"})
-    file.Word(0x80000000u).Record(text);
-  platform::ReplaceFileContents(work + "checks.cmp", file.Get());
-  platform::ReplaceFileContents(
-      work + "faulty.po",
-      "msgid \"You have %s\"\nmsgstr \"\xD0\xA3 \xD0\xB2\xD0\xB0\xD1\x81\"\n\n"
-      "msgid \"Two words\"\nmsgstr \"\xD0\x94\xD0\xB2\xD0\xB0\\n"
-      "slova\"\n");
+  platform::ReplaceFileContents(work + "checks.cmp", PlantedTable());
+  platform::ReplaceFileContents(work + "faulty.po", PlantedPo());
   platform::ReplaceFileContents(work + "checks-saved.cmp", "the old file");
   Program program(exe);
   program.Click("Open file");
@@ -588,14 +584,26 @@ void CheckFindingsAndTheSaveQuestion(const std::string& exe, const std::string& 
   program.AnswerFileDialog(kImportTitle, work + "faulty.po", 2);
   std::string box = program.AnswerMessageBox();
   program.Idle();
-  Check(box.rfind("Translated 2 of 3 records;", 0) == 0 &&
-            box.find("record 1: error: [format] the source has %s; the translation has none") !=
-                std::string::npos &&
-            box.find(":2:") != std::string::npos &&
-            box.find("record 2: error: [control] a line break (\\n) cannot be stored") !=
-                std::string::npos &&
+  // Without --max-length the length check warns of what passes the longest
+  // text; without --charset there is no charset check.
+  std::multiset<std::string> found, planted;
+  for (std::size_t at = 0; (at = box.find(": record ", at)) != std::string::npos; ++at) {
+    std::size_t number = at + 9, colon = box.find(": ", number), key = box.find('[', colon);
+    found.insert(box.substr(number, colon - number) + " " +
+                 box.substr(key + 1, box.find(']', key) - key - 1) + " " +
+                 box.substr(colon + 2, box.find(':', colon + 2) - colon - 2));
+  }
+  for (std::size_t i = 0; i < kPlantedRecords; ++i) {
+    std::string want = kPlanted[i].found;
+    if (want == "length error") want = "length warning";
+    if (!want.empty() && want != "charset warning")
+      planted.insert(std::to_string(i + 1) + " " + want);
+  }
+  Check(box.rfind("Translated 11 of 12 records;", 0) == 0 && found == planted &&
+            box.find("faulty.po:5: record 1: error: [format] the source has %s; the translation "
+                     "has none") != std::string::npos &&
             box.find("Reading the new table back") != std::string::npos,
-        "Import tells in one box what kmcmp import would, the checks' findings too: " + box);
+        "Import tells in one box what kmcmp import would, the planted faults exactly: " + box);
 
   for (int answer : {IDNO, IDYES}) {
     program.Click("Save file");

@@ -11,36 +11,14 @@
 #include "platform/files.h"
 #include "support/cmp_builder.h"
 #include "support/kmcmp_runner.h"
+#include "support/planted_faults.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 #include "textfile/po.h"
 
 namespace {
 
-// Record, source, translation (Windows-1251; "" leaves it untranslated), and
-// what the checks must find in it.
-struct Planted {
-  const char* source;
-  const char* translation;
-  const char* found;  // "key severity", or "" for nothing
-};
-
-const Planted kPlanted[] = {
-    {"You have %s", "\xD3 \xE2\xE0\xF1", "format error"},           // %s dropped
-    {"%d of %s", "%s \xE8\xE7 %d", "format error"},                 // %d and %s swapped
-    {"%d gold", "%d \xE7\xEE\xEB\xEE\xF2\xE0 %d", "format error"},  // a %d added
-    {"+%d%% XP", "+%d%XP", "format error"},                         // a %% dropped
-    {"%d%% sure", "%d%% \xF3\xE2\xE5\xF0\xE5\xED", ""},             // a %% kept
-    {"%1$s has %2$d", "%2$d \xF3 %1$s", ""},                        // reordered by position
-    {"Two words", "\xC4\xE2\xE0\nslova", "control error"},          // a line break
-    {" indented", "\xEE\xF2\xF1\xF2\xF3\xEF", "spaces warning"},    // the leading space lost
-    {"Long text", "\xC4\xEB\xE8\xED\xED\xFB\xE9 \xF2\xE5\xEA\xF1\xF2 \xEE\xF7\xE5\xED\xFC!!!",
-     "length error"},                                     // 22 bytes, over 20
-    {"Hedgehog", "\xA8\xE6\xE8\xEA", "charset warning"},  // 'Ё' no font draws
-    {"Untranslated one", "", ""},
-    {"Shield", "\xD9\xE8\xF2", ""},
-};
-constexpr std::size_t kRecords = std::size(kPlanted);
+constexpr std::size_t kRecords = kPlantedRecords;
 
 // "record key severity" of each line a check printed.
 std::multiset<std::string> FoundIn(const std::string& out) {
@@ -61,9 +39,7 @@ std::multiset<std::string> FoundIn(const std::string& out) {
 class KmcmpCheckTest : public testing::Test {
  protected:
   KmcmpCheckTest() {
-    CmpBuilder file;
-    for (const Planted& p : kPlanted) file.Word(0x80000000u).Record(p.source);
-    table = dir.Write("fixture.cmp", file.Get());
+    table = dir.Write("fixture.cmp", PlantedTable());
     // The font's characters: ASCII and Cyrillic but 'Ё' and 'ё'.
     std::string characters;
     for (char32_t c = 0x20; c < 0x7F; ++c) characters += static_cast<char>(c);
@@ -76,13 +52,6 @@ class KmcmpCheckTest : public testing::Test {
   static std::string Translated(std::size_t i) {
     return *kPlanted[i].translation != '\0' ? kPlanted[i].translation : kPlanted[i].source;
   }
-  static std::string PoString(const std::string& utf8) {
-    std::string out = "\"";
-    for (char c : utf8)
-      out += c == '\n' ? std::string("\\n") : c == '"' ? "\\\"" : std::string(1, c);
-    return out + "\"";
-  }
-
   // The translation as a text file (a tab for the line break, which no line
   // holds), a PO file and a CSV table.
   std::string TextFile() {
@@ -94,14 +63,7 @@ class KmcmpCheckTest : public testing::Test {
     }
     return dir.Write("t.txt", text);
   }
-  std::string PoFile() {
-    std::string po = "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n";
-    for (const Planted& p : kPlanted) {
-      po += "\nmsgid " + PoString(Utf8(p.source)) + "\nmsgstr " + PoString(Utf8(p.translation)) +
-            "\n";
-    }
-    return dir.Write("t.po", po);
-  }
+  std::string PoFile() { return dir.Write("t.po", PlantedPo()); }
   std::string CsvFile() {
     std::string csv = "location,source,target\n";
     for (std::size_t i = 0; i < kRecords; ++i) {
