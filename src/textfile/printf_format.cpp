@@ -16,6 +16,18 @@ unsigned ReadPosition(std::string_view text, std::size_t& i) {
   return n;
 }
 
+// A width or a precision at `i`: digits, or '*' (an argument of its own,
+// perhaps at a position "*N$"). Moves past it; true for '*'.
+bool ReadCount(std::string_view text, std::size_t& i) {
+  if (i < text.size() && text[i] == '*') {
+    ++i;
+    ReadPosition(text, i);
+    return true;
+  }
+  while (i < text.size() && IsDigit(text[i])) ++i;
+  return false;
+}
+
 // The conversion whose '%' is at `start`, or false when none starts there.
 bool ReadConversion(std::string_view text, std::size_t start, TConversion& conversion) {
   std::size_t i = start + 1;
@@ -24,23 +36,8 @@ bool ReadConversion(std::string_view text, std::size_t start, TConversion& conve
   conversion.offset = start;
   conversion.position = ReadPosition(text, i);
   while (std::string_view("-+#0'").find(at(i)) != std::string_view::npos && at(i) != '\0') ++i;
-  if (at(i) == '*') {
-    conversion.starWidth = true;
-    ++i;
-    ReadPosition(text, i);
-  } else {
-    while (IsDigit(at(i))) ++i;
-  }
-  if (at(i) == '.') {
-    ++i;
-    if (at(i) == '*') {
-      conversion.starPrecision = true;
-      ++i;
-      ReadPosition(text, i);
-    } else {
-      while (IsDigit(at(i))) ++i;
-    }
-  }
+  conversion.starWidth = ReadCount(text, i);
+  if (at(i) == '.') conversion.starPrecision = ReadCount(text, ++i);
   for (std::string_view length : {"hh", "ll", "h", "l", "L", "q", "j", "z", "t"}) {
     if (text.substr(i).starts_with(length)) {
       conversion.length = length;
