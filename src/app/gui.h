@@ -368,9 +368,10 @@ class TUiBackend {
   // confirmed a file, whose full path is then in `path`.
   virtual bool ShowFileDialog(const TFileDialog& dialog, void* owner, std::string& path,
                               std::int32_t& filterIndex) = 0;
-  // A modal message box owned by `owner`, with its caption as the title; the
-  // program's own texts are in the ANSI code page, paths in it UTF-8 (ASCII
-  // is both). Returns the button pressed.
+  // A modal message box owned by `owner` (the main window, or a dialog of the
+  // program's open over it), titled with the application window's caption;
+  // the program's own texts are in the ANSI code page, paths and typed texts
+  // in it UTF-8 (ASCII is both). Returns the button pressed.
   virtual TAnswer ShowMessage(TForm& owner, const std::string& text, TMessageIcon icon,
                               TMessageButtons buttons) = 0;
   // Serves `dialog`, owned by `owner`, until it ends its modal run.

@@ -186,7 +186,10 @@ TEST_F(KmcmpSafetyTest, RefusesAFileTheUserMayNotWriteWhereverItsFolderLets) {
 
 TEST_F(KmcmpSafetyTest, LeavesNoNewFileBehindWhenASaveIsInterrupted) {
   // strace holds the save at its flush for as long as it takes the signal to come.
-  if (!platform::FileExists("/usr/bin/strace")) GTEST_SKIP() << "strace is not installed";
+  if (!platform::FileExists("/usr/bin/strace") ||
+      RunProgram("/usr/bin/strace", {"-qq", "-o", "/dev/null", "/bin/true"}).status != 0) {
+    GTEST_SKIP() << "strace cannot trace here";
+  }
   TempDir out;
   for (int signal : {SIGTERM, SIGINT}) {
     SCOPED_TRACE(signal);
