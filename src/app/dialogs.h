@@ -30,12 +30,6 @@ class TEditStringDialog {
   std::function<void()> OnOk;    // Enter, or the OK button
   std::function<void()> OnNext;  // Ctrl+Enter, or Next untranslated
 
-  TEdit* OriginalEdit() const { return original_; }
-  TEdit* TranslationEdit() const { return translation_; }
-  TButton* OkButton() const { return ok_; }
-  TButton* CancelButton() const { return cancel_; }
-  TButton* NextButton() const { return next_; }
-
  private:
   TForm form_;
   TEdit* original_;
@@ -58,11 +52,6 @@ class TFindDialog {
   void Remember(const std::string& what, bool matchCase);
 
   std::function<void()> OnFindNext;
-
-  TEdit* WhatEdit() const { return what_; }
-  TCheckBox* MatchCaseBox() const { return matchCase_; }
-  TButton* FindNextButton() const { return findNext_; }
-  TButton* CloseButton() const { return close_; }
 
  private:
   TForm form_;

@@ -113,11 +113,6 @@ std::string ExportTexts(TTextFormat format, const TExportTexts& texts,
   return RowOf(format).write(texts, options);
 }
 
-std::string_view TImportedTexts::TextFor(std::size_t i, std::string_view kept) const {
-  if (positional) return i < lines.size() ? lines[i] : kept;
-  return i < translations.size() && translations[i] ? std::string_view(*translations[i]) : kept;
-}
-
 TPlace TImportedTexts::PlaceOf(std::size_t i, std::size_t offset) const {
   if (positional || i >= entryOf.size() || entryOf[i] < 0 || placeOf == nullptr) {
     return {LineOf(i), offset + 1};

@@ -114,8 +114,6 @@ struct TImportedTexts {
   std::vector<std::int32_t> entryOf;
   TPlace (*placeOf)(std::string_view bytes, const TEntry& entry, std::size_t offset) = nullptr;
 
-  // The text record i gets, or `kept` when the file gives it none.
-  std::string_view TextFor(std::size_t i, std::string_view kept) const;
   // Where byte `offset` of record i's new text stands in the file: line i + 1
   // of a file of lines, or within its entry's translation.
   TPlace PlaceOf(std::size_t i, std::size_t offset) const;

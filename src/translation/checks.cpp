@@ -108,11 +108,6 @@ TCheckOptions TCheckOptions::None() {
   return options;
 }
 
-bool IsCheckKey(std::string_view key) {
-  return std::any_of(kChecks.begin(), kChecks.end(),
-                     [&](const TCheckRow& row) { return row.key == key; });
-}
-
 std::vector<TProblem> CheckTranslation(std::string_view source, std::string_view translation,
                                        const TCheckOptions& options) {
   std::vector<TProblem> problems;

@@ -51,7 +51,6 @@ struct TCheckRow {
 };
 
 std::span<const TCheckRow> Checks();
-bool IsCheckKey(std::string_view key);
 
 // Every problem of `translation` against `source`, check by check.
 std::vector<TProblem> CheckTranslation(std::string_view source, std::string_view translation,

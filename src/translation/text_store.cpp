@@ -12,16 +12,7 @@ std::string_view TTextStore::Keep(std::string_view text) {
   TBytes& chunk = chunks_.back();
   const std::size_t at = chunk.size();
   chunk.Append(text);  // within the room reserved: the bytes do not move
-  size_ += text.size();
   return chunk.View().substr(at, text.size());
 }
 
-void TTextStore::Adopt(TBytes bytes) {
-  size_ += bytes.size();
-  chunks_.push_back(std::move(bytes));
-}
-
-void TTextStore::Clear() {
-  chunks_.clear();
-  size_ = 0;
-}
+void TTextStore::Adopt(TBytes bytes) { chunks_.push_back(std::move(bytes)); }

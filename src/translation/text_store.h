@@ -16,12 +16,9 @@ class TTextStore {
   // Takes `bytes` as they are; views into them stay valid.
   void Adopt(TBytes bytes);
   // Forgets everything kept: every view of it is invalid afterwards.
-  void Clear();
-  // How many bytes are held.
-  std::size_t Size() const { return size_; }
+  void Clear() { chunks_.clear(); }
 
  private:
   static constexpr std::size_t kChunk = 64 * 1024;
   std::vector<TBytes> chunks_;  // never grown in place: growing would move their bytes
-  std::size_t size_ = 0;
 };
