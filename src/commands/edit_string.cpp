@@ -40,14 +40,9 @@ bool TMainForm::AcceptEdit(std::size_t i, const std::string& utf8, TForm& asker)
   }
 
   // The checks: an error is refused, a warning asked about.
-  TCheckOptions checks = CheckOptions();
-  checks.longestSource = 0;
-  for (std::size_t k = 0; k < Translation.RecordCount(); ++k) {
-    checks.longestSource = std::max(checks.longestSource, Translation.Source(k).size());
-  }
   std::string errors, warnings;
   if (text != Translation.Source(i)) {
-    for (const TProblem& problem : CheckTranslation(Translation.Source(i), text, checks)) {
+    for (const TProblem& problem : Translation.CheckText(i, text, CheckOptions())) {
       std::string& list = problem.severity == TSeverity::Error ? errors : warnings;
       list += "\n\n[" + std::string(problem.key) + "] " + problem.message + ".";
     }

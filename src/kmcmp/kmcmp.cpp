@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/file_access.h"
+#include "platform/paths.h"
 #include "stringtable/reader.h"
 #include "textfile/text_error.h"
 #include "textfile/text_formats.h"
@@ -119,11 +120,7 @@ bool IsLanguageTag(const std::string& language) {
 
 // "a.cmp" ends so, whatever its case: a table, never a text file.
 bool IsTableName(const std::string& path) {
-  std::string name(FileNameOf(path));
-  if (name.size() < 4) return false;
-  std::string extension = name.substr(name.size() - 4);
-  for (char& c : extension) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  return extension == ".cmp";
+  return AsciiLowered(FileNameOf(path)).ends_with(".cmp");
 }
 
 // One command being run: its options, its console and files, the open

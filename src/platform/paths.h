@@ -1,6 +1,7 @@
 // Paths as the program holds them: UTF-8 text, on any system.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 // The file-name part of `path`: what follows its last '/', '\\' or ':' (Windows
@@ -8,4 +9,14 @@
 inline std::string_view FileNameOf(std::string_view path) {
   std::string_view::size_type separator = path.find_last_of(":\\/");
   return separator == std::string_view::npos ? path : path.substr(separator + 1);
+}
+
+// `name` with its ASCII letters in lower case: how names of kinds and
+// extensions, which are ASCII, are matched in any case.
+inline std::string AsciiLowered(std::string_view name) {
+  std::string lowered(name);
+  for (char& c : lowered) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return lowered;
 }

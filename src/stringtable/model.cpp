@@ -28,11 +28,7 @@ const tkmkind* DetectKindFromName(std::string_view path) {
   std::string_view::size_type dot = name.rfind('.');
   if (dot != std::string_view::npos) name = name.substr(0, dot);
 
-  // The keys are ASCII: lower-casing ASCII letters is all that can make one match.
-  std::string lowered(name);
-  for (char& c : lowered) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
+  const std::string lowered = AsciiLowered(name);
   const tkmkind* found = nullptr;
   for (const tkmkind& kind : KnownKinds) {
     if (lowered.find(kind.key) != std::string::npos) found = &kind;

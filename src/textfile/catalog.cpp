@@ -36,17 +36,7 @@ TWhere WhereOf(const TEntry& entry) {
     where.occurrence = static_cast<std::uint32_t>(std::stoul(std::string(context.substr(1))));
     return where;
   }
-  // "12", or "itemgen.cmp:12" and lists of such, however often the name repeats.
-  for (std::size_t at = 0; at < context.size();) {
-    std::size_t end = context.find(' ', at);
-    if (end == std::string_view::npos) end = context.size();
-    std::string_view token = context.substr(at, end - at);
-    std::string_view number = token.substr(token.rfind(':') + 1);
-    if (AllDigits(number) && std::stoul(std::string(number)) != 0) {
-      where.numbers.push_back(static_cast<std::uint32_t>(std::stoul(std::string(number))));
-    }
-    at = end + 1;
-  }
+  where.numbers = RecordNumbersIn(context);
   return where;
 }
 
@@ -90,6 +80,21 @@ void RefuseDuplicates(const TCatalog& catalog, const std::string& path) {
 }
 
 }  // namespace
+
+std::vector<std::uint32_t> RecordNumbersIn(std::string_view locations) {
+  std::vector<std::uint32_t> numbers;
+  for (std::size_t at = 0; at < locations.size();) {
+    std::size_t end = locations.find(' ', at);
+    if (end == std::string_view::npos) end = locations.size();
+    std::string_view token = locations.substr(at, end - at);
+    std::string_view number = token.substr(token.rfind(':') + 1);
+    if (AllDigits(number) && std::stoul(std::string(number)) != 0) {
+      numbers.push_back(static_cast<std::uint32_t>(std::stoul(std::string(number))));
+    }
+    at = end + 1;
+  }
+  return numbers;
+}
 
 TCatalog BuildCatalog(std::size_t count, const TTextOf& sourceOf, const TTextOf& lineOf,
                       bool perRecord) {

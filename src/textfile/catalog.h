@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "stringtable/model.h"
@@ -42,6 +43,11 @@ struct TEntry {
 };
 
 using TCatalog = std::vector<TEntry>;
+
+// The record numbers (from 1) that a location or context names: "12", or
+// "itemgen.cmp:12", or several such separated by spaces, however often the
+// name repeats. A token of no number names none.
+std::vector<std::uint32_t> RecordNumbersIn(std::string_view locations);
 
 // The catalog of `count` records with sources sourceOf(i) and working texts
 // lineOf(i); a working text equal to its source is no translation. One entry

@@ -21,7 +21,6 @@ struct TField {
   std::string utf8;
   std::vector<std::size_t> lines, columns;
   std::size_t startByte = 0, startLine = 0, startColumn = 0;
-  bool quoted = false;
 };
 
 std::string Lowered(std::string_view text) {
@@ -126,7 +125,6 @@ class TCsvReader {
         quoted = wasQuoted = true;
         Advance();
         StartField(field);
-        field.quoted = true;
       } else if (c == separator_) {
         Advance();
         row.emplace_back();
@@ -185,22 +183,7 @@ class TCsvReader {
       return;
     }
     TEntry entry;
-    if (location_ && *location_ < row.size()) {
-      // "t.cmp:3", or several separated by spaces; the record numbers after the last ':'.
-      std::string_view locations = row[*location_].utf8;
-      for (std::size_t at = 0; at < locations.size();) {
-        std::size_t end = locations.find(' ', at);
-        if (end == std::string_view::npos) end = locations.size();
-        std::string_view token = locations.substr(at, end - at);
-        std::string_view number = token.substr(token.rfind(':') + 1);
-        if (!number.empty() && number.size() <= 9 &&
-            number.find_first_not_of("0123456789") == std::string_view::npos &&
-            std::stoul(std::string(number)) != 0) {
-          entry.records.push_back(static_cast<std::uint32_t>(std::stoul(std::string(number))));
-        }
-        at = end + 1;
-      }
-    }
+    if (location_ && *location_ < row.size()) entry.records = RecordNumbersIn(row[*location_].utf8);
     const TField& target = row[*target_];
     entry.source = Converted(row[*source_], false);
     entry.translation = Converted(target, true);

@@ -43,8 +43,3 @@ std::string FindingsMessage(const std::string& report, const TFindings& findings
     text += "\n\nAnd " + std::to_string(findings.size() - shown) + " more.";
   return text;
 }
-
-bool HasErrors(const TFindings& findings) {
-  return std::any_of(findings.begin(), findings.end(),
-                     [](const TFinding& finding) { return finding.severity == TSeverity::Error; });
-}

@@ -49,6 +49,3 @@ std::string Worded(const TFinding& finding);
 // `limit` findings, "And N more." Empty when there is nothing to say.
 std::string FindingsMessage(const std::string& report, const TFindings& findings,
                             std::size_t limit = 20);
-
-// True when one of `findings` is an error.
-bool HasErrors(const TFindings& findings);

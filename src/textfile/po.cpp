@@ -421,7 +421,6 @@ class TPoReader {
     context_ = id_ = plural_ = string_ = ignored_ = {};
   }
 
-  // The header: only its character set matters, which must be UTF-8.
   // The header: only its character set matters, which the file was read in.
   void Header() {
     std::optional<std::string> charset = CharsetIn(string_.utf8);

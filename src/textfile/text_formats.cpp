@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "platform/paths.h"
 #include "textfile/csv.h"
 #include "textfile/po.h"
 #include "textfile/strings_text.h"
@@ -50,14 +51,6 @@ std::size_t IndexOf(TTextFormat format) {
   return 0;
 }
 
-std::string Lowered(std::string_view text) {
-  std::string lowered(text);
-  for (char& c : lowered) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return lowered;
-}
-
 }  // namespace
 
 std::span<const TTextFormatRow> TextFormats() { return kFormats; }
@@ -68,7 +61,7 @@ TTextFormat FormatOfName(std::string_view path) {
   std::string_view name = FileNameOf(path);
   std::string_view::size_type dot = name.rfind('.');
   if (dot == std::string_view::npos) return TTextFormat::Plain;
-  const std::string extension = Lowered(name.substr(dot));
+  const std::string extension = AsciiLowered(name.substr(dot));
   for (const TTextFormatRow& row : kFormats) {
     if (!row.extension.empty() && row.extension == extension) return row.format;
   }

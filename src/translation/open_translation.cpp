@@ -71,7 +71,6 @@ TTextOf TOpenTranslation::LineOf() const {
 TImport TOpenTranslation::Import(const std::string& path, TTextFormat format,
                                  const TTextOptions& options, const TCheckOptions& checks) {
   const std::string shown = files_.Shown(path, true);
-  const TCheckOptions& checkOptions = checks;
   TImportedTexts imported = platform::NamingTheFile("read", shown, [&] {
     return ImportTexts(
         format, files_.Read(path), shown, RecordCount(),
@@ -106,7 +105,7 @@ TImport TOpenTranslation::Import(const std::string& path, TTextFormat format,
     }
     result.linesFromTop = lines.size();
     for (std::size_t i = 0; i < std::min(lines.size(), records); ++i) {
-      CheckLine(i, checkOptions, result.findings, &imported, shown);
+      CheckLine(i, checks, result.findings, &imported, shown);
     }
     store_.Adopt(std::move(imported.lines).ReleaseBytes());
     linesFromCatalog_ = false;
@@ -115,7 +114,7 @@ TImport TOpenTranslation::Import(const std::string& path, TTextFormat format,
       if (!imported.translations[i]) continue;
       SetLine(i, *imported.translations[i], kSet);
       result.records.push_back(static_cast<std::uint32_t>(i));
-      CheckLine(i, checkOptions, result.findings, &imported, shown);
+      CheckLine(i, checks, result.findings, &imported, shown);
     }
     linesFromCatalog_ = true;
   }
@@ -183,17 +182,18 @@ std::size_t TOpenTranslation::LongestSource() const {
   return *longestSource_;
 }
 
+std::vector<TProblem> TOpenTranslation::CheckText(std::size_t i, std::string_view text,
+                                                  const TCheckOptions& checks) const {
+  if (checks.longestSource != 0) return CheckTranslation(Source(i), text, checks);
+  TCheckOptions withLongest = checks;
+  withLongest.longestSource = LongestSource();
+  return CheckTranslation(Source(i), text, withLongest);
+}
+
 void TOpenTranslation::CheckLine(std::size_t i, const TCheckOptions& checks, TFindings& findings,
                                  const TImportedTexts* placed, const std::string& file) const {
   if (i >= RecordCount() || IsAsRead(i)) return;  // no translation
-  TCheckOptions withLongest;
-  const TCheckOptions* options = &checks;
-  if (checks.longestSource == 0) {
-    withLongest = checks;
-    withLongest.longestSource = LongestSource();
-    options = &withLongest;
-  }
-  for (TProblem& problem : CheckTranslation(Source(i), Line(i), *options)) {
+  for (TProblem& problem : CheckText(i, Line(i), checks)) {
     TFinding finding{TFindingKind::Check, 0, std::move(problem.message), problem.severity};
     finding.key = problem.key;
     finding.record = i + 1;
@@ -210,12 +210,11 @@ void TOpenTranslation::CheckLine(std::size_t i, const TCheckOptions& checks, TFi
 
 TFindings TOpenTranslation::Check(const TCheckOptions& checks,
                                   const std::vector<std::size_t>* records) const {
-  const TCheckOptions& options = checks;
   TFindings findings;
   if (records != nullptr) {
-    for (std::size_t i : *records) CheckLine(i, options, findings);
+    for (std::size_t i : *records) CheckLine(i, checks, findings);
   } else {
-    for (std::size_t i = 0; i < RecordCount(); ++i) CheckLine(i, options, findings);
+    for (std::size_t i = 0; i < RecordCount(); ++i) CheckLine(i, checks, findings);
   }
   return findings;
 }

@@ -109,6 +109,10 @@ class TOpenTranslation {
   TImport ImportTable(const std::string& path, std::uint32_t count,
                       const std::string& original = "");
 
+  // What the checks find in `text` as the translation of record i, the
+  // length check against the table's longest text unless `checks` give one.
+  std::vector<TProblem> CheckText(std::size_t i, std::string_view text,
+                                  const TCheckOptions& checks) const;
   // What the checks find in the working lines that differ from their sources
   // (of `records`, or of every record), without places.
   TFindings Check(const TCheckOptions& checks,
