@@ -1,7 +1,7 @@
-// Reading translators' files with one very long line: a PO string of a million
-// characters, and a UTF-8 line of a million characters the code page cannot
-// hold, side by side with a line of the same length that reads cleanly. Each
-// must cost time in proportion to its length.
+// Reading translators' files with one very long line: a PO string of up to a
+// million characters, and a UTF-8 line of up to a million characters the code
+// page cannot hold. Each must cost time in proportion to its length: the
+// fitted complexity says whether it does.
 #include <benchmark/benchmark.h>
 
 #include "textfile/po.h"

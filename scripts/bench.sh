@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Builds the optimised benchmarks and runs them: the core on a treasure-sized,
-# a sparse and a dense table (Google Benchmark; arguments go to it), then whole
-# kmcmp processes on the dense table beside a process that only reads it.
+# a sparse and a dense table, and reading very long lines of text files
+# (Google Benchmark; arguments go to both), then whole kmcmp processes on the
+# dense table beside a process that only reads it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh >/dev/null
 cmake --preset bench >/dev/null
 cmake --build --preset bench
 build/bench/bench/kmcore_bench "$@"
+build/bench/bench/kmtext_bench "$@"
 python3 bench/process_bench.py build/bench
