@@ -35,6 +35,9 @@ struct TUsageError {
 // "-" for a file means standard input or output.
 constexpr const char* kStandard = "-";
 
+constexpr const char* kTemplateHoldsNone =
+    "a PO template (.pot) holds no translations; translate it into a .po file first";
+
 struct TKindChoice {
   std::string kind = "auto";
   std::optional<std::uint32_t> count;
@@ -96,6 +99,25 @@ TTextFormat FormatFor(const std::string& key, const std::string& path) {
   return path == kStandard ? TTextFormat::Plain : FormatOfName(path);
 }
 
+std::vector<std::string> FormatKeys(bool forImport) {
+  std::vector<std::string> keys;
+  for (const TTextFormatRow& row : TextFormats()) {
+    if (!forImport || !row.ExportOnly()) keys.emplace_back(row.key);
+  }
+  return keys;
+}
+
+// The names --translation is read by: ".txt (txt), .po (po), .csv (csv) or
+// .cmp (a translated table)".
+std::string TranslationExtensions() {
+  std::string extensions;
+  for (const TTextFormatRow& row : TextFormats()) {
+    if (row.ExportOnly() || ExtensionTelling(row.format).empty()) continue;
+    extensions += std::string(ExtensionTelling(row.format)) + " (" + std::string(row.key) + "), ";
+  }
+  return extensions + "or .cmp (a translated table)";
+}
+
 // When the PO header says the file was made: SOURCE_DATE_EPOCH, so that an
 // export can be made again byte for byte, else now. A date gettext cannot
 // write (before 1970, after 9999) is refused.
@@ -116,11 +138,6 @@ std::int64_t CreationTime() {
 bool IsLanguageTag(const std::string& language) {
   static const std::regex tag("[A-Za-z]{2,3}([_-][A-Za-z0-9]{2,8})*(@[A-Za-z0-9]+)?");
   return std::regex_match(language, tag);
-}
-
-// "a.cmp" ends so, whatever its case: a table, never a text file.
-bool IsTableName(const std::string& path) {
-  return AsciiLowered(FileNameOf(path)).ends_with(".cmp");
 }
 
 // One command being run: its options, its console and files, the open
@@ -196,12 +213,23 @@ class TRun {
     return checks;
   }
 
-  // An output that is one of the inputs would lose it.
-  void RefuseToOverwrite(const std::string& output, const std::string& input,
-                         const char* what) const {
-    if (files.IsSame(output, input)) {
-      throw TCommandError{"will not write over '" + files.Shown(output, false) + "': it is " +
-                          what + "; choose another output with -o"};
+  // An output that is one of the inputs would lose it: FILE (unless
+  // `overFile`, as import may write over it), and every other file the
+  // command reads. By file identity, so that no other name for one passes.
+  void RefuseToOverwriteInputs(const std::string& output, bool overFile = false) const {
+    const std::pair<const std::string&, const char*> inputs[] = {
+        {o.path, "the table the texts come from"},
+        {o.textsPath, "the texts being imported"},
+        {o.translation, "the translation being carried"},
+        {o.translationSource, "the table the translation was made from"},
+        {o.charset, "the --charset file"},
+    };
+    for (const auto& [input, what] : inputs) {
+      if (input.empty() || (overFile && &input == &o.path)) continue;
+      if (files.IsSame(output, input)) {
+        throw TCommandError{"will not write over '" + files.Shown(output, false) + "': it is " +
+                            what + "; choose another output with -o"};
+      }
     }
   }
 
@@ -285,12 +313,33 @@ int Info(TRun& run) {
   return kKmcmpOk;
 }
 
+// The format --translation is read in: --translation-format's, or the one its
+// name tells; none for a translated table. A name that tells none is refused:
+// read as lines, an XML or a backup file would become the translation.
+std::optional<TTextFormat> TranslationFormat(TRun& run) {
+  const TOptions& o = run.o;
+  if (!o.translationFormat.empty()) return *FindFormat(o.translationFormat);
+  if (IsTableName(o.translation)) return std::nullopt;
+  if (o.translation != kStandard) {
+    std::optional<TTextFormat> told = FormatToldByName(o.translation);
+    if (told && RowOf(*told).ExportOnly()) throw TUsageError{kTemplateHoldsNone};
+    if (told) return told;
+    // A mistyped name is told as a file that is not there, before its format.
+    if (!platform::FileExists(o.translation)) run.files.Read(o.translation);
+  }
+  throw TCommandError{
+      "cannot tell the format of " +
+      (o.translation == kStandard ? "standard input" : "'" + o.translation + "' from its name") +
+      ": --translation reads a name ending " + TranslationExtensions() +
+      "; give any other's with --translation-format " + CLI::detail::join(FormatKeys(true), ", ")};
+}
+
 int Export(TRun& run) {
   const TOptions& o = run.o;
   if (o.outputGiven && o.output.empty()) throw TUsageError{"-o names no file"};
   std::string output = o.output;
   if (output.empty()) output = o.path == kStandard ? kStandard : o.path + ".txt";
-  run.RefuseToOverwrite(output, o.path, "the table the texts come from");
+  run.RefuseToOverwriteInputs(output);
   const TTextFormat format = FormatFor(o.format, output);
   const TTextOptions options = run.TextOptions();
   run.OpenTable();
@@ -302,15 +351,11 @@ int Export(TRun& run) {
   }
   if (!o.translation.empty()) {
     TImport carried;
-    if (o.translationFormat.empty() && IsTableName(o.translation)) {
+    if (std::optional<TTextFormat> read = TranslationFormat(run)) {
+      carried = run.translation.Import(o.translation, *read, options, TCheckOptions::None());
+    } else {
       carried = run.translation.ImportTable(o.translation, run.translation.StringCount,
                                             o.translationSource);
-    } else {
-      carried = run.translation.Import(o.translation, FormatFor(o.translationFormat, o.translation),
-                                       options, TCheckOptions::None());
-      // The lines of another version's table need not match this one's in number.
-      std::erase_if(carried.findings,
-                    [](const TFinding& f) { return f.kind == TFindingKind::LineCount; });
     }
     if (!carried.report.empty()) run.console.WriteMessage("kmcmp: " + carried.report + "\n");
     run.Add(std::move(carried.findings));
@@ -328,8 +373,7 @@ TImport ImportTexts(TRun& run) {
   }
   const TTextFormat format = FormatFor(o.format, o.textsPath);
   if (RowOf(format).ExportOnly()) {
-    throw TUsageError{
-        "a PO template (.pot) holds no translations; translate it into a .po file first"};
+    throw TUsageError{kTemplateHoldsNone};
   }
   if (o.format.empty() && IsTableName(o.textsPath)) {
     throw TUsageError{"'" + o.textsPath +
@@ -346,7 +390,7 @@ TImport ImportTexts(TRun& run) {
 
 int Import(TRun& run) {
   const TOptions& o = run.o;
-  run.RefuseToOverwrite(o.output, o.textsPath, "the texts being imported");
+  run.RefuseToOverwriteInputs(o.output, true);
   TImport imported = ImportTexts(run);
   run.Add(std::move(imported.findings));
   TNoProgress quiet;
@@ -410,14 +454,6 @@ std::string FormatHelp(bool forImport) {
          std::string(RowOf(TTextFormat::Plain).key) + ")";
 }
 
-std::vector<std::string> FormatKeys(bool forImport) {
-  std::vector<std::string> keys;
-  for (const TTextFormatRow& row : TextFormats()) {
-    if (!forImport || !row.ExportOnly()) keys.emplace_back(row.key);
-  }
-  return keys;
-}
-
 void AddTextOptions(CLI::App& command, TOptions& o, bool forImport) {
   command.add_option("--format", o.format, FormatHelp(forImport))
       ->check(CLI::IsMember(FormatKeys(forImport)));
@@ -463,7 +499,8 @@ void DefineExport(CLI::App& command, TOptions& o) {
   command
       .add_option("--translation-format", o.translationFormat,
                   "read --translation as one of " + CLI::detail::join(FormatKeys(true), ", ") +
-                      "; default: from its extension")
+                      "; default: from its extension (" + TranslationExtensions() +
+                      "; any other name is refused)")
       ->check(CLI::IsMember(FormatKeys(true)));
   AddInputCodePage(command, o);
   command.add_option("--language", o.language, "the PO file's Language, such as ru");

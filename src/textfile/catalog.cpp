@@ -79,6 +79,25 @@ void RefuseDuplicates(const TCatalog& catalog, const std::string& path) {
   if (!problems.empty()) throw TTextError(problems);
 }
 
+// A table whose records hold most of the catalog's translations, where their
+// sources should stand, was made from it: taking it again would change
+// nothing, and a translation changed since would be lost as stale. Only
+// entries with a translation count, so that a catalog translated in part is
+// taken again and again into the table it was made from, whose untranslated
+// records still hold their sources.
+void RefuseTranslatedAlready(const TCatalog& catalog, std::size_t alreadyThere,
+                             const std::string& path) {
+  std::size_t translated = static_cast<std::size_t>(
+      std::count_if(catalog.begin(), catalog.end(),
+                    [](const TEntry& entry) { return !entry.translation.empty(); }));
+  if (alreadyThere == 0 || 2 * alreadyThere <= translated) return;
+  throw TTextError({"'" + path + "': the table already holds " + std::to_string(alreadyThere) +
+                    " of its " + Counted(translated, "translation", "translations") +
+                    " in place of their sources: it is translated already, and a translation "
+                    "changed since would not reach it; import into the original table, the one '" +
+                    path + "' was made from"});
+}
+
 }  // namespace
 
 std::vector<std::uint32_t> RecordNumbersIn(std::string_view locations) {
@@ -309,14 +328,7 @@ TApplied ApplyCatalog(const TCatalog& catalog, std::size_t count, const TTextOf&
                                     "stale entry: its source text is in no record, so it is not "
                                     "used"});
   }
-  if (2 * alreadyThere > catalog.size()) {
-    applied.findings.push_back(
-        {TFindingKind::Told, 0,
-         "the table already holds the translations of " + std::to_string(alreadyThere) + " of " +
-             Counted(catalog.size(), "entry", "entries") + " of '" + path +
-             "': it is translated already; import into the original table, the one the "
-             "catalog was made from"});
-  }
+  RefuseTranslatedAlready(catalog, alreadyThere, path);
   if (readUndoubled) {
     applied.findings.push_back(
         {TFindingKind::Told, 0,

@@ -79,6 +79,8 @@ struct TApplied {
 // count only with `useFuzzy`. An entry whose source is in no record is stale,
 // unless the record already holds its translation (then it counts as
 // applied). Throws TTextError naming both lines for two entries of one
-// source and context, which msgfmt refuses too.
+// source and context, which msgfmt refuses too, and naming `path` for a
+// table that holds most of the translations already: it was made from the
+// catalog, which belongs with the original table.
 TApplied ApplyCatalog(const TCatalog& catalog, std::size_t count, const TTextOf& sourceOf,
                       bool useFuzzy, const std::string& path);

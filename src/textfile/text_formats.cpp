@@ -57,16 +57,37 @@ std::span<const TTextFormatRow> TextFormats() { return kFormats; }
 
 const TTextFormatRow& RowOf(TTextFormat format) { return kFormats[IndexOf(format)]; }
 
-TTextFormat FormatOfName(std::string_view path) {
+namespace {
+
+// The extension of a file's name, lower-cased; "" for a name without one.
+std::string ExtensionOf(std::string_view path) {
   std::string_view name = FileNameOf(path);
   std::string_view::size_type dot = name.rfind('.');
-  if (dot == std::string_view::npos) return TTextFormat::Plain;
-  const std::string extension = AsciiLowered(name.substr(dot));
-  for (const TTextFormatRow& row : kFormats) {
-    if (!row.extension.empty() && row.extension == extension) return row.format;
-  }
-  return TTextFormat::Plain;
+  return dot == std::string_view::npos ? std::string() : AsciiLowered(name.substr(dot));
 }
+
+}  // namespace
+
+std::string_view ExtensionTelling(TTextFormat format) {
+  const TTextFormatRow& row = RowOf(format);
+  // The strings text's dialog pattern, "*.txt" (which the UTF-8 text shares).
+  return format == TTextFormat::Plain ? row.pattern.substr(1) : row.extension;
+}
+
+std::optional<TTextFormat> FormatToldByName(std::string_view path) {
+  const std::string extension = ExtensionOf(path);
+  if (extension.empty()) return std::nullopt;
+  for (const TTextFormatRow& row : kFormats) {
+    if (ExtensionTelling(row.format) == extension) return row.format;
+  }
+  return std::nullopt;
+}
+
+TTextFormat FormatOfName(std::string_view path) {
+  return FormatToldByName(path).value_or(TTextFormat::Plain);
+}
+
+bool IsTableName(std::string_view path) { return ExtensionOf(path) == ".cmp"; }
 
 std::optional<TTextFormat> FindFormat(std::string_view key) {
   for (const TTextFormatRow& row : kFormats) {

@@ -85,8 +85,16 @@ struct TTextFormatRow {
 std::span<const TTextFormatRow> TextFormats();
 const TTextFormatRow& RowOf(TTextFormat format);
 
-// The format a file's name asks for by its extension (any case); Plain else.
+// The extension that tells `format`: its row's, or ".txt" for the strings
+// text; "" for a format no name tells.
+std::string_view ExtensionTelling(TTextFormat format);
+// The format a file's name tells by its extension (any case); none for a
+// name whose extension tells no format, or that has none.
+std::optional<TTextFormat> FormatToldByName(std::string_view path);
+// The format a file's name asks for: the one it tells; Plain else.
 TTextFormat FormatOfName(std::string_view path);
+// True for a name ending ".cmp" (any case): a table, never a text file.
+bool IsTableName(std::string_view path);
 std::optional<TTextFormat> FindFormat(std::string_view key);
 
 // The formats the window's text dialogs offer, in the order of their filters

@@ -147,8 +147,18 @@ TImport TOpenTranslation::ImportTable(const std::string& path, std::uint32_t cou
     // Record i of the original and of its translation make an entry, for the
     // record of that number; carried by text, as a catalog's entries are.
     LoadStringTable(original, count, from, trailer, quiet, files_);
+    if (from.Count() != translated.Count()) {
+      // Paired by number, every record past the first one missing would take another's text.
+      throw platform::FileError(
+          "read", files_.Shown(path, true),
+          "it has " + Counted(translated.Count(), "record", "records") + " and '" +
+              files_.Shown(original, true) + "', the table it was translated from, has " +
+              std::to_string(from.Count()) +
+              ": a translation of a table has the table's records, so these two are not a "
+              "table and its translation");
+    }
     TCatalog catalog;
-    for (std::size_t i = 0; i < std::min(from.Count(), translated.Count()); ++i) {
+    for (std::size_t i = 0; i < from.Count(); ++i) {
       if (from.Text(i) == translated.Text(i)) continue;
       catalog.push_back({std::nullopt,
                          std::string(from.Text(i)),
@@ -228,6 +238,14 @@ std::size_t TOpenTranslation::UntranslatedCount() const {
 void TOpenTranslation::Export(const std::string& path, TTextFormat format,
                               const TTextOptions& options) {
   const std::string shown = files_.Shown(path, false);
+  if (IsTableName(path)) {
+    throw platform::FileError(
+        "write", shown,
+        "a name ending .cmp is a table's, and export writes text: choose "
+        "another name, such as one ending " +
+            std::string(ExtensionTelling(format).empty() ? ExtensionTelling(TTextFormat::Plain)
+                                                         : ExtensionTelling(format)));
+  }
   TExportTexts texts;
   texts.tableName = files_.TableName(OpenedFileName);
   texts.count = RowOf(format).ByText() ? RecordCount() : LineCount();

@@ -104,8 +104,10 @@ class TOpenTranslation {
   // Takes the translation a translated table `path` holds, read with up to
   // `count` records. With `original`, the table it was translated from,
   // record i of the one is the translation of record i of the other, carried
-  // to this table by text as a catalog is. Without, `path` must have this
-  // table's record count, and each of its texts is for the record of its number.
+  // to this table by text as a catalog is; the two must have one record
+  // count. Without, `path` must have this table's record count, and each of
+  // its texts is for the record of its number. Throws platform::FileError
+  // for counts that differ; then nothing has changed.
   TImport ImportTable(const std::string& path, std::uint32_t count,
                       const std::string& original = "");
 
@@ -121,7 +123,8 @@ class TOpenTranslation {
   std::size_t UntranslatedCount() const;
 
   // Writes the working lines to `path` as `format`: a format of lines writes
-  // every line, a catalog the records' sources with their lines as translations.
+  // every line, a catalog the records' sources with their lines as
+  // translations. A name ending .cmp, a table's, is refused (FileError).
   void Export(const std::string& path, TTextFormat format, const TTextOptions& options);
 
   // What a Save would lose: each line whose record the reader would not find

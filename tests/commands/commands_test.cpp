@@ -267,6 +267,60 @@ TEST_F(CommandsTest, AFileItsFormatCannotReadLeavesTheList) {
   EXPECT_EQ(Shown(), sample.Texts());
 }
 
+TEST_F(CommandsTest, ImportRefusesATableThatHoldsTheTranslationAlready) {
+  CmpBuilder file;
+  std::vector<std::string> lines;
+  for (int i = 1; i <= 10; ++i) {
+    lines.push_back("Item " + std::to_string(i));
+    file.Word(7).Record(lines.back());
+  }
+  std::string table = dir.Write("dialogs.cmp", file.Get());
+  Open(table, 5);  // every record
+  for (std::size_t i = 0; i < 3; ++i) lines[i] = "\xCF\xE5\xF0\xE2\xFB\xE9 " + std::to_string(i);
+  Pick(dir.Write("t.txt", CrLfLines(lines)));
+  Click(main->ImportStringsButton);
+  std::string po = dir.File("dialogs.po"), translated = dir.File("dialogs-ru.cmp");
+  Pick(po, 3);
+  Click(main->ExportStringsButton);
+  Pick(translated);
+  Click(main->SaveFileButton);
+
+  // The translated table opened, the catalog it was made from imported again.
+  Open(translated, 5);
+  ASSERT_EQ(Shown(), lines);
+  const State before = Now();
+  Pick(po, 3);
+  Click(main->ImportStringsButton);
+  ASSERT_EQ(ui.errors.size(), 1u);
+  EXPECT_EQ(ui.errors[0],
+            "'" + po +
+                "': the table already holds 3 of its 3 translations in place of "
+                "their sources: it is translated already, and a translation changed "
+                "since would not reach it; import into the original table, the one '" +
+                po + "' was made from");
+  EXPECT_TRUE(Now() == before);
+  EXPECT_FALSE(main->Translation.HasUnsavedEdits());
+}
+
+TEST_F(CommandsTest, ExportRefusesANameEndingAsATables) {
+  SampleTable sample = MakeSampleTable(351, 18);
+  std::string table = dir.Write("itemgen.cmp", sample.bytes);
+  Open(table);
+  for (auto [name, filter] : {std::pair{"itemgen.cmp", 1}, std::pair{"new.CMP", 3}}) {
+    SCOPED_TRACE(name);
+    ui.errors.clear();
+    Pick(dir.File(name), filter);
+    Click(main->ExportStringsButton);
+    ASSERT_EQ(ui.errors.size(), 1u);
+    EXPECT_EQ(ui.errors[0], "Cannot write '" + dir.File(name) +
+                                "': a name ending .cmp is a table's, and export writes text: "
+                                "choose another name, such as one ending " +
+                                (filter == 1 ? ".txt" : ".po"));
+  }
+  EXPECT_EQ(platform::ReadWholeFile(table), sample.bytes);
+  EXPECT_FALSE(platform::FileExists(dir.File("new.CMP")));
+}
+
 TEST_F(CommandsTest, TheFifthFilterReadsATableOfNoKnownKindToItsEnd) {
   // Padded records of each shape, and a name no kind is found in.
   CmpBuilder file;

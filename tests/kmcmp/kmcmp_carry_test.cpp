@@ -198,17 +198,77 @@ TEST_F(KmcmpCarryTest, ByATranslatedTableAndTheOneItWasTranslatedFrom) {
                        "matched\n");
 }
 
-TEST_F(KmcmpCarryTest, SaysATableAlreadyHoldsTheTranslation) {
+TEST_F(KmcmpCarryTest, RefusesToImportIntoATableThatHoldsTheTranslationAlready) {
   // The README's own "import itemgen.cmp itemgen.po -o itemgen.cmp", done twice.
-  std::string po = Po1(false), table = dir.File("translated-itemgen.cmp");
-  ASSERT_EQ(Kmcmp({"import", table1, po, "--count", "25", "-o", table}).status, 0);
-  Result again = Kmcmp({"import", table, po, "--count", "25", "-o", table});
-  EXPECT_EQ(again.status, 0);
-  EXPECT_NE(again.err.find("it is translated already; import into the original table"),
-            std::string::npos)
-      << again.err;
-  EXPECT_EQ(again.err.find("stale entry:"), std::string::npos) << again.err;
-  EXPECT_EQ(Kmcmp({"import", table, po, "--count", "25", "-o", table, "--strict"}).status, 1);
+  std::string full = Po1(false);
+  std::string fixed = dir.File("fixed.po");
+  {
+    std::string text(platform::ReadWholeFile(full).View());
+    std::size_t at = text.find("\xD1\x82 5\"");  // "Предмет 5"
+    ASSERT_NE(at, std::string::npos);
+    platform::ReplaceFileContents(fixed, text.insert(at + 3, "!"));
+  }
+  // Three records of twenty-five translated: most entries have no translation.
+  Texts some = v1;
+  for (std::size_t i : {3, 4, 5}) some[i] = ru[i];
+  std::string partial = dir.File("partial.po");
+  ASSERT_EQ(Kmcmp({"export", table1, "--count", "25", "-o", partial, "--translation",
+                   dir.Write("some.txt", CrLfLines(some)), "--language", "ru"})
+                .status,
+            0);
+  struct Case {
+    const char* what;
+    std::string first, again;
+  } cases[] = {
+      {"the same catalog again", full, full},
+      {"after fixing one translation", full, fixed},
+      {"a catalog translated in part, again", partial, partial},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string table = dir.File("itemgen-ru.cmp");
+    ASSERT_EQ(Kmcmp({"import", table1, c.first, "--count", "25", "-o", table}).status, 0);
+    const TBytes before = platform::ReadWholeFile(table);
+    const std::size_t entries = dir.EntryCount();
+    Result again = Kmcmp({"import", table, c.again, "--count", "25", "-o", table});
+    EXPECT_EQ(again.status, 1);
+    EXPECT_NE(again.err.find("kmcmp: '" + c.again + "': the table already holds "),
+              std::string::npos)
+        << again.err;
+    EXPECT_NE(again.err.find("it is translated already, and a translation changed since would "
+                             "not reach it; import into the original table, the one '" +
+                             c.again + "' was made from\n"),
+              std::string::npos)
+        << again.err;
+    EXPECT_EQ(platform::ReadWholeFile(table), before);
+    EXPECT_EQ(dir.EntryCount(), entries);
+  }
+
+  // A first import into a table translated in part elsewhere takes the rest.
+  std::string part = dir.File("part.cmp"), whole = dir.File("whole.cmp");
+  ASSERT_EQ(Kmcmp({"import", table1, partial, "--count", "25", "-o", part}).status, 0);
+  Result first = Kmcmp({"import", part, full, "--count", "25", "-o", whole});
+  EXPECT_EQ(first.status, 0) << first.err;
+  EXPECT_EQ(TextsIn(platform::ReadWholeFile(whole), 25), ru);
+}
+
+TEST_F(KmcmpCarryTest, RefusesATranslatedTableOfAnotherCountThanItsOriginal) {
+  std::string out = dir.File("carried.txt");
+  Texts longer = ru;
+  longer.push_back("\xCB\xF3\xEA");  // "Лук"
+  for (const Texts& translated : {Texts(ru.begin(), ru.end() - 1), longer}) {
+    SCOPED_TRACE(translated.size());
+    std::string table = dir.Write("ru.cmp", TableOf(translated));
+    Result r = Kmcmp({"export", table2, "--count", "26", "-o", out, "--translation", table,
+                      "--translation-source", table1});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "kmcmp: cannot read '" + table + "': it has " +
+                         std::to_string(translated.size()) + " records and '" + table1 +
+                         "', the table it was translated from, has 25: a translation of a table "
+                         "has the table's records, so these two are not a table and its "
+                         "translation\n");
+    EXPECT_FALSE(platform::FileExists(out));
+  }
 }
 
 TEST_F(KmcmpCarryTest, ReadsTheTextOfOtherSystems) {

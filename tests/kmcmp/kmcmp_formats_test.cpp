@@ -207,6 +207,76 @@ TEST_F(KmcmpFormatsTest, TakesTheTranslationOfATranslatedTable) {
   EXPECT_EQ(r.out, CrLfLines(translated));
 }
 
+TEST_F(KmcmpFormatsTest, RefusesATranslationWhoseFormatItsNameDoesNotTell) {
+  const std::string lines = CrLfLines(translated);
+  const std::string out = dir.File("carried.po");
+  const std::string formats =
+      ": --translation reads a name ending .txt (txt), .po (po), .csv (csv), or .cmp (a "
+      "translated table); give any other's with --translation-format txt, utf8, po, csv\n";
+  for (const char* name : {"ru.tmx", "ru.xlf", "ru.po.bak", "ru", "ru.txt.orig"}) {
+    SCOPED_TRACE(name);
+    std::string path = dir.Write(name, lines);
+    Result r = Kmcmp({"export", cmp, "-o", out, "--translation", path});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "kmcmp: cannot tell the format of '" + path + "' from its name" + formats);
+    EXPECT_FALSE(platform::FileExists(out));
+  }
+  Result r = Kmcmp({"export", cmp, "-o", out, "--translation", "-"}, lines);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "kmcmp: cannot tell the format of standard input" + formats);
+  EXPECT_FALSE(platform::FileExists(out));
+  // A template holds no translation to carry; a mistyped name is a file that is not there.
+  EXPECT_EQ(Kmcmp({"export", cmp, "-o", out, "--translation", dir.Write("ru.pot", "")}).status, 2);
+  r = Kmcmp({"export", cmp, "-o", out, "--translation", dir.File("ru.tmz")});
+  EXPECT_EQ(r.err.rfind("kmcmp: cannot open '" + dir.File("ru.tmz") + "': ", 0), 0u) << r.err;
+  EXPECT_FALSE(platform::FileExists(out));
+
+  // What the name or --translation-format tells is taken.
+  struct Taken {
+    const char* name;
+    std::vector<std::string> format;
+  } taken[] = {{"RU.TXT", {}}, {"ru.tmx", {"--translation-format", "txt"}}};
+  for (const Taken& t : taken) {
+    SCOPED_TRACE(t.name);
+    std::vector<std::string> args{"export", cmp, "--format",      "txt",
+                                  "-o",     "-", "--translation", dir.Write(t.name, lines)};
+    args.insert(args.end(), t.format.begin(), t.format.end());
+    r = Kmcmp(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, lines);
+  }
+  r = Kmcmp({"export", cmp, "--format", "txt", "-o", "-", "--translation", "-",
+             "--translation-format", "txt"},
+            lines);
+  EXPECT_EQ(r.out, lines);
+}
+
+TEST_F(KmcmpFormatsTest, WarnsOfATranslationTextOfAnotherLineCount) {
+  const std::string out = dir.File("carried.po");
+  std::vector<std::string> shorter(translated.begin(), translated.end() - 1), longer = translated;
+  longer.push_back("one more");
+  struct Case {
+    const std::vector<std::string>& lines;
+    std::string warning;
+  } cases[] = {
+      {shorter, "has 350 lines for 351 string records: the last record keeps its text"},
+      {longer, "has 352 lines for 351 string records: the last line is not saved"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines.size());
+    std::string text = dir.Write("old.txt", CrLfLines(c.lines));
+    Result r = Kmcmp({"export", cmp, "-o", out, "--translation", text, "--strict"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "kmcmp: warning: '" + text + "' " + c.warning +
+                         "\nkmcmp: nothing written: --strict and 1 warning\n");
+    EXPECT_FALSE(platform::FileExists(out));
+    r = Kmcmp({"export", cmp, "-o", out, "--translation", text});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "kmcmp: warning: '" + text + "' " + c.warning + "\n");
+    std::filesystem::remove(Utf8Path(out));
+  }
+}
+
 #ifndef _WIN32
 // Debian's gettext: the tools translators' programs are built on.
 ProgramResult Gettext(const std::string& tool, const std::vector<std::string>& args) {

@@ -79,18 +79,76 @@ TEST_F(KmcmpIoTest, WarnsWhenTheKindFindsFewerRecordsThanItHas) {
 
 TEST_F(KmcmpIoTest, RefusesAnOutputThatIsOneOfItsInputs) {
   std::string texts = dir.Write("t.txt", CrLfLines(mono.Texts()));
-  for (const std::string& same : {cmp, dir.Utf8() + "/./mono.cmp"}) {
-    Result r = Kmcmp({"export", cmp, "-o", same});
+  std::string po = dir.File("ru.po"), table = dir.File("ru.cmp");
+  ASSERT_EQ(Kmcmp({"export", cmp, "-o", po}).status, 0);
+  ASSERT_EQ(Kmcmp({"import", cmp, texts, "-o", table}).status, 0);
+  std::string original = dir.Write("original.bin", mono.bytes);
+  std::string chars = dir.Write("chars.txt", "abc");
+  const TBytes exported = platform::ReadWholeFile(po);
+  // The same file by another name is the same file.
+  auto other = [&](const char* name) { return dir.Utf8() + "/./" + name; };
+  struct Case {
+    std::vector<std::string> args;
+    std::string output, what;
+  } cases[] = {
+      {{"export", cmp}, cmp, "the table the texts come from"},
+      {{"export", cmp}, other("mono.cmp"), "the table the texts come from"},
+      {{"export", cmp, "--translation", po}, po, "the translation being carried"},
+      {{"export", cmp, "--translation", po}, other("ru.po"), "the translation being carried"},
+      {{"export", cmp, "--translation", table}, table, "the translation being carried"},
+      {{"export", cmp, "--translation", table, "--translation-source", original},
+       other("original.bin"),
+       "the table the translation was made from"},
+      {{"import", cmp, texts}, texts, "the texts being imported"},
+      {{"import", cmp, texts, "--charset", chars}, other("chars.txt"), "the --charset file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.size() > 2 ? c.args[2] + " " + c.output : c.output);
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"-o", c.output});
+    const std::size_t entries = dir.EntryCount();
+    Result r = Kmcmp(args);
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "kmcmp: will not write over '" + same +
-                         "': it is the table the texts come from; choose another output with -o\n");
+    EXPECT_EQ(r.err, "kmcmp: will not write over '" + c.output + "': it is " + c.what +
+                         "; choose another output with -o\n");
+    EXPECT_EQ(platform::ReadWholeFile(cmp), mono.bytes);
+    EXPECT_EQ(platform::ReadWholeFile(texts), CrLfLines(mono.Texts()));
+    EXPECT_EQ(platform::ReadWholeFile(table), mono.bytes);
+    EXPECT_EQ(platform::ReadWholeFile(original), mono.bytes);
+    EXPECT_EQ(platform::ReadWholeFile(chars), "abc");
+    EXPECT_EQ(platform::ReadWholeFile(po), exported);
+    EXPECT_EQ(dir.EntryCount(), entries);
   }
-  Result r = Kmcmp({"import", cmp, texts, "-o", texts});
-  EXPECT_EQ(r.err, "kmcmp: will not write over '" + texts +
-                       "': it is the texts being imported; choose another output with -o\n");
-  EXPECT_EQ(platform::ReadWholeFile(cmp), mono.bytes);
-  EXPECT_EQ(platform::ReadWholeFile(texts), CrLfLines(mono.Texts()));
   EXPECT_EQ(Kmcmp({"import", cmp, texts, "-o", cmp}).status, 0);  // over the table itself: fine
+}
+
+TEST_F(KmcmpIoTest, ExportRefusesAnOutputNamedAsATable) {
+  std::string table = dir.Write("ru4.cmp", mono.bytes);
+  struct Case {
+    std::string output;
+    std::vector<std::string> more;
+    const char* ending;
+  } cases[] = {
+      {table, {}, ".txt"},
+      {dir.File("new.cmp"), {}, ".txt"},
+      {dir.File("NEW.Cmp"), {"--format", "po"}, ".po"},
+      {dir.File("new.cmp"), {"--format", "csv"}, ".csv"},
+      {dir.File("new.cmp"), {"--format", "utf8"}, ".txt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.output);
+    std::vector<std::string> args{"export", cmp, "-o", c.output};
+    args.insert(args.end(), c.more.begin(), c.more.end());
+    const std::size_t entries = dir.EntryCount();
+    Result r = Kmcmp(args);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "kmcmp: cannot write '" + c.output +
+                         "': a name ending .cmp is a table's, and export writes text: choose "
+                         "another name, such as one ending " +
+                         c.ending + "\n");
+    EXPECT_EQ(platform::ReadWholeFile(table), mono.bytes);
+    EXPECT_EQ(dir.EntryCount(), entries);
+  }
 }
 
 TEST_F(KmcmpIoTest, WarnsOfWhatReadingTheTextsDropped) {

@@ -138,17 +138,54 @@ TEST(ApplyCatalog, RefusesTwoEntriesOfOneSourceAndContextNamingBothLines) {
                                false, "t.po"));
 }
 
-TEST(ApplyCatalog, CountsWhatATranslatedTableAlreadyHoldsAndSaysItIsTranslated) {
-  Texts translated{"Mech", "Koltso", "Axe"};
-  TCatalog catalog{{std::nullopt, "Sword", "Mech", {}}, {std::nullopt, "Ring", "Koltso", {}}};
-  TApplied applied = ApplyCatalog(catalog, 3, Of(translated), false, "t.po");
+TEST(ApplyCatalog, RefusesATableThatHoldsMostOfTheTranslationsAlready) {
+  const TCatalog catalog{
+      {std::nullopt, "Sword", "Mech", {}, false, 2}, {std::nullopt, "Ring", "Koltso", {}, false, 5},
+      {std::nullopt, "Axe", "Topor", {}, false, 8},  {std::nullopt, "Bow", "", {}, false, 11},
+      {std::nullopt, "Shield", "", {}, false, 14},   {std::nullopt, "Helm", "", {}, false, 17}};
+  struct Case {
+    const char* what;
+    Texts table;
+    const char* refusal;  // nullptr: taken
+  } cases[] = {
+      // The catalog's untranslated entries, half of it, do not hide that it was imported.
+      {"imported once already",
+       {"Mech", "Koltso", "Topor", "Bow", "Shield", "Helm"},
+       "3 of its 3 translations"},
+      {"imported, then one translation fixed",
+       {"Mech", "Koltso", "Topr", "Bow", "Shield", "Helm"},
+       "2 of its 3 translations"},
+      {"the original table", {"Sword", "Ring", "Axe", "Bow", "Shield", "Helm"}, nullptr},
+      // A table translated in part elsewhere still takes the rest.
+      {"one record translated elsewhere",
+       {"Mech", "Ring", "Axe", "Bow", "Shield", "Helm"},
+       nullptr},
+      {"of another game", {"Mech2", "Koltso2", "Topor2", "Bow", "Shield", "Helm"}, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.refusal == nullptr) {
+      EXPECT_NO_THROW(ApplyCatalog(catalog, c.table.size(), Of(c.table), false, "t.po"));
+      continue;
+    }
+    try {
+      ApplyCatalog(catalog, c.table.size(), Of(c.table), false, "t.po");
+      ADD_FAILURE() << "taken";
+    } catch (const TTextError& error) {
+      ASSERT_EQ(error.Problems().size(), 1u);
+      EXPECT_EQ(error.Problems()[0],
+                "'t.po': the table already holds " + std::string(c.refusal) +
+                    " in place of their sources: it is translated already, and a translation "
+                    "changed since would not reach it; import into the original table, the one "
+                    "'t.po' was made from");
+    }
+  }
+  // Taken where the table holds its translation: counted as applied, not stale.
+  const Texts partly{"Mech", "Ring", "Axe", "Bow", "Shield", "Helm"};
+  TApplied applied = ApplyCatalog(catalog, 6, Of(partly), false, "t.po");
   EXPECT_EQ(applied.stale, 0u);
-  EXPECT_EQ(applied.translated, 2u);
-  ASSERT_EQ(applied.findings.size(), 1u);
-  EXPECT_EQ(applied.findings[0].message,
-            "the table already holds the translations of 2 of 2 entries of 't.po': it is "
-            "translated already; import into the original table, the one the catalog was made "
-            "from");
+  EXPECT_EQ(applied.translations,
+            (Translations{"Mech", "Koltso", "Topor", std::nullopt, std::nullopt, std::nullopt}));
 }
 
 TEST(ApplyCatalog, ReadsPo2csvsDoubledBackslashesAndTellsSoOnce) {
