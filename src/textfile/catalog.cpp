@@ -82,14 +82,16 @@ void RefuseDuplicates(const TCatalog& catalog, const std::string& path) {
 // A table whose records hold most of the catalog's translations, where their
 // sources should stand, was made from it: taking it again would change
 // nothing, and a translation changed since would be lost as stale. Only
-// entries with a translation count, so that a catalog translated in part is
+// entries with a translation the import uses count (a fuzzy one only with
+// `useFuzzy`), so that a catalog translated in part is
 // taken again and again into the table it was made from, whose untranslated
 // records still hold their sources.
-void RefuseTranslatedAlready(const TCatalog& catalog, std::size_t alreadyThere,
+void RefuseTranslatedAlready(const TCatalog& catalog, bool useFuzzy, std::size_t alreadyThere,
                              const std::string& path) {
   std::size_t translated = static_cast<std::size_t>(
-      std::count_if(catalog.begin(), catalog.end(),
-                    [](const TEntry& entry) { return !entry.translation.empty(); }));
+      std::count_if(catalog.begin(), catalog.end(), [useFuzzy](const TEntry& entry) {
+        return !entry.translation.empty() && (!entry.fuzzy || useFuzzy);
+      }));
   if (alreadyThere == 0 || 2 * alreadyThere <= translated) return;
   throw TTextError({"'" + path + "': the table already holds " + std::to_string(alreadyThere) +
                     " of its " + Counted(translated, "translation", "translations") +
@@ -298,7 +300,7 @@ TApplied ApplyCatalog(const TCatalog& catalog, std::size_t count, const TTextOf&
   for (std::size_t e : unmatched) {
     const TEntry& entry = catalog[e];
     if (!entry.translation.empty() && holderOfText.contains(entry.translation)) {
-      ++alreadyThere;
+      alreadyThere += !entry.fuzzy || useFuzzy;
       auto [from, to] = holderOfText.equal_range(entry.translation);
       for (auto it = from; it != to; ++it) {
         if (applied.entryOf[it->second] < 0)
@@ -328,7 +330,7 @@ TApplied ApplyCatalog(const TCatalog& catalog, std::size_t count, const TTextOf&
                                     "stale entry: its source text is in no record, so it is not "
                                     "used"});
   }
-  RefuseTranslatedAlready(catalog, alreadyThere, path);
+  RefuseTranslatedAlready(catalog, useFuzzy, alreadyThere, path);
   if (readUndoubled) {
     applied.findings.push_back(
         {TFindingKind::Told, 0,

@@ -180,6 +180,16 @@ TEST(ApplyCatalog, RefusesATableThatHoldsMostOfTheTranslationsAlready) {
                     "'t.po' was made from");
     }
   }
+  // Fuzzy translations, which the import leaves, count only with useFuzzy.
+  TCatalog withFuzzy = catalog;
+  withFuzzy[3].translation = "Luk";
+  withFuzzy[4].translation = "Shchit";
+  withFuzzy[5].translation = "Shlem";
+  for (std::size_t e : {3, 4, 5}) withFuzzy[e].fuzzy = true;
+  const Texts imported{"Mech", "Koltso", "Topor", "Bow", "Shield", "Helm"};
+  EXPECT_THROW(ApplyCatalog(withFuzzy, 6, Of(imported), false, "t.po"), TTextError);
+  EXPECT_NO_THROW(ApplyCatalog(withFuzzy, 6, Of(imported), true, "t.po"));
+
   // Taken where the table holds its translation: counted as applied, not stale.
   const Texts partly{"Mech", "Ring", "Axe", "Bow", "Shield", "Helm"};
   TApplied applied = ApplyCatalog(catalog, 6, Of(partly), false, "t.po");
