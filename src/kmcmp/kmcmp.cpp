@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "kmcmp/diff_command.h"
 #include "platform/file_access.h"
 #include "platform/paths.h"
 #include "stringtable/reader.h"
@@ -552,11 +553,51 @@ void DefineImport(CLI::App& command, TOptions& o) {
 
 void DefineCheck(CLI::App& command, TOptions& o) { DefineTexts(command, o); }
 
+void DefineDiff(CLI::App& command, TOptions& o) {
+  command.add_option("OLD", o.path, "the table of one version (- for standard input)")->required();
+  command.add_option("NEW", o.textsPath, "the same table of a later version")->required();
+  AddKindOptions(command, o.choice);
+  command.add_option("--format", o.format, "text (for a person; the default), csv or json")
+      ->check(CLI::IsMember(DiffFormatKeys()));
+  command.add_option("--codepage", o.codePage, "the tables' code page: 1250, 1251 or 1252")
+      ->check(CLI::IsMember({1250, 1251, 1252}))
+      ->default_str("1251");
+}
+
+// The texts of FILE, opened as `run` opens it, for the diff.
+TDiffTable DiffSide(TRun& run) {
+  run.OpenTable();
+  TDiffTable side{run.files.Shown(run.o.path, true), {}};
+  for (std::size_t i = 0; i < run.translation.RecordCount(); ++i) {
+    side.texts.push_back(run.translation.Source(i));
+  }
+  return side;
+}
+
+// Exit 0 when the texts are the same, 1 when they differ (and 2 on trouble), as diff does.
+int Diff(TRun& run) {
+  if (run.o.path == kStandard && run.o.textsPath == kStandard) {
+    throw TUsageError{"standard input can be OLD or NEW, not both"};
+  }
+  TOptions newOptions = run.o;
+  newOptions.path = run.o.textsPath;
+  TRun newer(newOptions, run.console);
+  TDiffTable older = DiffSide(run), later = DiffSide(newer);
+  run.Add(std::move(newer.findings));
+  run.Tell();
+  TDiffReport report =
+      DiffTables(older, later, *FindDiffFormat(run.o.format.empty() ? "text" : run.o.format),
+                 *TCodePage::Find(run.o.codePage));
+  run.console.WriteText(report.output);
+  return report.differ ? kKmcmpError : kKmcmpOk;
+}
+
 struct TCommand {
   const char* name;
   const char* help;
   void (*define)(CLI::App& command, TOptions& o);
   int (*run)(TRun& run);
+  int failure = kKmcmpError;  // the exit status when a file cannot be read or written
 };
 
 constexpr TCommand kCommands[] = {
@@ -568,6 +609,8 @@ constexpr TCommand kCommands[] = {
      "check a translation against its table: format codes, control bytes, spaces, "
      "length, characters",
      DefineCheck, Check},
+    {"diff", "show the records added, removed, changed and moved between two versions of a table",
+     DefineDiff, Diff, kKmcmpUsage},
 };
 
 std::string CommandList() {
@@ -597,7 +640,7 @@ int RunCommand(const TCommand& command, const TOptions& o, TKmcmpConsole& consol
   } catch (const std::exception& error) {  // platform::FileError among them
     say(error.what());
   }
-  return kKmcmpError;
+  return command.failure;
 }
 
 // A CLI11 error about an argument that begins with '-' and is no option: most

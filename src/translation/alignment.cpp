@@ -1,0 +1,251 @@
+#include "translation/alignment.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <utility>
+
+#include "translation/similarity.h"
+
+namespace {
+
+using TIds = std::vector<std::uint32_t>;
+using TPairs = std::vector<std::pair<std::uint32_t, std::uint32_t>>;  // old, new
+
+// Each distinct text as a number, so that comparing two records is comparing two numbers.
+struct TInterned {
+  TIds olds, news;
+  std::size_t count = 0;
+};
+
+TInterned Intern(std::span<const std::string_view> olds, std::span<const std::string_view> news) {
+  std::unordered_map<std::string_view, std::uint32_t> ids;
+  ids.reserve(olds.size() + news.size());
+  auto idOf = [&](std::string_view text) {
+    return ids.try_emplace(text, static_cast<std::uint32_t>(ids.size())).first->second;
+  };
+  TInterned interned;
+  interned.olds.reserve(olds.size());
+  interned.news.reserve(news.size());
+  for (std::string_view text : olds) interned.olds.push_back(idOf(text));
+  for (std::string_view text : news) interned.news.push_back(idOf(text));
+  interned.count = ids.size();
+  return interned;
+}
+
+// A stretch of both sequences still to align: old [o0, o1), new [n0, n1).
+struct TRange {
+  std::size_t o0, o1, n0, n1;
+};
+
+// Of pairs ascending by new place, the longest run ascending by old place too.
+TPairs LongestIncreasing(const TPairs& pairs) {
+  std::vector<std::size_t> tails, before(pairs.size());  // indexes into pairs
+  for (std::size_t k = 0; k < pairs.size(); ++k) {
+    auto at =
+        std::lower_bound(tails.begin(), tails.end(), pairs[k].first,
+                         [&](std::size_t t, std::uint32_t old) { return pairs[t].first < old; });
+    before[k] = at == tails.begin() ? k : *(at - 1);
+    if (at == tails.end()) {
+      tails.push_back(k);
+    } else {
+      *at = k;
+    }
+  }
+  TPairs run(tails.size());
+  for (std::size_t k = tails.empty() ? 0 : tails.back(), i = run.size(); i-- > 0; k = before[k]) {
+    run[i] = pairs[k];
+  }
+  return run;
+}
+
+// The longest common subsequence of two sequences of text numbers, found
+// range by range: the common ends first, then the texts standing once in
+// both as anchors, then the ranges between them; a range with no such text
+// by the plain quadratic table, when it is small enough to afford.
+class TSequenceAligner {
+ public:
+  TSequenceAligner(const TInterned& interned)
+      : a_(interned.olds),
+        b_(interned.news),
+        countA_(interned.count),
+        countB_(interned.count),
+        placeA_(interned.count) {}
+
+  TPairs Run() {
+    std::vector<TRange> work{{0, a_.size(), 0, b_.size()}};
+    while (!work.empty()) {
+      TRange range = work.back();
+      work.pop_back();
+      Align(range, work);
+    }
+    std::sort(pairs_.begin(), pairs_.end());
+    return std::move(pairs_);
+  }
+
+ private:
+  // A range with more cells than this and no anchor is left unaligned.
+  static constexpr std::size_t kTableCells = std::size_t{1} << 22;
+
+  void Align(TRange r, std::vector<TRange>& work) {
+    while (r.o0 < r.o1 && r.n0 < r.n1 && a_[r.o0] == b_[r.n0]) Pair(r.o0++, r.n0++);
+    while (r.o0 < r.o1 && r.n0 < r.n1 && a_[r.o1 - 1] == b_[r.n1 - 1]) Pair(--r.o1, --r.n1);
+    if (r.o0 == r.o1 || r.n0 == r.n1) return;
+    TPairs anchors = LongestIncreasing(UniqueInBoth(r));
+    if (anchors.empty()) {
+      AlignByTable(r);
+      return;
+    }
+    std::size_t o = r.o0, n = r.n0;
+    for (const auto& [ao, an] : anchors) {
+      Pair(ao, an);
+      work.push_back({o, ao, n, an});
+      o = ao + 1;
+      n = an + 1;
+    }
+    work.push_back({o, r.o1, n, r.n1});
+  }
+
+  // The texts standing once in the old range and once in the new, by new place.
+  TPairs UniqueInBoth(const TRange& r) {
+    for (std::size_t i = r.o0; i < r.o1; ++i) {
+      ++countA_[a_[i]];
+      placeA_[a_[i]] = static_cast<std::uint32_t>(i);
+    }
+    for (std::size_t j = r.n0; j < r.n1; ++j) ++countB_[b_[j]];
+    TPairs unique;
+    for (std::size_t j = r.n0; j < r.n1; ++j) {
+      std::uint32_t id = b_[j];
+      if (countA_[id] == 1 && countB_[id] == 1) {
+        unique.emplace_back(placeA_[id], static_cast<std::uint32_t>(j));
+      }
+    }
+    for (std::size_t i = r.o0; i < r.o1; ++i) countA_[a_[i]] = 0;
+    for (std::size_t j = r.n0; j < r.n1; ++j) countB_[b_[j]] = 0;
+    return unique;
+  }
+
+  // The table of LCS lengths of the ranges' tails, walked from the front
+  // taking a match as soon as one keeps the length: the earliest of equal ones.
+  void AlignByTable(const TRange& r) {
+    std::size_t rows = r.o1 - r.o0, columns = r.n1 - r.n0;
+    if (rows * columns > kTableCells) return;
+    std::size_t width = columns + 1;
+    std::vector<std::uint16_t> tail((rows + 1) * width, 0);  // the shorter side is at most 2048
+    auto at = [&](std::size_t i, std::size_t j) -> std::uint16_t& { return tail[i * width + j]; };
+    auto same = [&](std::size_t i, std::size_t j) { return a_[r.o0 + i] == b_[r.n0 + j]; };
+    for (std::size_t i = rows; i-- > 0;) {
+      for (std::size_t j = columns; j-- > 0;) {
+        at(i, j) = same(i, j) ? static_cast<std::uint16_t>(at(i + 1, j + 1) + 1)
+                              : std::max(at(i + 1, j), at(i, j + 1));
+      }
+    }
+    for (std::size_t i = 0, j = 0; i < rows && j < columns;) {
+      if (same(i, j) && at(i, j) == at(i + 1, j + 1) + 1) {
+        Pair(r.o0 + i++, r.n0 + j++);
+      } else if (at(i + 1, j) >= at(i, j + 1)) {
+        ++i;
+      } else {
+        ++j;
+      }
+    }
+  }
+
+  void Pair(std::size_t o, std::size_t n) {
+    pairs_.emplace_back(static_cast<std::uint32_t>(o), static_cast<std::uint32_t>(n));
+  }
+
+  const TIds& a_;
+  const TIds& b_;
+  std::vector<std::uint32_t> countA_, countB_, placeA_;  // by text, zero between ranges
+  TPairs pairs_;
+};
+
+// The stretches between aligned pairs where either side has records.
+std::vector<TChangedBlock> BlocksBetween(const TPairs& aligned, std::size_t oldCount,
+                                         std::size_t newCount) {
+  std::vector<TChangedBlock> blocks;
+  std::uint32_t o = 0, n = 0;
+  auto close = [&](std::uint32_t oldEnd, std::uint32_t newEnd) {
+    if (oldEnd > o || newEnd > n) blocks.push_back({o, oldEnd, n, newEnd});
+  };
+  for (const auto& [ao, an] : aligned) {
+    close(ao, an);
+    o = ao + 1;
+    n = an + 1;
+  }
+  close(static_cast<std::uint32_t>(oldCount), static_cast<std::uint32_t>(newCount));
+  return blocks;
+}
+
+// What alignment left, and the matches made so far.
+struct TMatching {
+  std::vector<bool> oldUsed, newUsed;
+  std::vector<TRecordMatch> matches;
+
+  void Add(std::uint32_t o, std::uint32_t n, TMatchHow how, double score) {
+    oldUsed[o] = newUsed[n] = true;
+    matches.push_back({o, n, how, score});
+  }
+};
+
+// An unmatched new record whose text an unmatched old record holds: that
+// record, or of several the nearest by number (ambiguous then).
+void MatchMovedTexts(const TInterned& interned, TMatching& m) {
+  std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> oldsOf;  // unmatched, by text
+  std::unordered_map<std::uint32_t, std::size_t> newCount;
+  for (std::uint32_t o = 0; o < interned.olds.size(); ++o) {
+    if (!m.oldUsed[o]) oldsOf[interned.olds[o]].push_back(o);
+  }
+  for (std::uint32_t n = 0; n < interned.news.size(); ++n) {
+    if (!m.newUsed[n] && oldsOf.contains(interned.news[n])) ++newCount[interned.news[n]];
+  }
+  for (std::uint32_t n = 0; n < interned.news.size(); ++n) {
+    auto found = oldsOf.find(interned.news[n]);
+    if (m.newUsed[n] || found == oldsOf.end() || found->second.empty()) continue;
+    std::vector<std::uint32_t>& olds = found->second;
+    bool single = olds.size() == 1 && newCount[interned.news[n]] == 1;
+    auto distance = [n](std::uint32_t o) { return o > n ? o - n : n - o; };
+    auto nearest = std::min_element(
+        olds.begin(), olds.end(),
+        [&](std::uint32_t x, std::uint32_t y) { return distance(x) < distance(y); });
+    m.Add(*nearest, n, single ? TMatchHow::Moved : TMatchHow::Ambiguous, 1.0);
+    olds.erase(nearest);
+  }
+}
+
+// Within each block, the changed texts paired with the old ones most like them.
+void MatchNearTexts(std::span<const std::string_view> olds, std::span<const std::string_view> news,
+                    const std::vector<TChangedBlock>& blocks, double similarity, TMatching& m) {
+  for (const TChangedBlock& block : blocks) {
+    std::vector<std::uint32_t> oldRecords, newRecords;
+    std::vector<std::string_view> oldTexts, newTexts;
+    for (std::uint32_t o = block.oldBegin; o < block.oldEnd; ++o) {
+      if (!m.oldUsed[o]) oldRecords.push_back(o), oldTexts.push_back(olds[o]);
+    }
+    for (std::uint32_t n = block.newBegin; n < block.newEnd; ++n) {
+      if (!m.newUsed[n]) newRecords.push_back(n), newTexts.push_back(news[n]);
+    }
+    for (const TSimilarPair& pair : PairBySimilarity(oldTexts, newTexts, similarity)) {
+      m.Add(oldRecords[pair.oldIndex], newRecords[pair.newIndex], TMatchHow::Near, pair.score);
+    }
+  }
+}
+
+}  // namespace
+
+TAlignment AlignRecords(std::span<const std::string_view> olds,
+                        std::span<const std::string_view> news, double similarity) {
+  TInterned interned = Intern(olds, news);
+  TPairs aligned = TSequenceAligner(interned).Run();
+  TMatching m{std::vector<bool>(olds.size()), std::vector<bool>(news.size()), {}};
+  m.matches.reserve(news.size());
+  for (const auto& [o, n] : aligned) m.Add(o, n, TMatchHow::Aligned, 1.0);
+  TAlignment result;
+  result.blocks = BlocksBetween(aligned, olds.size(), news.size());
+  MatchMovedTexts(interned, m);
+  MatchNearTexts(olds, news, result.blocks, similarity, m);
+  std::sort(m.matches.begin(), m.matches.end(),
+            [](const TRecordMatch& a, const TRecordMatch& b) { return a.newRecord < b.newRecord; });
+  result.matches = std::move(m.matches);
+  return result;
+}

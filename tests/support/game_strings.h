@@ -1,0 +1,33 @@
+// Synthetic texts of a game's table in two versions, for the matching's tests
+// and benchmarks: item names, descriptions with numbers, lines of dialog, and
+// dialogs whose buttons ("OK", "Cancel") stand in many records. The later
+// version keeps most texts, edits some (a letter, a word, a number, an
+// appended phrase), removes some units and adds new ones, so buttons gain and
+// lose occurrences; it records which old record each new one came from.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+enum class TGameOrigin : std::uint8_t {
+  Unchanged,      // the old record's text as it was
+  Edited,         // the old record's text, edited
+  New,            // a text the old version does not hold
+  NewOccurrence,  // a new record of a text the old version holds (a new dialog's button)
+};
+
+struct TGameVersions {
+  std::vector<std::string> olds, news;
+  std::vector<TGameOrigin> origin;    // of each new record
+  std::vector<std::uint32_t> source;  // the old record of an Unchanged or Edited one
+};
+
+// About `oldCount` old records (whole units), and the later version of them:
+// about 88 % unchanged, 8 % edited, 4 % removed and 4 % new. The same seed
+// gives the same texts on every system.
+TGameVersions MakeGameVersions(std::size_t oldCount, std::uint32_t seed);
+
+// One edit of `text`, as a later version makes it (for lookups of near texts).
+std::string EditedGameText(const std::string& text, std::uint32_t seed);
