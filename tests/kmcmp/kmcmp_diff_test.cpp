@@ -62,9 +62,15 @@ TEST_F(KmcmpDiffTest, GivesTheChangesAsCsvOrJsonData) {
                          ",added,,3,,,\"Say \"\"hi\"\", friend\"\r\n");
   Result json = Kmcmp({"diff", small, later, "--count", "3", "--format", "json"});
   EXPECT_EQ(json.status, 1) << json.err;
+  auto escaped = [](std::string path) {  // a Windows path's backslashes
+    for (std::size_t at = 0; (at = path.find('\\', at)) != std::string::npos; at += 2) {
+      path.insert(at, 1, '\\');
+    }
+    return path;
+  };
   EXPECT_EQ(
       json.out,
-      "{\"old\": \"" + small + "\", \"new\": \"" + t +
+      "{\"old\": \"" + escaped(small) + "\", \"new\": \"" + escaped(t) +
           "\",\n \"changes\": [\n"
           "  {\"change\": \"removed\", \"oldRecord\": 2, \"old\": \"Errors\"},\n"
           "  {\"change\": \"changed\", \"oldRecord\": 1, \"newRecord\": 1, \"similarity\": "
