@@ -49,7 +49,7 @@ struct TOptions {
   std::string path, textsPath, output, translation, translationSource;
   bool outputGiven = false;
   TKindChoice choice;
-  bool strict = false, force = false;
+  bool strict = false, force = false, verbose = false;
   std::string format, translationFormat;  // empty: from the file's extension
   int codePage = 1251;
   int inputCodePage = 0;  // 0: the text files are UTF-8 (or the code page, for txt)
@@ -237,10 +237,15 @@ class TRun {
   void Add(TFindings more) {
     for (TFinding& finding : more) findings.push_back(std::move(finding));
   }
+  // The findings as they are told: the records that moved one line, unless
+  // --verbose lists them.
+  TFindings Told() const {
+    return o.verbose ? findings : MovesCounted(findings, " (--verbose lists them)");
+  }
   // Each finding on a line of its own: a check's with its place, the others
   // as warnings or errors.
   void Tell() {
-    for (const TFinding& finding : findings) {
+    for (const TFinding& finding : Told()) {
       std::string kind = finding.kind == TFindingKind::Check      ? ""
                          : finding.severity == TSeverity::Error   ? "error: "
                          : finding.severity == TSeverity::Warning ? "warning: "
@@ -407,7 +412,7 @@ int Check(TRun& run) {
   std::size_t errors = 0, warnings = 0;
   std::set<std::size_t> records;
   std::string out;
-  for (const TFinding& finding : run.findings) {
+  for (const TFinding& finding : run.Told()) {
     if (finding.kind != TFindingKind::Check) {
       run.console.WriteMessage(std::string("kmcmp: ") +
                                (finding.severity == TSeverity::Note ? "note: " : "warning: ") +
@@ -471,6 +476,11 @@ void AddInputCodePage(CLI::App& command, TOptions& o) {
       ->check(CLI::IsMember({1250, 1251, 1252}));
 }
 
+void AddVerbose(CLI::App& command, TOptions& o) {
+  command.add_flag("--verbose", o.verbose,
+                   "list each record whose translation moved with its text, not just how many");
+}
+
 void AddCheckOptions(CLI::App& command, TOptions& o) {
   command.add_option("--max-length", o.maxLength,
                      "a translation longer than this many bytes is an error (the game's buffer)");
@@ -510,6 +520,7 @@ void DefineExport(CLI::App& command, TOptions& o) {
   command.add_option("--max-length", o.maxLength,
                      "mark every PO entry with the longest translation the game holds, in bytes");
   command.add_flag("--strict", o.strict, "treat warnings as errors and write nothing");
+  AddVerbose(command, o);
 }
 
 std::string CheckKeys() {
@@ -528,6 +539,7 @@ void DefineTexts(CLI::App& command, TOptions& o) {
   AddInputCodePage(command, o);
   command.add_flag("--use-fuzzy", o.useFuzzy, "use the translations of fuzzy PO entries too");
   AddCheckOptions(command, o);
+  AddVerbose(command, o);
 }
 
 void DefineImport(CLI::App& command, TOptions& o) {

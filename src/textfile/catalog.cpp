@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -18,33 +19,33 @@ bool AllDigits(std::string_view text) {
 }
 
 // What an entry's context or CSV location names: the k-th record that holds
-// its text, or records by number (1-based). Neither: it is for its text.
+// its text, or records by number (1-based, ascending, each once). Neither
+// (no context, or one such as "menu" that names no record): it is for its
+// text as a whole, and `free` is its context.
 struct TWhere {
   std::uint32_t occurrence = 0;
   std::vector<std::uint32_t> numbers;
+  std::optional<std::string> free;
+
+  bool ForText() const { return occurrence == 0 && numbers.empty(); }
 };
 
 TWhere WhereOf(const TEntry& entry) {
   TWhere where;
   if (!entry.records.empty()) {
     where.numbers = entry.records;
-    return where;
+  } else if (entry.context) {
+    std::string_view context = *entry.context;
+    if (context.starts_with('#') && AllDigits(context.substr(1))) {
+      where.occurrence = static_cast<std::uint32_t>(std::stoul(std::string(context.substr(1))));
+    } else {
+      where.numbers = RecordNumbersIn(context);
+    }
+    if (where.ForText()) where.free = entry.context;  // "#0", "", "shop"
   }
-  if (!entry.context) return where;
-  std::string_view context = *entry.context;
-  if (context.starts_with('#') && AllDigits(context.substr(1))) {
-    where.occurrence = static_cast<std::uint32_t>(std::stoul(std::string(context.substr(1))));
-    return where;
-  }
-  where.numbers = RecordNumbersIn(context);
+  std::sort(where.numbers.begin(), where.numbers.end());
+  where.numbers.erase(std::unique(where.numbers.begin(), where.numbers.end()), where.numbers.end());
   return where;
-}
-
-// What a spreadsheet program makes of a text that looks like a number or a
-// date when the column is not text: "100%" becomes "1", "007" "7", "1/2" a date.
-bool LooksNumeric(std::string_view text) {
-  return !text.empty() && text.find_first_of("0123456789") != std::string_view::npos &&
-         text.find_first_not_of("0123456789.,-+/:% ") == std::string_view::npos;
 }
 
 // `text` with each doubled backslash single, as po2csv doubles them.
@@ -61,22 +62,34 @@ std::string At(const std::string& path, std::size_t line) {
   return path + ":" + std::to_string(line) + ": ";
 }
 
-// Two entries for one source and context: msgfmt refuses the file, and one
-// of them would be lost.
-void RefuseDuplicates(const TCatalog& catalog, const std::string& path) {
-  std::map<std::tuple<std::string, std::string, std::vector<std::uint32_t>>, std::size_t> seen;
+// Two entries for one source and the same records (a context, or a CSV
+// location however ordered or spelled): msgfmt refuses the file when they
+// differ, and one of them would be lost. Identical ones are one entry: the
+// indexes of the repeats, to be left out.
+std::set<std::size_t> RefuseDuplicates(const TCatalog& catalog, const std::string& path) {
+  using TKey = std::tuple<std::string, std::uint32_t, std::vector<std::uint32_t>,
+                          std::optional<std::string>>;
+  std::map<TKey, std::size_t> seen;
+  std::set<std::size_t> repeats;
   std::vector<std::string> problems;
-  for (const TEntry& entry : catalog) {
-    auto key = std::tuple(entry.context.value_or(std::string("\x04")), entry.source, entry.records);
-    auto [first, added] = seen.emplace(std::move(key), entry.line);
-    if (!added) {
-      problems.push_back(At(path, entry.line) + "this entry has the source" +
-                         (entry.context || !entry.records.empty() ? " and the context" : "") +
-                         " of the one at line " + std::to_string(first->second) +
-                         "; one of them would be lost: keep one");
+  for (std::size_t e = 0; e < catalog.size(); ++e) {
+    const TEntry& entry = catalog[e];
+    TWhere where = WhereOf(entry);
+    auto [first, added] =
+        seen.emplace(TKey(entry.source, where.occurrence, where.numbers, where.free), e);
+    if (added) continue;
+    const TEntry& earlier = catalog[first->second];
+    if (earlier.translation == entry.translation && earlier.fuzzy == entry.fuzzy) {
+      repeats.insert(e);
+      continue;
     }
+    problems.push_back(At(path, entry.line) + "this entry has the source" +
+                       (entry.context || !entry.records.empty() ? " and the context" : "") +
+                       " of the one at line " + std::to_string(earlier.line) +
+                       "; one of them would be lost: keep one");
   }
   if (!problems.empty()) throw TTextError(problems);
+  return repeats;
 }
 
 // A table whose records hold most of the catalog's translations, where their
@@ -99,6 +112,276 @@ void RefuseTranslatedAlready(const TCatalog& catalog, bool useFuzzy, std::size_t
                     "changed since would not reach it; import into the original table, the one '" +
                     path + "' was made from"});
 }
+
+// Carries a catalog onto the records of a table, a text at a time.
+class TApplier {
+ public:
+  TApplier(const TCatalog& catalog, std::size_t count, const TTextOf& sourceOf, bool useFuzzy,
+           const std::string& path)
+      : catalog_(catalog),
+        count_(count),
+        sourceOf_(sourceOf),
+        useFuzzy_(useFuzzy),
+        path_(path),
+        translationOf_(catalog.size()),
+        undoubled_(catalog.size()) {
+    applied_.translations.resize(count);
+    applied_.entryOf.assign(count, -1);
+  }
+
+  TApplied Run() {
+    std::set<std::size_t> repeats = RefuseDuplicates(catalog_, path_);
+    for (std::size_t i = 0; i < count_; ++i) {
+      recordsOf_[sourceOf_(i)].push_back(static_cast<std::uint32_t>(i));
+    }
+    for (std::size_t e = 0; e < catalog_.size(); ++e) {
+      if (!repeats.contains(e)) Sort(e);
+    }
+    for (const auto& [source, entries] : entriesOf_) ApplyToText(recordsOf_[source], entries);
+    ApplyUnmatched();
+    Count();
+    return std::move(applied_);
+  }
+
+ private:
+  // Entry e among the entries of its text, or those for no record, or the
+  // fuzzy ones not used.
+  void Sort(std::size_t e) {
+    const TEntry& entry = catalog_[e];
+    std::string_view source = entry.source;
+    translationOf_[e] = &entry.translation;
+    if (!recordsOf_.contains(source) && entry.source.find("\\\\") != std::string::npos &&
+        recordsOf_.contains(Undoubled(entry.source))) {
+      undoubled_[e] = Undoubled(entry.translation);
+      translationOf_[e] = &undoubled_[e];
+      source = recordsOf_.find(Undoubled(entry.source))->first;
+      readUndoubled_ = true;
+    }
+    auto holders = recordsOf_.find(source);
+    if (holders == recordsOf_.end()) {
+      unmatched_.push_back(e);
+    } else if (entry.fuzzy && !useFuzzy_) {
+      if (!entry.translation.empty()) {
+        fuzzyRecords_.insert(holders->second.begin(), holders->second.end());
+      }
+    } else {
+      entriesOf_[holders->first].push_back(e);
+    }
+  }
+
+  // What the entries of one text give the records that hold it, `taken` per
+  // holder: the records a context names first, then the entries whose record
+  // moved, in their old order, then an entry for the text as a whole.
+  struct TText {
+    const std::vector<std::uint32_t>& holders;
+    std::vector<std::int32_t> taken;
+    std::vector<std::pair<std::uint32_t, std::size_t>> moved;  // old place, entry
+    std::vector<std::size_t> forText;
+  };
+
+  void ApplyToText(const std::vector<std::uint32_t>& holders,
+                   const std::vector<std::size_t>& entries) {
+    TText text{holders, std::vector<std::int32_t>(holders.size(), -1), {}, {}};
+    for (std::size_t e : entries) Place(text, e);
+    std::optional<std::size_t> whole = WholeOf(text.forText);
+    std::stable_sort(text.moved.begin(), text.moved.end());
+    std::size_t next = 0;
+    for (std::size_t k = 0; k < holders.size(); ++k) {
+      if (text.taken[k] >= 0) continue;
+      if (next < text.moved.size()) {
+        TakeMoved(text, k, text.moved[next++]);
+      } else if (whole) {
+        text.taken[k] = static_cast<std::int32_t>(*whole);
+      }
+    }
+    if (!whole) GivePastTheLast(text.taken);
+    for (; next < text.moved.size(); ++next) {
+      Warn(text.moved[next].second,
+           "stale entry: fewer records hold its text than it was made for, so it is not used");
+    }
+    if (whole &&
+        std::count(text.taken.begin(), text.taken.end(), static_cast<std::int32_t>(*whole)) == 0) {
+      TellUnused(Agreeing(text.forText, *whole),
+                 "every record of its text has a translation under a context of its own");
+    }
+    for (std::size_t k = 0; k < holders.size(); ++k) {
+      if (text.taken[k] >= 0) applied_.entryOf[holders[k]] = text.taken[k];
+    }
+  }
+
+  // Entry e into the record its context names, the moved ones, or those for the text.
+  void Place(TText& text, std::size_t e) {
+    TWhere where = WhereOf(catalog_[e]);
+    if (where.ForText()) {
+      text.forText.push_back(e);
+    } else if (where.occurrence != 0) {
+      std::size_t k = where.occurrence - 1;
+      if (k < text.holders.size() && text.taken[k] < 0) {
+        text.taken[k] = static_cast<std::int32_t>(e);
+      } else {
+        text.moved.emplace_back(where.occurrence, e);
+      }
+    } else {
+      bool found = false;
+      for (std::uint32_t n : where.numbers) {
+        auto at = std::lower_bound(text.holders.begin(), text.holders.end(), n - 1);
+        if (at != text.holders.end() && *at == n - 1 && text.taken[at - text.holders.begin()] < 0) {
+          text.taken[at - text.holders.begin()] = static_cast<std::int32_t>(e);
+          found = true;
+        }
+      }
+      if (!found) text.moved.emplace_back(where.numbers.front(), e);
+    }
+  }
+
+  // Of the entries for a text as a whole (no context, or one that names no
+  // record), the one its records take: they must agree, else the one without
+  // a context is taken; those of another translation are told and not used.
+  std::optional<std::size_t> WholeOf(const std::vector<std::size_t>& forText) {
+    std::optional<std::size_t> whole;
+    for (std::size_t e : forText) {
+      bool better = !whole || (translationOf_[*whole]->empty() && !translationOf_[e]->empty()) ||
+                    (!catalog_[e].context && catalog_[*whole].context);
+      if (better) whole = e;
+    }
+    std::vector<std::size_t> others;
+    for (std::size_t e : forText) {
+      if (!translationOf_[e]->empty() && *translationOf_[e] != *translationOf_[*whole]) {
+        others.push_back(e);
+      }
+    }
+    if (others.empty()) return whole;
+    if (!catalog_[*whole].context) {
+      TellUnused(others, "the entry without a context at line " +
+                             std::to_string(catalog_[*whole].line) + " translates its text");
+      return whole;
+    }
+    others.push_back(*whole);
+    TellUnused(others,
+               "its text has other translations under other contexts, and none tells "
+               "which record each is for");
+    return std::nullopt;
+  }
+
+  // The entries of `entries` that translate their text as `e` does (not empty).
+  std::vector<std::size_t> Agreeing(const std::vector<std::size_t>& entries, std::size_t e) const {
+    std::vector<std::size_t> agreeing;
+    for (std::size_t other : entries) {
+      if (!translationOf_[e]->empty() && *translationOf_[other] == *translationOf_[e]) {
+        agreeing.push_back(other);
+      }
+    }
+    return agreeing;
+  }
+
+  // Entries for a text that no record takes, each named by its line.
+  void TellUnused(std::vector<std::size_t> entries, const std::string& why) {
+    std::sort(entries.begin(), entries.end());
+    for (std::size_t e : entries) {
+      const std::optional<std::string>& context = catalog_[e].context;
+      Warn(e, (context ? "its context '" + *context + "' names no record, and " : std::string()) +
+                  why + ", so it is not used");
+    }
+  }
+
+  void TakeMoved(TText& text, std::size_t k, std::pair<std::uint32_t, std::size_t> move) {
+    auto [old, e] = move;
+    text.taken[k] = static_cast<std::int32_t>(e);
+    ++applied_.moved;
+    const std::string was = WhereOf(catalog_[e]).occurrence != 0
+                                ? "the " + Occurrence(old) + " record of its text"
+                                : "record " + std::to_string(old);
+    applied_.findings.push_back({TFindingKind::Moved, catalog_[e].line,
+                                 At(path_, catalog_[e].line) + "moved: " + was + " is now record " +
+                                     std::to_string(text.holders[k] + 1) +
+                                     ", and its translation goes with it",
+                                 TSeverity::Note});
+  }
+
+  // A record of the text past those the entries were for takes the last one's.
+  static void GivePastTheLast(std::vector<std::int32_t>& taken) {
+    std::int32_t last = -1;
+    for (std::int32_t& entry : taken) {
+      if (entry >= 0) {
+        last = entry;
+      } else {
+        entry = last;
+      }
+    }
+  }
+
+  // Entries for no record: the table may already hold their translations;
+  // else they are stale.
+  void ApplyUnmatched() {
+    std::unordered_multimap<std::string_view, std::uint32_t> holderOfText;
+    if (!unmatched_.empty()) {
+      for (std::size_t i = 0; i < count_; ++i) {
+        holderOfText.emplace(sourceOf_(i), static_cast<std::uint32_t>(i));
+      }
+    }
+    std::size_t alreadyThere = 0;
+    for (std::size_t e : unmatched_) {
+      const TEntry& entry = catalog_[e];
+      if (entry.translation.empty() || !holderOfText.contains(entry.translation)) {
+        ++applied_.stale;
+        Warn(e, "stale entry: its source text is in no record, so it is not used");
+        continue;
+      }
+      alreadyThere += !entry.fuzzy || useFuzzy_;
+      auto [from, to] = holderOfText.equal_range(entry.translation);
+      for (auto it = from; it != to; ++it) {
+        if (applied_.entryOf[it->second] < 0)
+          applied_.entryOf[it->second] = static_cast<std::int32_t>(e);
+      }
+    }
+    RefuseTranslatedAlready(catalog_, useFuzzy_, alreadyThere, path_);
+  }
+
+  // The translations the records took, counted.
+  void Count() {
+    if (readUndoubled_) {
+      applied_.findings.push_back(
+          {TFindingKind::Told, 0,
+           "'" + path_ +
+               "' writes a backslash as two (as po2csv does): its sources and translations were "
+               "read with one",
+           TSeverity::Note});
+    }
+    for (std::size_t i = 0; i < count_; ++i) {
+      std::int32_t e = applied_.entryOf[i];
+      if (e < 0 || translationOf_[static_cast<std::size_t>(e)]->empty()) {
+        applied_.entryOf[i] = -1;
+        continue;
+      }
+      applied_.translations[i] = *translationOf_[static_cast<std::size_t>(e)];
+      ++applied_.translated;
+    }
+    applied_.untranslated = count_ - applied_.translated;
+    for (std::uint32_t i : fuzzyRecords_) applied_.fuzzyNotUsed += !applied_.translations[i];
+  }
+
+  void Warn(std::size_t e, const std::string& message) {
+    applied_.findings.push_back(
+        {TFindingKind::Told, catalog_[e].line, At(path_, catalog_[e].line) + message});
+  }
+
+  const TCatalog& catalog_;
+  const std::size_t count_;
+  const TTextOf& sourceOf_;
+  const bool useFuzzy_;
+  const std::string& path_;
+  TApplied applied_;
+  // The records that hold each text, in order.
+  std::unordered_map<std::string_view, std::vector<std::uint32_t>> recordsOf_;
+  // Each entry's translation: its own, or read singly from a po2csv source.
+  std::vector<const std::string*> translationOf_;
+  std::vector<std::string> undoubled_;
+  bool readUndoubled_ = false;
+  // The entries of each text in the table; the rest are for no record.
+  std::map<std::string_view, std::vector<std::size_t>> entriesOf_;
+  std::vector<std::size_t> unmatched_;
+  std::set<std::uint32_t> fuzzyRecords_;
+};
 
 }  // namespace
 
@@ -170,186 +453,5 @@ std::string TApplied::Report() const {
 
 TApplied ApplyCatalog(const TCatalog& catalog, std::size_t count, const TTextOf& sourceOf,
                       bool useFuzzy, const std::string& path) {
-  RefuseDuplicates(catalog, path);
-  // The records that hold each text, in order.
-  std::unordered_map<std::string_view, std::vector<std::uint32_t>> recordsOf;
-  for (std::size_t i = 0; i < count; ++i) {
-    recordsOf[sourceOf(i)].push_back(static_cast<std::uint32_t>(i));
-  }
-
-  TApplied applied;
-  applied.translations.resize(count);
-  applied.entryOf.assign(count, -1);
-  std::vector<std::string> undoubledTexts(catalog.size());  // a po2csv source, read singly
-  std::vector<const std::string*> translationOf(catalog.size());
-  bool readUndoubled = false;
-
-  // The entries of each text in the table; the rest are for no record.
-  std::map<std::string_view, std::vector<std::size_t>> entriesOf;
-  std::vector<std::size_t> unmatched;
-  std::set<std::uint32_t> fuzzyRecords;
-  for (std::size_t e = 0; e < catalog.size(); ++e) {
-    const TEntry& entry = catalog[e];
-    std::string_view source = entry.source;
-    translationOf[e] = &entry.translation;
-    if (!recordsOf.contains(source) && entry.source.find("\\\\") != std::string::npos &&
-        recordsOf.contains(Undoubled(entry.source))) {
-      undoubledTexts[e] = Undoubled(entry.translation);
-      translationOf[e] = &undoubledTexts[e];
-      source = recordsOf.find(Undoubled(entry.source))->first;
-      readUndoubled = true;
-    }
-    auto holders = recordsOf.find(source);
-    if (holders == recordsOf.end()) {
-      unmatched.push_back(e);
-      continue;
-    }
-    if (entry.fuzzy && !useFuzzy) {
-      if (!entry.translation.empty()) {
-        fuzzyRecords.insert(holders->second.begin(), holders->second.end());
-      }
-      continue;
-    }
-    entriesOf[holders->first].push_back(e);
-  }
-
-  // Within one text: the records a context names first, then the entries whose
-  // record moved, in their old order, then an entry for the text as a whole.
-  for (const auto& [source, entries] : entriesOf) {
-    const std::vector<std::uint32_t>& holders = recordsOf[source];
-    std::vector<std::int32_t> taken(holders.size(), -1);
-    std::vector<std::pair<std::uint32_t, std::size_t>> moved;  // old place, entry
-    std::optional<std::size_t> whole;
-    for (std::size_t e : entries) {
-      TWhere where = WhereOf(catalog[e]);
-      if (where.occurrence != 0) {
-        if (where.occurrence <= holders.size() && taken[where.occurrence - 1] < 0) {
-          taken[where.occurrence - 1] = static_cast<std::int32_t>(e);
-        } else {
-          moved.emplace_back(where.occurrence, e);
-        }
-        continue;
-      }
-      if (where.numbers.empty()) {
-        if (!whole) whole = e;
-        continue;
-      }
-      bool found = false;
-      for (std::uint32_t n : where.numbers) {
-        auto at = std::lower_bound(holders.begin(), holders.end(), n - 1);
-        if (at != holders.end() && *at == n - 1 && taken[at - holders.begin()] < 0) {
-          taken[at - holders.begin()] = static_cast<std::int32_t>(e);
-          found = true;
-        }
-      }
-      if (!found) moved.emplace_back(where.numbers.front(), e);
-    }
-    std::stable_sort(moved.begin(), moved.end());
-    std::size_t next = 0;
-    for (std::size_t k = 0; k < holders.size(); ++k) {
-      if (taken[k] >= 0) continue;
-      if (next < moved.size()) {
-        auto [old, e] = moved[next++];
-        taken[k] = static_cast<std::int32_t>(e);
-        ++applied.moved;
-        const std::string was = WhereOf(catalog[e]).occurrence != 0
-                                    ? "the " + Occurrence(old) + " record of its text"
-                                    : "record " + std::to_string(old);
-        applied.findings.push_back({TFindingKind::Told, catalog[e].line,
-                                    At(path, catalog[e].line) + "moved: " + was +
-                                        " is now record " + std::to_string(holders[k] + 1) +
-                                        ", and its translation goes with it",
-                                    TSeverity::Note});
-      } else if (whole) {
-        taken[k] = static_cast<std::int32_t>(*whole);
-      }
-    }
-    // A record of the text past those the entries were for takes the last one's.
-    if (!whole) {
-      std::int32_t last = -1;
-      for (std::size_t k = 0; k < holders.size(); ++k) {
-        if (taken[k] >= 0) {
-          last = taken[k];
-        } else if (last >= 0) {
-          taken[k] = last;
-        }
-      }
-    }
-    for (; next < moved.size(); ++next) {
-      std::size_t e = moved[next].second;
-      ++applied.stale;
-      applied.findings.push_back({TFindingKind::Told, catalog[e].line,
-                                  At(path, catalog[e].line) +
-                                      "stale entry: fewer records hold its text than it was " +
-                                      "made for, so it is not used"});
-    }
-    for (std::size_t k = 0; k < holders.size(); ++k) {
-      if (taken[k] >= 0) applied.entryOf[holders[k]] = taken[k];
-    }
-  }
-
-  // Entries for no record: the table may already hold their translations, or
-  // a spreadsheet changed their sources; else they are stale.
-  std::unordered_multimap<std::string_view, std::uint32_t> holderOfText;
-  if (!unmatched.empty()) {
-    for (std::size_t i = 0; i < count; ++i) {
-      holderOfText.emplace(sourceOf(i), static_cast<std::uint32_t>(i));
-    }
-  }
-  std::size_t alreadyThere = 0;
-  for (std::size_t e : unmatched) {
-    const TEntry& entry = catalog[e];
-    if (!entry.translation.empty() && holderOfText.contains(entry.translation)) {
-      alreadyThere += !entry.fuzzy || useFuzzy;
-      auto [from, to] = holderOfText.equal_range(entry.translation);
-      for (auto it = from; it != to; ++it) {
-        if (applied.entryOf[it->second] < 0)
-          applied.entryOf[it->second] = static_cast<std::int32_t>(e);
-      }
-      continue;
-    }
-    bool changedBySpreadsheet = false;
-    for (std::uint32_t n : WhereOf(entry).numbers) {
-      if (n == 0 || n > count || applied.entryOf[n - 1] >= 0) continue;
-      std::string_view held = sourceOf(n - 1);
-      if (LooksNumeric(held) && LooksNumeric(entry.source)) {
-        applied.entryOf[n - 1] = static_cast<std::int32_t>(e);
-        changedBySpreadsheet = true;
-        applied.findings.push_back(
-            {TFindingKind::Told, entry.line,
-             At(path, entry.line) + "a spreadsheet changed the source of record " +
-                 std::to_string(n) + ": '" + std::string(held) + "' became '" + entry.source +
-                 "'; its translation is used for it (open the table with every column as text "
-                 "to keep such texts)"});
-      }
-    }
-    if (changedBySpreadsheet) continue;
-    ++applied.stale;
-    applied.findings.push_back({TFindingKind::Told, entry.line,
-                                At(path, entry.line) +
-                                    "stale entry: its source text is in no record, so it is not "
-                                    "used"});
-  }
-  RefuseTranslatedAlready(catalog, useFuzzy, alreadyThere, path);
-  if (readUndoubled) {
-    applied.findings.push_back(
-        {TFindingKind::Told, 0,
-         "'" + path +
-             "' writes a backslash as two (as po2csv does): its sources and translations were "
-             "read with one",
-         TSeverity::Note});
-  }
-
-  for (std::size_t i = 0; i < count; ++i) {
-    std::int32_t e = applied.entryOf[i];
-    if (e < 0 || translationOf[static_cast<std::size_t>(e)]->empty()) {
-      applied.entryOf[i] = -1;
-      continue;
-    }
-    applied.translations[i] = *translationOf[static_cast<std::size_t>(e)];
-    ++applied.translated;
-  }
-  applied.untranslated = count - applied.translated;
-  for (std::uint32_t i : fuzzyRecords) applied.fuzzyNotUsed += !applied.translations[i];
-  return applied;
+  return TApplier(catalog, count, sourceOf, useFuzzy, path).Run();
 }

@@ -8,7 +8,8 @@
 // we write: records inserted or removed elsewhere do not change it), "12" or
 // "itemgen.cmp:12" a record by number (what we wrote before, and what
 // csv2po and xliff2po write), as does a CSV location. When the record named no
-// longer holds the text, the text still decides.
+// longer holds the text, the text still decides. Any other context ("menu",
+// "", "#0") names no record: such an entry is for its text as a whole.
 #pragma once
 
 #include <cstdint>
@@ -75,12 +76,15 @@ struct TApplied {
 // records that hold its source; among several translations of one text, a
 // context picks its record, and those whose record moved keep their order
 // (the k-th record holding the text takes the k-th one's, a record past the
-// last the last one's). An empty translation leaves a record; fuzzy entries
-// count only with `useFuzzy`. An entry whose source is in no record is stale,
-// unless the record already holds its translation (then it counts as
-// applied). Throws TTextError naming both lines for two entries of one
-// source and context, which msgfmt refuses too, and naming `path` for a
-// table that holds most of the translations already: it was made from the
-// catalog, which belongs with the original table.
+// last the last one's; each a finding of kind Moved). The entries for a text
+// as a whole must agree, else the one without a context is taken, or none;
+// the others are told by line. An empty translation leaves a record; fuzzy
+// entries count only with `useFuzzy`. An entry whose source is in no record
+// is stale, unless the record already holds its translation (then it counts
+// as applied). Identical entries for one source and the same records are one;
+// throws TTextError naming both lines for two that differ, which msgfmt
+// refuses too, and naming `path` for a table that holds most of the
+// translations already: it was made from the catalog, which belongs with the
+// original table.
 TApplied ApplyCatalog(const TCatalog& catalog, std::size_t count, const TTextOf& sourceOf,
                       bool useFuzzy, const std::string& path);

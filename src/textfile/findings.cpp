@@ -31,6 +31,28 @@ std::string Worded(const TFinding& finding) {
          finding.message;
 }
 
+TFindings MovesCounted(const TFindings& findings, const std::string& more) {
+  auto moved = [](const TFinding& finding) { return finding.kind == TFindingKind::Moved; };
+  const auto count =
+      static_cast<std::size_t>(std::count_if(findings.begin(), findings.end(), moved));
+  TFindings counted;
+  bool told = false;
+  for (const TFinding& finding : findings) {
+    if (!moved(finding)) {
+      counted.push_back(finding);
+    } else if (!told) {
+      told = true;
+      counted.push_back(
+          {TFindingKind::Told, 0,
+           (count == 1 ? std::string("1 record moved with its translation")
+                       : std::to_string(count) + " records moved with their translations") +
+               more,
+           TSeverity::Note});
+    }
+  }
+  return counted;
+}
+
 std::string FindingsMessage(const std::string& report, const TFindings& findings,
                             std::size_t limit) {
   std::string text = report.empty() ? std::string() : Sentence(report);

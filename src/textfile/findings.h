@@ -15,6 +15,8 @@ enum class TFindingKind {
   ByteOrderMark,  // the file begins with a UTF-8 byte order mark
   ReadBack,       // reading the new table back gives other texts
   Check,          // what a check of a translation found (translation/checks.h)
+  Moved,          // a record's translation followed its text to another record: one of a list
+                  // told on request, the catalog's report counts them
 };
 
 // A note is told and stops nothing; a warning stops a --strict command; an
@@ -43,6 +45,11 @@ std::string Counted(std::size_t count, const char* one, const char* many);
 // A finding as one line: its message, or for a check's
 // "FILE:LINE[:COLUMN]: record N: error: [key] message".
 std::string Worded(const TFinding& finding);
+
+// `findings` with those of a record that moved told in one note, where the
+// first stood: "113 records moved with their translations", then `more` (how
+// to see the list).
+TFindings MovesCounted(const TFindings& findings, const std::string& more = "");
 
 // A report and findings as one message for a box: each a sentence of its own
 // (first letter capital, a full stop), a blank line between them; after

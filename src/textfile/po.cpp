@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <ctime>
 #include <optional>
+#include <set>
 #include <stdexcept>
 
 #include "textfile/printf_format.h"
@@ -255,6 +256,9 @@ class TPoReader {
     } else if (word == "msgid_plural" || word.starts_with("msgstr")) {
       if ((seen_ & kId) == 0) {
         Problem(lineNumber_, quoted + " without a 'msgid' before it", word.data());
+      } else if (!translations_.insert(std::string(word)).second) {
+        // msgfmt's syntax error: the strings would join into one translation.
+        Problem(lineNumber_, "a second " + quoted + " in one entry: an entry has one", word.data());
       } else if (word.starts_with("msgstr[") && (seen_ & kPlural) == 0) {
         Problem(lineNumber_, quoted + " without a 'msgid_plural' before it: write 'msgstr'",
                 word.data());
@@ -416,6 +420,7 @@ class TPoReader {
       }
     }
     seen_ = 0;
+    translations_.clear();
     fuzzy_ = false;
     target_ = nullptr;
     context_ = id_ = plural_ = string_ = ignored_ = {};
@@ -441,7 +446,8 @@ class TPoReader {
   std::vector<std::string> problems_;
   TCatalog catalog_;
 
-  int seen_ = 0;  // the parts of the entry read so far
+  int seen_ = 0;                        // the parts of the entry read so far
+  std::set<std::string> translations_;  // its msgid_plural, msgstr, msgstr[N] keywords
   bool fuzzy_ = false;
   std::size_t entryLine_ = 0;
   std::size_t translationByte_ = 0, translationLine_ = 0, translationColumn_ = 0;

@@ -5,6 +5,7 @@
 #include "platform/paths.h"
 #include "textfile/csv.h"
 #include "textfile/po.h"
+#include "textfile/spreadsheet.h"
 #include "textfile/strings_text.h"
 #include "textfile/utf8_text.h"
 
@@ -158,6 +159,8 @@ TImportedTexts ImportTexts(TTextFormat format, TBytes bytes, const std::string& 
     return imported;
   }
   imported.catalog = row.readCatalog(bytes, path, readAs, imported.findings);
+  // A spreadsheet's changes are the translator's to undo: no row of them is used.
+  if (format == TTextFormat::Csv) RefuseSpreadsheetChanges(imported.catalog, count, sourceOf, path);
   TApplied applied = ApplyCatalog(imported.catalog, count, sourceOf, options.useFuzzy, path);
   imported.positional = false;
   imported.report = applied.Report();

@@ -85,7 +85,7 @@ TEST_F(KmcmpCarryTest, ByKmcmpsOwnPoAndCsvFiles) {
   ASSERT_EQ(
       Kmcmp({"export", table1, "--count", "25", "-o", csv, "--translation", translation1}).status,
       0);
-  EXPECT_EQ(ImportInto2(csv), expected);
+  EXPECT_EQ(ImportInto2(csv, {"--verbose"}), expected);
   EXPECT_NE(last.err.find("moved: record 1 is now record 3"), std::string::npos) << last.err;
 
   // Carried straight into a new PO file, and imported from it.
@@ -102,14 +102,34 @@ TEST_F(KmcmpCarryTest, ByPoFilesWhoseContextsAreRecordNumbers) {
   po = std::regex_replace(po, std::regex("#: itemgen1\\.cmp:(\\d+)\nmsgctxt \"#\\d+\""),
                           "#: itemgen1.cmp:$1\nmsgctxt \"$1\"");
   ASSERT_NE(po.find("msgctxt \"10\"\nmsgid \"Sword\""), std::string::npos);
-  EXPECT_EQ(ImportInto2(dir.Write("numbers.po", po)), expected);
-  // Every record after the two new ones moved; the texts of records 15 and 20 are gone.
-  EXPECT_NE(last.err.find("translated 23 of 26 records; 3 untranslated; 0 fuzzy not used; 2 stale "
-                          "entries; 23 moved\n"),
-            std::string::npos)
-      << last.err;
+  std::string numbers = dir.Write("numbers.po", po);
+  EXPECT_EQ(ImportInto2(numbers), expected);
+  // Every record after the two new ones moved: one line says how many, and
+  // the stale entries (the texts of records 15 and 20 are gone) stand out.
+  std::vector<std::string> lines;
+  for (std::size_t at = 0, end; (end = last.err.find('\n', at)) != std::string::npos;
+       at = end + 1) {
+    lines.push_back(last.err.substr(at, end - at));
+  }
+  ASSERT_EQ(lines.size(), 4u) << last.err;
+  EXPECT_EQ(lines[0],
+            "kmcmp: translated 23 of 26 records; 3 untranslated; 0 fuzzy not used; 2 stale "
+            "entries; 23 moved");
+  EXPECT_EQ(lines[1],
+            "kmcmp: note: 23 records moved with their translations (--verbose lists "
+            "them)");
+  EXPECT_NE(lines[2].find(": stale entry: its source text is in no record"), std::string::npos);
+  EXPECT_NE(lines[3].find(": stale entry: its source text is in no record"), std::string::npos);
+  // --verbose lists them, a line each.
+  EXPECT_EQ(ImportInto2(numbers, {"--verbose"}), expected);
+  EXPECT_EQ(std::count(last.err.begin(), last.err.end(), '\n'), 1 + 23 + 2) << last.err;
   EXPECT_NE(last.err.find(": moved: record 2 is now record 4, and its translation goes with it"),
             std::string::npos);
+  Result check = Kmcmp({"check", table2, numbers, "--count", "26"});
+  EXPECT_NE(check.err.find("kmcmp: note: 23 records moved with their translations"),
+            std::string::npos)
+      << check.err;
+  EXPECT_EQ(check.err.find(": moved:"), std::string::npos);
 }
 
 #ifndef _WIN32
@@ -313,6 +333,97 @@ TEST_F(KmcmpCarryTest, TellsTwentyPlacesOfAFileAndHowManyMore) {
   std::size_t lines = std::count(r.err.begin(), r.err.end(), '\n');
   EXPECT_EQ(lines, 21u) << r.err;
   EXPECT_NE(r.err.find("kmcmp: and 10 more\n"), std::string::npos);
+}
+
+// Saved by a spreadsheet that opened the columns as numbers and dates: the
+// rows it changed are not used, and no --skip-check lets them through.
+TEST_F(KmcmpCarryTest, RefusesRowsASpreadsheetChangedInEitherColumn) {
+  std::string table =
+      dir.Write("numbers-itemgen.cmp", TableOf({"1/2", "100%", "007", "Half", "Sword"}));
+  std::string csv = dir.Write("saved.csv",
+                              "location,source,target\r\n"
+                              "numbers-itemgen.cmp:1,01/02/26,01/02/26\r\n"
+                              "numbers-itemgen.cmp:2,100.00%,100.00%\r\n"
+                              "numbers-itemgen.cmp:3,007,7\r\n"
+                              "numbers-itemgen.cmp:4,Half,01/02/26\r\n"
+                              "numbers-itemgen.cmp:5,Sword,\xD0\x9C\xD0\xB5\xD1\x87\r\n");
+  std::string out = dir.File("numbers-out.cmp");
+  for (std::vector<std::string> args : {
+           std::vector<std::string>{"import", table, csv, "--count", "5", "-o", out},
+           std::vector<std::string>{"import", table, csv, "--count", "5", "-o", out, "--skip-check",
+                                    "format,control,spaces,length,charset"},
+           std::vector<std::string>{"check", table, csv, "--count", "5"},
+           std::vector<std::string>{"export", table, "--count", "5", "-o", out + ".po",
+                                    "--translation", csv},
+       }) {
+    SCOPED_TRACE(args[0]);
+    Result r = Kmcmp(args);
+    EXPECT_EQ(r.status, 1);
+    for (const char* row : {":2: a spreadsheet changed this row's source: record 1 holds '1/2', "
+                            "and the row '01/02/26', so the row is not used: open the file with "
+                            "every column as text",
+                            ":3: a spreadsheet changed this row's source",
+                            ":4: a spreadsheet "
+                            "changed this row's target: '7' is what it writes for '007'",
+                            ":5: a spreadsheet changed this row's target: '01/02/26'"}) {
+      EXPECT_NE(r.err.find("kmcmp: " + csv + row), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(r.err.find(":6:"), std::string::npos) << r.err;
+  }
+  EXPECT_FALSE(platform::FileExists(out));
+  EXPECT_FALSE(platform::FileExists(out + ".po"));
+}
+
+TEST_F(KmcmpCarryTest, TakesIdenticalRowsAsOneAndRefusesRowsForTheSameRecordsNamingBoth) {
+  const std::string header = "location,source,target\n";
+  std::string same =
+      dir.Write("same.csv", header +
+                                "itemgen.cmp:5,Item 3,ein\nitemgen.cmp:5,Item 3,ein\n"
+                                "4 3 12,Sword,zwei\nitemgen.cmp:3 itemgen.cmp:4 "
+                                "itemgen.cmp:12,Sword,zwei\n");
+  Texts imported = ImportInto2(same);
+  ASSERT_EQ(imported.size(), 26u);
+  EXPECT_EQ(imported[4], "ein");
+  EXPECT_EQ(imported[2], "zwei");
+  EXPECT_EQ(last.err,
+            "kmcmp: translated 4 of 26 records; 22 untranslated; 0 fuzzy not used; 0 stale "
+            "entries\n");
+
+  std::string reordered = dir.Write(
+      "reordered.csv",
+      header + "itemgen.cmp:3 itemgen.cmp:4,Sword,zwei\nx,y,z\n4 itemgen.cmp:3,Sword,drei\n");
+  Result r = Kmcmp({"import", table2, reordered, "--count", "26", "-o", dir.File("out.cmp")});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "kmcmp: " + reordered +
+                       ":4: this entry has the source and the context of the one at line 2; one "
+                       "of them would be lost: keep one\n");
+}
+
+// Contexts of other tools: used where the text's translation is then
+// unambiguous; else each is told by its line and the records keep their texts.
+TEST_F(KmcmpCarryTest, UsesFreeContextsWhereUnambiguousAndTellsTheOthersByLine) {
+  std::string po = dir.Write("contexts.po",
+                             "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+                             "msgctxt \"shop\"\nmsgid \"Item 6\"\nmsgstr \"six\"\n\n"
+                             "msgctxt \"menu\"\nmsgid \"Item 7\"\nmsgstr \"seven\"\n\n"
+                             "msgctxt \"tooltip\"\nmsgid \"Item 7\"\nmsgstr \"SEVEN\"\n\n"
+                             "msgctxt \"#0\"\nmsgid \"Item 8\"\nmsgstr \"eight\"\n\n"
+                             "msgctxt \"\"\nmsgid \"Item 9\"\nmsgstr \"nine\"\n");
+#ifndef _WIN32
+  EXPECT_EQ(RunProgram("/usr/bin/msgfmt", {"--check", "-o", "/dev/null", po}).status, 0);
+#endif
+  Texts imported = ImportInto2(po);
+  ASSERT_EQ(imported.size(), 26u);
+  EXPECT_EQ(imported[7], "six");
+  EXPECT_EQ(imported[8], "Item 7");
+  EXPECT_EQ(imported[9], "eight");
+  EXPECT_EQ(imported[10], "nine");
+  EXPECT_NE(last.err.find("kmcmp: warning: " + po + ":8: its context 'menu' names no record"),
+            std::string::npos)
+      << last.err;
+  EXPECT_NE(last.err.find("kmcmp: warning: " + po + ":12: its context 'tooltip' names no record"),
+            std::string::npos);
+  EXPECT_NE(last.err.find("translated 3 of 26 records"), std::string::npos);
 }
 
 TEST_F(KmcmpCarryTest, RefusesTwoEntriesForOneRecordNamingBothLines) {

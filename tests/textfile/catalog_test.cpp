@@ -100,6 +100,7 @@ TEST(ApplyCatalog, CarriesTranslationsWhoseRecordsMovedInTheirOrder) {
     ASSERT_EQ(applied.findings.size(), 3u);
     EXPECT_EQ(applied.findings[0].message,
               "t.po:1: moved: record 1 is now record 3, and its translation goes with it");
+    EXPECT_EQ(applied.findings[0].kind, TFindingKind::Moved);
   }
 }
 
@@ -211,19 +212,134 @@ TEST(ApplyCatalog, ReadsPo2csvsDoubledBackslashesAndTellsSoOnce) {
             "were read with one");
 }
 
-TEST(ApplyCatalog, TellsASourceASpreadsheetChangedAndStillTranslatesItsRecord) {
-  Texts sources{"100%", "007", "Sword"};
-  TCatalog catalog{{std::nullopt, "1", "100 %", {1}, false, 2},
-                   {std::nullopt, "7", "\xF1\xE5\xEC\xFC", {2}, false, 3},
-                   {std::nullopt, "12", "x", {3}, false, 4}};  // "Sword" no spreadsheet makes
-  TApplied applied = ApplyCatalog(catalog, 3, Of(sources), false, "t.csv");
-  EXPECT_EQ(applied.translations, (Translations{"100 %", "\xF1\xE5\xEC\xFC", std::nullopt}));
-  ASSERT_EQ(applied.findings.size(), 3u);
-  EXPECT_EQ(applied.findings[0].message,
-            "t.csv:2: a spreadsheet changed the source of record 1: '100%' became '1'; its "
-            "translation is used for it (open the table with every column as text to keep such "
-            "texts)");
-  EXPECT_EQ(applied.findings[2].message.rfind("t.csv:4: stale entry", 0), 0u);
+// What a spreadsheet changed is the CSV reader's to refuse (textfile/spreadsheet.h):
+// here, as for a translated table's records, an entry for no record is stale.
+TEST(ApplyCatalog, LeavesAnEntryForNoRecordStaleWhateverItLooksLike) {
+  Texts sources{"10%", "007"};
+  TCatalog catalog{{std::nullopt, "5%", "5 %", {1}, false, 2},
+                   {std::nullopt, "7", "\xF1\xE5\xEC\xFC", {2}, false, 3}};
+  TApplied applied = ApplyCatalog(catalog, 2, Of(sources), false, "t.csv");
+  EXPECT_EQ(applied.translations, (Translations{std::nullopt, std::nullopt}));
+  EXPECT_EQ(applied.stale, 2u);
+}
+
+// Contexts kmcmp did not write ("shop", "menu", "#0", ""): for the text as a
+// whole, as an entry without one, used where they agree, else told by line.
+TEST(ApplyCatalog, UsesAnEntryUnderAFreeContextWhereItsTextsTranslationIsUnambiguous) {
+  Texts sources{"Open", "Close", "Open"};
+  struct Case {
+    const char* what;
+    TCatalog catalog;
+    Translations translations;
+    std::vector<std::string> told;
+  } cases[] = {
+      {"one context of its own",
+       {{"shop", "Open", "A", {}, false, 2}},
+       {"A", std::nullopt, "A"},
+       {}},
+      {"an empty context, and #0",
+       {{"", "Open", "A", {}, false, 2}, {"#0", "Close", "C", {}, false, 5}},
+       {"A", "C", "A"},
+       {}},
+      {"two that agree, and one left empty",
+       {{"menu", "Open", "A", {}, false, 2},
+        {"tooltip", "Open", "A", {}, false, 5},
+        {"toolbar", "Open", "", {}, false, 8}},
+       {"A", std::nullopt, "A"},
+       {}},
+      {"two that differ: neither",
+       {{"menu", "Open", "A", {}, false, 2}, {"tooltip", "Open", "B", {}, false, 5}},
+       {std::nullopt, std::nullopt, std::nullopt},
+       {"t.po:2: its context 'menu' names no record, and its text has other translations under "
+        "other contexts, and none tells which record each is for, so it is not used",
+        "t.po:5: its context 'tooltip' names no record, and its text has other translations "
+        "under other contexts, and none tells which record each is for, so it is not used"}},
+      {"one without a context beside them: that one",
+       {{"menu", "Open", "A", {}, false, 2},
+        {std::nullopt, "Open", "B", {}, false, 5},
+        {"", "Open", "C", {}, false, 8}},
+       {"B", std::nullopt, "B"},
+       {"t.po:2: its context 'menu' names no record, and the entry without a context at line 5 "
+        "translates its text, so it is not used",
+        "t.po:8: its context '' names no record, and the entry without a context at line 5 "
+        "translates its text, so it is not used"}},
+      {"every record named: the free one is left",
+       {{"#1", "Open", "A", {}, false, 2},
+        {"#2", "Open", "B", {}, false, 5},
+        {"shop", "Open", "C", {}, false, 8}},
+       {"A", std::nullopt, "B"},
+       {"t.po:8: its context 'shop' names no record, and every record of its text has a "
+        "translation under a context of its own, so it is not used"}},
+      {"the records not named take it",
+       {{"#2", "Open", "B", {}, false, 5}, {"shop", "Open", "C", {}, false, 8}},
+       {"C", std::nullopt, "B"},
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TApplied applied = ApplyCatalog(c.catalog, 3, Of(sources), false, "t.po");
+    EXPECT_EQ(applied.translations, c.translations);
+    std::vector<std::string> told;
+    for (const TFinding& finding : applied.findings) told.push_back(finding.message);
+    EXPECT_EQ(told, c.told);
+  }
+}
+
+// Entries of one source for the same records: one entry when identical,
+// else an error naming both lines, however the location orders or spells them.
+TEST(ApplyCatalog, TakesIdenticalRepeatsAsOneAndRefusesDifferingOnesHoweverTheirRecordsAreNamed) {
+  Texts sources{"Sword", "Ring", "Sword", "Sword"};
+  struct Case {
+    const char* what;
+    TEntry first, second;
+    bool refused;
+  } cases[] = {
+      {"identical rows",
+       {std::nullopt, "Sword", "A", {1}, false, 2},
+       {std::nullopt, "Sword", "A", {1}, false, 3},
+       false},
+      {"identical entries for the text",
+       {std::nullopt, "Sword", "A", {}, false, 2},
+       {std::nullopt, "Sword", "A", {}, false, 3},
+       false},
+      {"records in another order",
+       {std::nullopt, "Sword", "A", {1, 3}, false, 2},
+       {std::nullopt, "Sword", "B", {3, 1}, false, 3},
+       true},
+      {"a record named twice",
+       {std::nullopt, "Sword", "A", {1, 3}, false, 2},
+       {std::nullopt, "Sword", "B", {3, 1, 3}, false, 3},
+       true},
+      {"a context of another spelling",
+       {"3", "Sword", "A", {}, false, 2},
+       {"itemgen.cmp:3", "Sword", "B", {}, false, 3},
+       true},
+      {"one fuzzy, one not",
+       {std::nullopt, "Sword", "A", {1}, false, 2},
+       {std::nullopt, "Sword", "A", {1}, true, 3},
+       true},
+      {"other records",
+       {std::nullopt, "Sword", "A", {1}, false, 2},
+       {std::nullopt, "Sword", "B", {3}, false, 3},
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    try {
+      TApplied applied = ApplyCatalog({c.first, c.second}, 4, Of(sources), false, "t.csv");
+      EXPECT_FALSE(c.refused);
+      EXPECT_EQ(applied.translations[0], "A");
+      EXPECT_EQ(applied.stale + applied.moved, 0u);
+    } catch (const TTextError& error) {
+      EXPECT_TRUE(c.refused);
+      ASSERT_EQ(error.Problems().size(), 1u);
+      EXPECT_EQ(error.Problems()[0].rfind("t.csv:3: this entry has the source and the context of "
+                                          "the one at line 2; one of them would be lost",
+                                          0),
+                0u)
+          << error.Problems()[0];
+    }
+  }
 }
 
 TEST(ApplyCatalog, CountsFuzzyEntriesByTheRecordsTheyWouldHaveTranslated) {

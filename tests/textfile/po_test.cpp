@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "support/printers.h"
+#include "support/run_program.h"
+#include "support/temp_dir.h"
 
 #include "textfile/text_error.h"
 
@@ -132,12 +134,53 @@ TEST(ReadPo, NamesEveryPlaceItCannotRead) {
                   "t.po:2:15: '\xE2\x98\x83' (U+2603) cannot be written in Windows-1251",
                   "t.po:4:7: a string is not closed by '\"' at the end of its line",
                   "t.po:5:9: '\\q' is no escape of a PO string",
+                  "t.po:6:1: a second 'msgstr' in one entry: an entry has one",
                   "t.po:8:1: 'msgstr' without a 'msgid' before it",
                   "t.po:10:9: this is no UTF-8, as a PO file must be",
                   "t.po:11:1: 'frobnicate' is no keyword of a PO file",
                   "t.po:13:1: a string belongs to no keyword",
               }));
   }
+}
+
+// msgfmt calls each a syntax error; joined, the strings would be one translation.
+TEST(ReadPo, RefusesAKeywordTwiceInOneEntryNamingTheLine) {
+  struct Case {
+    const char* po;
+    const char* problem;
+  } cases[] = {
+      {"msgid \"Sword\"\nmsgstr \"\xD0\x9C\xD0\xB5\xD1\x87\"\nmsgstr "
+       "\"\xD0\xA9\xD0\xB8\xD1\x82\"\n",
+       "t.po:3:1: a second 'msgstr' in one entry: an entry has one"},
+      {"msgid \"a\"\nmsgstr \"x\"\n\"y\"\n  msgstr \"z\"\n",
+       "t.po:4:3: a second 'msgstr' in one entry: an entry has one"},
+      {"msgid \"a\"\nmsgid_plural \"b\"\nmsgstr[0] \"x\"\nmsgstr[0] \"y\"\n",
+       "t.po:4:1: a second 'msgstr[0]' in one entry: an entry has one"},
+      {"msgid \"a\"\nmsgid_plural \"b\"\nmsgid_plural \"c\"\nmsgstr[0] \"x\"\n",
+       "t.po:3:1: a second 'msgid_plural' in one entry: an entry has one"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.po);
+    TFindings findings;
+    try {
+      ReadPo(c.po, "t.po", TCodePage::Default(), findings);
+      ADD_FAILURE();
+    } catch (const TTextError& error) {
+      EXPECT_EQ(error.Problems(), std::vector<std::string>{c.problem});
+    }
+#ifndef _WIN32
+    TempDir dir;
+    EXPECT_NE(RunProgram("/usr/bin/msgfmt", {"-o", "/dev/null", dir.Write("t.po", c.po)}).status,
+              0);
+#endif
+  }
+  // Plural forms of their own, and an entry after another, are no repeats.
+  TFindings findings;
+  EXPECT_EQ(ReadPo("msgid \"a\"\nmsgid_plural \"b\"\nmsgstr[0] \"x\"\nmsgstr[1] \"y\"\n\n"
+                   "msgid \"c\"\nmsgstr \"z\"\nmsgid \"d\"\nmsgstr \"w\"\n",
+                   "t.po", TCodePage::Default(), findings)
+                .size(),
+            2u);
 }
 
 TEST(ReadPo, RefusesAPluralTranslationOfNoPluralEntry) {
