@@ -58,18 +58,32 @@ TPairs LongestIncreasing(const TPairs& pairs) {
   return run;
 }
 
+// What a range holds once: the texts standing once on both sides (by new
+// place), and those standing once on one side and not at all on the other.
+struct TOnce {
+  TPairs both;
+  std::vector<std::uint32_t> oldOnly, newOnly;
+};
+
 // The longest common subsequence of two sequences of text numbers, found
-// range by range: the common ends first, then the texts standing once in
-// both as anchors, then the ranges between them; a range with no such text
-// by the plain quadratic table, when it is small enough to afford.
+// range by range: the texts standing once in both as anchors, and the ranges
+// between them; in a range with no such text, changed texts standing once on
+// each side and alike as anchors that split it (paired later, not here), so
+// that the buttons after an edited question stay with it; then the common
+// ends, and the plain quadratic table when it is small enough to afford.
 class TSequenceAligner {
  public:
-  TSequenceAligner(const TInterned& interned)
+  TSequenceAligner(const TInterned& interned, std::span<const std::string_view> olds,
+                   std::span<const std::string_view> news, double similarity)
       : a_(interned.olds),
         b_(interned.news),
+        oldTexts_(olds),
+        newTexts_(news),
+        similarity_(similarity),
         countA_(interned.count),
         countB_(interned.count),
-        placeA_(interned.count) {}
+        placeA_(interned.count),
+        placeB_(interned.count) {}
 
   TPairs Run() {
     std::vector<TRange> work{{0, a_.size(), 0, b_.size()}};
@@ -85,19 +99,44 @@ class TSequenceAligner {
  private:
   // A range with more cells than this and no anchor is left unaligned.
   static constexpr std::size_t kTableCells = std::size_t{1} << 22;
+  // Changed texts compared for anchors, at most, on each side of a range.
+  static constexpr std::size_t kNearAnchorTexts = 4096;
+  // A range whose changed texts are compared for anchors beside its unchanged ones.
+  static constexpr std::size_t kSmallRange = 512;
 
   void Align(TRange r, std::vector<TRange>& work) {
-    while (r.o0 < r.o1 && r.n0 < r.n1 && a_[r.o0] == b_[r.n0]) Pair(r.o0++, r.n0++);
-    while (r.o0 < r.o1 && r.n0 < r.n1 && a_[r.o1 - 1] == b_[r.n1 - 1]) Pair(--r.o1, --r.n1);
     if (r.o0 == r.o1 || r.n0 == r.n1) return;
-    TPairs anchors = LongestIncreasing(UniqueInBoth(r));
-    if (anchors.empty()) {
-      AlignByTable(r);
+    if (TPairs anchors = LongestIncreasing(Anchors(Once(r), r)); !anchors.empty()) {
+      for (const auto& [o, n] : anchors) {
+        if (a_[o] == b_[n]) Pair(o, n);  // the same text; a changed one only splits
+      }
+      Split(r, anchors, work);
       return;
     }
+    while (r.o0 < r.o1 && r.n0 < r.n1 && a_[r.o0] == b_[r.n0]) Pair(r.o0++, r.n0++);
+    while (r.o0 < r.o1 && r.n0 < r.n1 && a_[r.o1 - 1] == b_[r.n1 - 1]) Pair(--r.o1, --r.n1);
+    if (r.o0 < r.o1 && r.n0 < r.n1) AlignByTable(r);
+  }
+
+  // The anchors to choose from, by new place: the texts standing once in
+  // both, and in a small range (or one with none of those) the changed texts
+  // alike, so that of two buttons standing once the one beside an edited
+  // question is kept.
+  TPairs Anchors(TOnce once, const TRange& r) const {
+    bool small = r.o1 - r.o0 <= kSmallRange && r.n1 - r.n0 <= kSmallRange;
+    if (!small && !once.both.empty()) return std::move(once.both);
+    TPairs near = NearAnchors(once);
+    if (near.empty()) return std::move(once.both);
+    near.insert(near.end(), once.both.begin(), once.both.end());
+    std::sort(near.begin(), near.end(),
+              [](const auto& x, const auto& y) { return x.second < y.second; });
+    return near;
+  }
+
+  // The ranges between the anchors (in both orders), which they leave out.
+  static void Split(const TRange& r, const TPairs& anchors, std::vector<TRange>& work) {
     std::size_t o = r.o0, n = r.n0;
     for (const auto& [ao, an] : anchors) {
-      Pair(ao, an);
       work.push_back({o, ao, n, an});
       o = ao + 1;
       n = an + 1;
@@ -105,23 +144,43 @@ class TSequenceAligner {
     work.push_back({o, r.o1, n, r.n1});
   }
 
-  // The texts standing once in the old range and once in the new, by new place.
-  TPairs UniqueInBoth(const TRange& r) {
+  TOnce Once(const TRange& r) {
     for (std::size_t i = r.o0; i < r.o1; ++i) {
       ++countA_[a_[i]];
       placeA_[a_[i]] = static_cast<std::uint32_t>(i);
     }
-    for (std::size_t j = r.n0; j < r.n1; ++j) ++countB_[b_[j]];
-    TPairs unique;
+    for (std::size_t j = r.n0; j < r.n1; ++j) {
+      ++countB_[b_[j]];
+      placeB_[b_[j]] = static_cast<std::uint32_t>(j);
+    }
+    TOnce once;
     for (std::size_t j = r.n0; j < r.n1; ++j) {
       std::uint32_t id = b_[j];
-      if (countA_[id] == 1 && countB_[id] == 1) {
-        unique.emplace_back(placeA_[id], static_cast<std::uint32_t>(j));
-      }
+      if (countA_[id] == 1 && countB_[id] == 1) once.both.emplace_back(placeA_[id], placeB_[id]);
+      if (countA_[id] == 0 && countB_[id] == 1) once.newOnly.push_back(placeB_[id]);
+    }
+    for (std::size_t i = r.o0; i < r.o1; ++i) {
+      if (countA_[a_[i]] == 1 && countB_[a_[i]] == 0) once.oldOnly.push_back(placeA_[a_[i]]);
     }
     for (std::size_t i = r.o0; i < r.o1; ++i) countA_[a_[i]] = 0;
     for (std::size_t j = r.n0; j < r.n1; ++j) countB_[b_[j]] = 0;
-    return unique;
+    return once;
+  }
+
+  // The changed texts of a range alike enough to be paired, by new place.
+  TPairs NearAnchors(const TOnce& once) const {
+    TPairs near;
+    if (once.oldOnly.empty() || once.newOnly.empty() || once.oldOnly.size() > kNearAnchorTexts ||
+        once.newOnly.size() > kNearAnchorTexts) {
+      return near;
+    }
+    std::vector<std::string_view> olds, news;
+    for (std::uint32_t o : once.oldOnly) olds.push_back(oldTexts_[o]);
+    for (std::uint32_t n : once.newOnly) news.push_back(newTexts_[n]);
+    for (const TSimilarPair& pair : PairBySimilarity(olds, news, similarity_)) {
+      near.emplace_back(once.oldOnly[pair.oldIndex], once.newOnly[pair.newIndex]);
+    }
+    return near;
   }
 
   // The table of LCS lengths of the ranges' tails, walked from the front
@@ -156,7 +215,10 @@ class TSequenceAligner {
 
   const TIds& a_;
   const TIds& b_;
-  std::vector<std::uint32_t> countA_, countB_, placeA_;  // by text, zero between ranges
+  std::span<const std::string_view> oldTexts_, newTexts_;
+  double similarity_;
+  std::vector<std::uint32_t> countA_, countB_;  // by text, zero between ranges
+  std::vector<std::uint32_t> placeA_, placeB_;  // by text, where it stands last in the range
   TPairs pairs_;
 };
 
@@ -236,7 +298,7 @@ void MatchNearTexts(std::span<const std::string_view> olds, std::span<const std:
 TAlignment AlignRecords(std::span<const std::string_view> olds,
                         std::span<const std::string_view> news, double similarity) {
   TInterned interned = Intern(olds, news);
-  TPairs aligned = TSequenceAligner(interned).Run();
+  TPairs aligned = TSequenceAligner(interned, olds, news, similarity).Run();
   TMatching m{std::vector<bool>(olds.size()), std::vector<bool>(news.size()), {}};
   m.matches.reserve(news.size());
   for (const auto& [o, n] : aligned) m.Add(o, n, TMatchHow::Aligned, 1.0);

@@ -234,3 +234,31 @@ std::string EditedGameText(const std::string& text, std::uint32_t seed) {
   TDice dice(seed);
   return Edit(text, dice);
 }
+
+TCarryQuality MeasureCarry(const TGameVersions& v, const TAlignment& alignment) {
+  std::vector<const TRecordMatch*> ofNew(v.news.size(), nullptr);
+  for (const TRecordMatch& match : alignment.matches) ofNew[match.newRecord] = &match;
+  TCarryQuality q;
+  for (std::size_t n = 0; n < v.news.size(); ++n) {
+    const TRecordMatch* match = ofNew[n];
+    bool own = match != nullptr && match->oldRecord == v.source[n];
+    switch (v.origin[n]) {
+      case TGameOrigin::Unchanged:
+        ++q.unchanged;
+        q.unchangedRight += own && match->how != TMatchHow::Near;
+        break;
+      case TGameOrigin::Edited:
+        ++q.edited;
+        q.editedOwn += own;
+        q.editedOther += match != nullptr && !own;
+        break;
+      case TGameOrigin::New:
+        ++q.fresh;
+        q.freshPaired += match != nullptr;
+        break;
+      case TGameOrigin::NewOccurrence:
+        break;
+    }
+  }
+  return q;
+}

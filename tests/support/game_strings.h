@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "translation/alignment.h"
+
 enum class TGameOrigin : std::uint8_t {
   Unchanged,      // the old record's text as it was
   Edited,         // the old record's text, edited
@@ -31,3 +33,11 @@ TGameVersions MakeGameVersions(std::size_t oldCount, std::uint32_t seed);
 
 // One edit of `text`, as a later version makes it (for lookups of near texts).
 std::string EditedGameText(const std::string& text, std::uint32_t seed);
+
+// How an alignment of the two versions did, by what each new record is.
+struct TCarryQuality {
+  std::size_t unchanged = 0, unchangedRight = 0;  // matched by text to their own record
+  std::size_t edited = 0, editedOwn = 0, editedOther = 0;
+  std::size_t fresh = 0, freshPaired = 0;  // New texts, and those given any old one
+};
+TCarryQuality MeasureCarry(const TGameVersions& versions, const TAlignment& alignment);

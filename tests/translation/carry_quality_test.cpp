@@ -10,49 +10,15 @@
 
 namespace {
 
-struct TQuality {
-  std::size_t unchanged = 0, unchangedRight = 0;
-  std::size_t edited = 0, editedOwn = 0, editedOther = 0;
-  std::size_t fresh = 0, freshPaired = 0;
-};
-
-TQuality Measure(const TGameVersions& v, const TAlignment& alignment) {
-  std::vector<const TRecordMatch*> ofNew(v.news.size(), nullptr);
-  for (const TRecordMatch& match : alignment.matches) ofNew[match.newRecord] = &match;
-  TQuality q;
-  for (std::size_t n = 0; n < v.news.size(); ++n) {
-    const TRecordMatch* match = ofNew[n];
-    switch (v.origin[n]) {
-      case TGameOrigin::Unchanged:
-        ++q.unchanged;
-        q.unchangedRight +=
-            match != nullptr && match->how != TMatchHow::Near && match->oldRecord == v.source[n];
-        break;
-      case TGameOrigin::Edited:
-        ++q.edited;
-        q.editedOwn += match != nullptr && match->oldRecord == v.source[n];
-        q.editedOther += match != nullptr && match->oldRecord != v.source[n];
-        break;
-      case TGameOrigin::New:
-        ++q.fresh;
-        q.freshPaired += match != nullptr;
-        break;
-      case TGameOrigin::NewOccurrence:
-        break;
-    }
-  }
-  return q;
-}
-
 std::vector<std::string_view> Views(const std::vector<std::string>& texts) {
   return {texts.begin(), texts.end()};
 }
 
 TEST(CarryQuality, KeepsUnchangedTextsOnTheirRecordsAndPairsEditedOnesWithTheirOwn) {
-  for (std::uint32_t seed : {1u, 2u, 3u}) {
-    TGameVersions v = MakeGameVersions(20000, seed);
+  for (std::uint32_t seed : {1u, 2u, 3u, 4u}) {
+    TGameVersions v = MakeGameVersions(seed == 4 ? 100000 : 20000, seed);
     std::vector<std::string_view> olds = Views(v.olds), news = Views(v.news);
-    TQuality q = Measure(v, AlignRecords(olds, news));
+    TCarryQuality q = MeasureCarry(v, AlignRecords(olds, news));
     SCOPED_TRACE("seed " + std::to_string(seed));
     // The versions are what the rules speak of: mostly unchanged, some edited and new.
     ASSERT_GT(q.unchanged, v.olds.size() * 80 / 100);
