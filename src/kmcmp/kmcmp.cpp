@@ -472,7 +472,7 @@ void AddInputCodePage(CLI::App& command, TOptions& o) {
   command
       .add_option("--input-codepage", o.inputCodePage,
                   "read a UTF-8 text, CSV or PO file saved in this code page instead: 1250, "
-                  "1251 or 1252")
+                  "1251 or 1252 (over what a PO file's header says)")
       ->check(CLI::IsMember({1250, 1251, 1252}));
 }
 

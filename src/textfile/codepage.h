@@ -1,7 +1,9 @@
 // The single-byte code pages a table's texts may be in, and conversion between
 // them and UTF-8, by tables of our own taken from the WHATWG encoding index:
 // the same on every system, and every byte 0x80 to 0xFF is one character and
-// back (Windows-1251's 0x98 is U+0098, its 0x88 the euro sign).
+// back (Windows-1251's 0x98 is U+0098, its 0x88 the euro sign). Two more
+// Cyrillic ones, KOI8-R (RFC 1489) and ISO-8859-5, are read from: PO files
+// name them in their headers.
 #pragma once
 
 #include <array>
@@ -19,9 +21,12 @@ class TCodePage {
   // 1250, 1251 or 1252; nullptr for any other.
   static const TCodePage* Find(int number);
   static const TCodePage& Default();  // 1251, the game's
+  // The code page a charset's name names, in any case: "CP1251",
+  // "windows-1251", "KOI8-R", "ISO-8859-5"; nullptr for any other.
+  static const TCodePage* OfCharset(std::string_view charset);
 
   int Number() const { return number_; }
-  std::string Name() const { return "Windows-" + std::to_string(number_); }
+  std::string Name() const { return name_; }
 
   // The UTF-8 of the code page's `bytes`.
   std::string ToUtf8(std::string_view bytes) const;
@@ -42,10 +47,11 @@ class TCodePage {
   // and 'а', 'Ё' and 'ё'), or `byte` itself: for matching without case.
   unsigned char Lower(unsigned char c) const { return lower_[c]; }
 
-  TCodePage(int number, const char16_t* high);
+  TCodePage(int number, const char* name, const char16_t* high);
 
  private:
   int number_;
+  const char* name_;
   const char16_t* high_;  // the characters of bytes 0x80 to 0xFF
   std::array<unsigned char, 256> lower_;
 };

@@ -22,35 +22,53 @@ std::optional<std::string> CharsetIn(std::string_view fields) {
   return charset;
 }
 
-// UTF-8, ASCII (a part of it), or the CHARSET of a template straight from
-// xgettext, where nothing was chosen yet.
+// UTF-8, or ASCII (a part of it). A UTF-16 file is read only with its
+// byte order mark, and is UTF-8 by the time its header is looked at.
 bool IsUtf8Charset(std::string_view charset) {
-  return charset == "utf-8" || charset == "utf8" || charset == "charset" || charset == "ascii" ||
-         charset == "us-ascii";
+  return charset == "utf-8" || charset == "utf8" || charset == "ascii" || charset == "us-ascii" ||
+         charset.starts_with("utf-16");
 }
 
-// The code page a charset names: "cp1251", "windows-1251"; nullptr for others.
-const TCodePage* CodePageOfCharset(std::string_view charset) {
-  for (std::string_view prefix : {"windows-", "cp", "ms-cp", ""}) {
-    if (!charset.starts_with(prefix)) continue;
-    std::string_view number = charset.substr(prefix.size());
-    for (int page : {1250, 1251, 1252}) {
-      if (number == std::to_string(page)) return TCodePage::Find(page);
+// A header's charset, and the line it is named on.
+struct THeaderCharset {
+  std::string charset;
+  std::size_t line = 0;
+};
+
+// The charset the header names, read before the file is: its entries are in
+// it. The header is the first entry, of msgid "" and no context; comments
+// (an obsolete "#~ msgid" too) are none. A template straight from xgettext
+// names "CHARSET", nothing chosen yet: none.
+std::optional<THeaderCharset> HeaderCharset(std::string_view bytes) {
+  if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+  enum { kBefore, kId, kString } part = kBefore;
+  std::size_t number = 0;
+  for (std::size_t at = 0; at < bytes.size();) {
+    std::size_t end = std::min(bytes.find('\n', at), bytes.size());
+    std::string_view line = bytes.substr(at, end - at);
+    at = end + 1, ++number;
+    line.remove_prefix(std::min(line.find_first_not_of(" \t"), line.size()));
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
+      line.remove_suffix(1);
+    if (part == kBefore && (line.empty() || line.starts_with('#'))) continue;
+    std::string_view word = line.substr(0, line.find_first_of(" \t\""));
+    std::string_view rest = line.substr(word.size());
+    rest.remove_prefix(std::min(rest.find_first_not_of(" \t"), rest.size()));
+    if (part == kBefore && word == "msgid" && rest == "\"\"") {
+      part = kId;
+    } else if (part == kId && word.empty() && line.starts_with('"')) {
+      if (line != "\"\"") return std::nullopt;  // msgid "" "text": a text's entry
+    } else if (part == kId && word == "msgstr" && rest.starts_with('"')) {
+      part = kString;
+    } else if (part != kString || !word.empty() || !line.starts_with('"')) {
+      return std::nullopt;  // no header, or one that names no charset
+    }
+    std::optional<std::string> charset = CharsetIn(rest);
+    if (part == kString && charset && *charset != "charset") {
+      return THeaderCharset{*charset, number};
     }
   }
-  return nullptr;
-}
-
-// The charset a PO file's header names, read before the file is: its
-// entries are in it.
-std::optional<std::string> HeaderCharset(std::string_view bytes) {
-  std::size_t header = bytes.find("msgid \"\"");
-  if (header == std::string_view::npos) return std::nullopt;
-  std::size_t end = bytes.find("\n\n", header);
-  std::size_t crlf = bytes.find("\r\n\r\n", header);
-  end = std::min(end, crlf);
-  return CharsetIn(
-      bytes.substr(header, end == std::string_view::npos ? std::string_view::npos : end - header));
+  return std::nullopt;
 }
 
 // A string in quotes, escaped as the C language does; a line break inside
@@ -405,7 +423,7 @@ class TPoReader {
                                  ": a plural entry (msgid_plural) is skipped: a table's texts "
                                  "have no plural forms"});
       } else if (id_.utf8.empty() && (seen_ & kContext) == 0) {
-        Header();
+        // The header: its charset was read before the file (ReadPoFile).
       } else {
         TEntry entry;
         if ((seen_ & kContext) != 0) entry.context = Converted(context_, false);
@@ -424,16 +442,6 @@ class TPoReader {
     fuzzy_ = false;
     target_ = nullptr;
     context_ = id_ = plural_ = string_ = ignored_ = {};
-  }
-
-  // The header: only its character set matters, which the file was read in.
-  void Header() {
-    std::optional<std::string> charset = CharsetIn(string_.utf8);
-    if (charset && !IsUtf8Charset(*charset) && CodePageOfCharset(*charset) == nullptr) {
-      Problem(entryLine_, "the catalog is in " + *charset +
-                              "; PO files are read in UTF-8, Windows-1250, Windows-1251 and "
-                              "Windows-1252 (msgconv --to-code=UTF-8 converts one)");
-    }
   }
 
   std::string_view bytes_;
@@ -521,13 +529,42 @@ std::string WritePotFile(const TExportTexts& texts, const TTextOptions& options)
   return WritePoOf(texts, options, true);
 }
 
+namespace {
+
+// The code page a PO file is read in: the one the reader was told, which
+// wins over its header (said, when the header names another), else the
+// header's, else UTF-8 (nullptr). Throws TTextError for a header charset of
+// no code page known here, before a byte is read in it.
+const TCodePage* CodePageOfPo(std::string_view bytes, const std::string& path,
+                              const TTextOptions& options, TFindings& findings) {
+  std::optional<THeaderCharset> header = HeaderCharset(bytes);
+  const TCodePage* named = header ? TCodePage::OfCharset(header->charset) : nullptr;
+  const bool utf8 = !header || IsUtf8Charset(header->charset);
+  const std::string at = header ? path + ":" + std::to_string(header->line) + ": " : "";
+  if (options.inputCodePage != nullptr) {
+    if (header && named != options.inputCodePage) {
+      findings.push_back({TFindingKind::Told, header->line,
+                          at + "its header says charset=" + header->charset + "; it is read in " +
+                              options.inputCodePage->Name() +
+                              ", as told (--input-codepage): correct the header"});
+    }
+    return options.inputCodePage;
+  }
+  if (named == nullptr && !utf8) {
+    throw TTextError({at + "its header says the file is in " + header->charset +
+                      ", which is not read here: PO files are read in UTF-8, Windows-1250, "
+                      "Windows-1251, Windows-1252, KOI8-R and ISO-8859-5; convert it to UTF-8 "
+                      "(msgconv --to-code=UTF-8), or give the code page it is in "
+                      "(kmcmp: --input-codepage 1251)"});
+  }
+  return named;
+}
+
+}  // namespace
+
 TCatalog ReadPoFile(TBytes& bytes, const std::string& path, const TTextOptions& options,
                     TFindings& findings) {
-  // The header's charset, when it names one of the code pages, else UTF-8
-  // (or what the reader was told the file is in).
-  std::optional<std::string> charset = HeaderCharset(bytes);
-  const TCodePage* from = charset ? CodePageOfCharset(*charset) : nullptr;
-  if (from == nullptr && !(charset && IsUtf8Charset(*charset))) from = options.inputCodePage;
+  const TCodePage* from = CodePageOfPo(bytes, path, options, findings);
   bytes = InUtf8(std::move(bytes), from, path, "a PO file");
   return ReadPo(bytes, path, *options.codePage, findings);
 }

@@ -324,6 +324,54 @@ TEST_F(KmcmpCarryTest, ReadsTheTextOfOtherSystems) {
   EXPECT_EQ(imported[0], "\xCC\xE5\xF7");
 }
 
+// A PO file in a Cyrillic code page: read in the one its header names, or
+// in the one --input-codepage gives, which wins over a header that is wrong.
+TEST_F(KmcmpCarryTest, ReadsAPoFileInItsHeadersCharsetOrTheCodePageItIsGiven) {
+  auto po = [](const std::string& charset) {
+    return "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=" + charset +
+           "\\n\"\n\nmsgid \"Item 3\"\nmsgstr \"\xD0\x9C\xD0\xB5\xD1\x87\"\n";
+  };
+  std::string out = dir.File("charset-out.cmp");
+#ifndef _WIN32
+  // Made by iconv, the system's own converter.
+  for (const char* charset : {"KOI8-R", "ISO-8859-5", "CP1251"}) {
+    SCOPED_TRACE(charset);
+    ProgramResult converted =
+        RunProgram("/usr/bin/iconv", {"-f", "UTF-8", "-t", charset}, po(charset));
+    ASSERT_EQ(converted.status, 0) << converted.err;
+    Texts imported = ImportInto2(dir.Write("converted.po", converted.out));
+    ASSERT_EQ(imported.size(), 26u);
+    EXPECT_EQ(imported[4], "\xCC\xE5\xF7");
+  }
+#endif
+  // One it cannot read is named at once.
+  std::string latin2 = dir.Write("latin2.po", po("ISO-8859-2"));
+  Result r = Kmcmp({"import", table2, latin2, "--count", "26", "-o", out});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err.rfind("kmcmp: " + latin2 +
+                            ":2: its header says the file is in iso-8859-2, which is "
+                            "not read here",
+                        0),
+            0u)
+      << r.err;
+
+  // Windows-1251 under a header that says UTF-8: the advice given works.
+  std::string wrong = po("UTF-8");
+  wrong.replace(wrong.find("\xD0\x9C\xD0\xB5\xD1\x87"), 6, "\xCC\xE5\xF7");
+  std::string mislabelled = dir.Write("mislabelled.po", wrong);
+  r = Kmcmp({"import", table2, mislabelled, "--count", "26", "-o", out});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("--input-codepage 1251"), std::string::npos) << r.err;
+  Texts imported = ImportInto2(mislabelled, {"--input-codepage", "1251"});
+  ASSERT_EQ(imported.size(), 26u);
+  EXPECT_EQ(imported[4], "\xCC\xE5\xF7");
+  EXPECT_NE(last.err.find("kmcmp: warning: " + mislabelled +
+                          ":2: its header says charset=utf-8; it is read in Windows-1251, as told "
+                          "(--input-codepage): correct the header\n"),
+            std::string::npos)
+      << last.err;
+}
+
 TEST_F(KmcmpCarryTest, TellsTwentyPlacesOfAFileAndHowManyMore) {
   std::string text;
   for (int i = 0; i < 30; ++i) text += "\xE2\x98\x83\r\n";  // a snowman no code page holds

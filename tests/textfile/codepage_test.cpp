@@ -4,6 +4,8 @@
 
 #include <set>
 
+#include "support/run_program.h"
+
 namespace {
 
 TEST(CodePage, EveryHighByteIsOneCharacterAndBack) {
@@ -23,6 +25,35 @@ TEST(CodePage, EveryHighByteIsOneCharacterAndBack) {
   }
   EXPECT_EQ(TCodePage::Find(1253), nullptr);
   EXPECT_EQ(TCodePage::Default().Number(), 1251);
+}
+
+// The code pages PO headers name besides: read from only, as the system's iconv reads them.
+TEST(CodePage, ReadsTheCyrillicCharsetsAPoHeaderNamesAsIconvDoes) {
+  std::string high;
+  for (int byte = 0x80; byte <= 0xFF; ++byte) high.push_back(static_cast<char>(byte));
+  struct Case {
+    const char* charset;
+    const char* name;
+    const char* sword;  // "Меч"
+  } cases[] = {{"KOI8-R", "KOI8-R", "\xED\xC5\xDE"}, {"iso-8859-5", "ISO-8859-5", "\xBC\xD5\xE7"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.charset);
+    const TCodePage* page = TCodePage::OfCharset(c.charset);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->Name(), c.name);
+    EXPECT_EQ(page->ToUtf8(c.sword), "\xD0\x9C\xD0\xB5\xD1\x87");
+#ifndef _WIN32
+    ProgramResult iconv = RunProgram("/usr/bin/iconv", {"-f", c.name, "-t", "UTF-8"}, high);
+    ASSERT_EQ(iconv.status, 0) << iconv.err;
+    EXPECT_EQ(page->ToUtf8(high), iconv.out);
+#endif
+  }
+  for (const char* charset : {"CP1251", "windows-1251", "MS-CP1251", "1251"}) {
+    EXPECT_EQ(TCodePage::OfCharset(charset), TCodePage::Find(1251)) << charset;
+  }
+  for (const char* charset : {"ISO-8859-2", "cp1253", "koi8-u", "", "utf-8"}) {
+    EXPECT_EQ(TCodePage::OfCharset(charset), nullptr) << charset;
+  }
 }
 
 TEST(CodePage, MapsTheBytesAsTheWhatwgIndexDoes) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+
 #include "support/printers.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
@@ -202,22 +205,110 @@ TCatalog ReadPoFileOf(std::string bytes, TTextOptions options = {}) {
   return ReadPoFile(file, "t.po", options, findings);
 }
 
+std::string WithHeader(const std::string& charset, const std::string& entries) {
+  return "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=" + charset + "\\n\"\n\n" +
+         entries;
+}
+
 TEST(ReadPo, ReadsTheCharsetItsHeaderNames) {
-  const std::string entry = "\nmsgid \"Sword\"\nmsgstr \"\xCC\xE5\xF7\"\n";  // in Windows-1251
-  for (const char* charset : {"CP1251", "windows-1251", "cp1251"}) {
-    SCOPED_TRACE(charset);
-    TCatalog catalog = ReadPoFileOf("msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=" +
-                                    std::string(charset) + "\\n\"\n" + entry);
+  struct Case {
+    const char* charset;
+    const char* sword;  // "Меч" in it
+  } cases[] = {
+      {"CP1251", "\xCC\xE5\xF7"},
+      {"windows-1251", "\xCC\xE5\xF7"},
+      {"cp1251", "\xCC\xE5\xF7"},
+      {"KOI8-R", "\xED\xC5\xDE"},
+      {"koi8r", "\xED\xC5\xDE"},
+      {"ISO-8859-5", "\xBC\xD5\xE7"},
+      {"ISO_8859-5", "\xBC\xD5\xE7"},
+      {"UTF-8", "\xD0\x9C\xD0\xB5\xD1\x87"},
+      {"ASCII", "\xD0\x9C\xD0\xB5\xD1\x87"},    // a part of UTF-8
+      {"CHARSET", "\xD0\x9C\xD0\xB5\xD1\x87"},  // a template's, nothing chosen yet
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.charset);
+    TCatalog catalog = ReadPoFileOf(
+        WithHeader(c.charset, "msgid \"Sword\"\nmsgstr \"" + std::string(c.sword) + "\"\n"));
     ASSERT_EQ(catalog.size(), 1u);
     EXPECT_EQ(catalog[0].translation, "\xCC\xE5\xF7");
   }
-  // ASCII is a part of UTF-8.
-  EXPECT_EQ(ReadPoFileOf("msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=ASCII\\n\"\n\n"
-                         "msgid \"a\"\nmsgstr \"\xD0\x9C\"\n")[0]
-                .translation,
-            "\xCC");
-  EXPECT_THROW(ReadPoFileOf("msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=KOI8-R\\n\"\n"),
-               TTextError);
+}
+
+// A charset no code page here has is told at once, naming it, before any byte is read in it.
+TEST(ReadPo, TellsAHeadersCharsetItCannotReadAtOnce) {
+  for (const char* charset : {"ISO-8859-2", "EUC-JP", "x-unknown"}) {
+    SCOPED_TRACE(charset);
+    try {
+      ReadPoFileOf(WithHeader(charset, "msgid \"a\"\nmsgstr \"\xB1\xE6\"\n"));
+      FAIL();
+    } catch (const TTextError& error) {
+      std::string lowered = charset;
+      for (char& ch : lowered) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+      EXPECT_EQ(error.Problems(),
+                std::vector<std::string>{
+                    "t.po:3: its header says the file is in " + lowered +
+                    ", which is not read here: PO files are read in UTF-8, Windows-1250, "
+                    "Windows-1251, Windows-1252, KOI8-R and ISO-8859-5; convert it to UTF-8 "
+                    "(msgconv --to-code=UTF-8), or give the code page it is in (kmcmp: "
+                    "--input-codepage 1251)"});
+    }
+  }
+}
+
+// Only the header counts: the first entry, of msgid "" and no context, not a comment.
+TEST(ReadPo, TakesTheCharsetFromTheHeaderEntryAlone) {
+  const std::string cp1251 = "msgstr \"Content-Type: text/plain; charset=CP1251\\n\"\n";
+  const std::string entry = "msgid \"a\"\nmsgstr \"\xD0\x9C\"\n";  // "М" in UTF-8
+  struct Case {
+    const char* where;
+    std::string po;
+  } cases[] = {
+      {"in a comment", "# msgid \"\"\n# " + cp1251 + "\n" + entry},
+      {"in an obsolete entry", "#~ msgid \"\"\n#~ " + cp1251 + "\n" + entry},
+      {"in an entry with a context", "msgctxt \"x\"\nmsgid \"\"\n" + cp1251 + "\n" + entry},
+      {"in an entry after the first", entry + "\nmsgid \"\"\n" + cp1251},
+      {"in an entry of a text", "msgid \"\"\n\"b\"\n" + cp1251 + "\n" + entry},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    TCatalog catalog = ReadPoFileOf(c.po);
+    auto a = std::find_if(catalog.begin(), catalog.end(),
+                          [](const TEntry& e) { return e.source == "a"; });
+    ASSERT_NE(a, catalog.end());
+    EXPECT_EQ(a->translation, "\xCC");  // read as UTF-8
+  }
+  EXPECT_EQ(
+      ReadPoFileOf("# a comment\n\nmsgid \"\"\n" + cp1251 + "\nmsgid \"a\"\nmsgstr \"\xCC\"\n")[0]
+          .translation,
+      "\xCC");
+}
+
+// The code page the reader is told wins over the header, which is told to be wrong.
+TEST(ReadPo, ReadsInTheCodePageItIsToldWhateverTheHeaderSays) {
+  const std::string po = WithHeader("UTF-8", "msgid \"Sword\"\nmsgstr \"\xCC\xE5\xF7\"\n");
+  EXPECT_THROW(ReadPoFileOf(po), TTextError);
+  TTextOptions inCp1251;
+  inCp1251.inputCodePage = TCodePage::Find(1251);
+  for (const char* charset : {"UTF-8", "KOI8-R", "ISO-8859-2", "CP1251"}) {
+    SCOPED_TRACE(charset);
+    TBytes file(WithHeader(charset, "msgid \"Sword\"\nmsgstr \"\xCC\xE5\xF7\"\n"));
+    TFindings findings;
+    TCatalog catalog = ReadPoFile(file, "t.po", inCp1251, findings);
+    ASSERT_EQ(catalog.size(), 1u);
+    EXPECT_EQ(catalog[0].translation, "\xCC\xE5\xF7");
+    if (std::string(charset) == "CP1251") {
+      EXPECT_TRUE(findings.empty());
+      continue;
+    }
+    std::string lowered = charset;
+    for (char& ch : lowered) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    ASSERT_EQ(findings.size(), 1u);
+    EXPECT_EQ(findings[0].severity, TSeverity::Warning);
+    EXPECT_EQ(findings[0].message, "t.po:3: its header says charset=" + lowered +
+                                       "; it is read in Windows-1251, as told (--input-codepage): "
+                                       "correct the header");
+  }
 }
 
 TEST(ReadPo, TellsAFileThatIsNoUtf8OnceWithTheWayOut) {
