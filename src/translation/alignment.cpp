@@ -1,6 +1,8 @@
 #include "translation/alignment.h"
 
 #include <algorithm>
+#include <iterator>
+#include <set>
 #include <unordered_map>
 #include <utility>
 
@@ -253,25 +255,35 @@ struct TMatching {
 // An unmatched new record whose text an unmatched old record holds: that
 // record, or of several the nearest by number (ambiguous then).
 void MatchMovedTexts(const TInterned& interned, TMatching& m) {
-  std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> oldsOf;  // unmatched, by text
-  std::unordered_map<std::uint32_t, std::size_t> newCount;
+  struct TLeft {
+    std::set<std::uint32_t> olds;  // unmatched, by number
+    std::size_t oldCount = 0, newCount = 0;
+  };
+  std::vector<bool> wanted(interned.count);  // a text some unmatched new record holds
+  for (std::uint32_t n = 0; n < interned.news.size(); ++n) {
+    if (!m.newUsed[n]) wanted[interned.news[n]] = true;
+  }
+  std::unordered_map<std::uint32_t, TLeft> left;  // by text
   for (std::uint32_t o = 0; o < interned.olds.size(); ++o) {
-    if (!m.oldUsed[o]) oldsOf[interned.olds[o]].push_back(o);
+    if (!m.oldUsed[o] && wanted[interned.olds[o]]) left[interned.olds[o]].olds.insert(o);
+  }
+  for (auto& [id, text] : left) text.oldCount = text.olds.size();
+  for (std::uint32_t n = 0; n < interned.news.size(); ++n) {
+    auto found = left.find(interned.news[n]);
+    if (!m.newUsed[n] && found != left.end()) ++found->second.newCount;
   }
   for (std::uint32_t n = 0; n < interned.news.size(); ++n) {
-    if (!m.newUsed[n] && oldsOf.contains(interned.news[n])) ++newCount[interned.news[n]];
-  }
-  for (std::uint32_t n = 0; n < interned.news.size(); ++n) {
-    auto found = oldsOf.find(interned.news[n]);
-    if (m.newUsed[n] || found == oldsOf.end() || found->second.empty()) continue;
-    std::vector<std::uint32_t>& olds = found->second;
-    bool single = olds.size() == 1 && newCount[interned.news[n]] == 1;
-    auto distance = [n](std::uint32_t o) { return o > n ? o - n : n - o; };
-    auto nearest = std::min_element(
-        olds.begin(), olds.end(),
-        [&](std::uint32_t x, std::uint32_t y) { return distance(x) < distance(y); });
-    m.Add(*nearest, n, single ? TMatchHow::Moved : TMatchHow::Ambiguous, 1.0);
-    olds.erase(nearest);
+    auto found = left.find(interned.news[n]);
+    if (m.newUsed[n] || found == left.end() || found->second.olds.empty()) continue;
+    TLeft& text = found->second;
+    auto after = text.olds.lower_bound(n);  // the nearest is this one or the one before
+    if (after == text.olds.end() ||
+        (after != text.olds.begin() && n - *std::prev(after) <= *after - n)) {
+      --after;
+    }
+    bool single = text.oldCount == 1 && text.newCount == 1;
+    m.Add(*after, n, single ? TMatchHow::Moved : TMatchHow::Ambiguous, 1.0);
+    text.olds.erase(after);
   }
 }
 

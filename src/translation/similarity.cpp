@@ -16,6 +16,13 @@ constexpr std::size_t kEveryPairUpTo = 1 << 14;
 constexpr std::size_t kPicksPerText = 8;
 // Candidates of a lookup compared in full: the best by shared pieces.
 constexpr std::size_t kCandidates = 48;
+// Word operations of one comparison, at most: longer texts (a few thousand
+// characters each) are not compared, so a table of huge records stays quick.
+constexpr std::size_t kMostWordOperations = std::size_t{1} << 22;
+
+bool WorthComparing(std::size_t a, std::size_t b) {
+  return (std::min(a, b) / kWordBits + 1) * std::max(a, b) <= kMostWordOperations;
+}
 
 // The three-byte pieces of `text` with a 0 byte before and after, each once.
 std::vector<std::uint32_t> DistinctPieces(std::string_view text) {
@@ -90,7 +97,10 @@ std::vector<TSimilarPair> PairsAbove(std::span<const std::string_view> olds,
   for (std::size_t j = 0; j < news.size(); ++j) {
     TLcsQuery query(news[j]);
     for (std::size_t i = 0; i < olds.size(); ++i) {
-      if (RatioBound(olds[i].size(), news[j].size()) < threshold) continue;
+      if (RatioBound(olds[i].size(), news[j].size()) < threshold ||
+          !WorthComparing(olds[i].size(), news[j].size())) {
+        continue;
+      }
       double score = query.Ratio(olds[i]);
       if (score >= threshold) pairs.push_back({i, j, score});
     }
@@ -233,6 +243,7 @@ std::vector<TSimilarText> TSimilarIndex::Nearest(std::string_view query, double 
   TLcsQuery prepared(query);
   std::vector<TSimilarText> found;
   for (std::uint32_t id : Candidates(query, minRatio)) {
+    if (!WorthComparing(query.size(), texts_[id].size())) continue;
     double score = prepared.Ratio(texts_[id]);
     if (score >= minRatio) found.push_back({id, score});
   }

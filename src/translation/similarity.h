@@ -52,7 +52,9 @@ struct TSimilarPair {
 // Pairs the texts of `olds` with those of `news` whose ratio is at least
 // `threshold`, the best pair first, each text in one pair at most; of equal
 // ratios, the pair nearest the same place in both lists first. Ordered by
-// newIndex.
+// newIndex. Two texts too long to compare quickly (about 4 million word
+// operations: two of 4 000 characters, one of 64 and one of 4 million) are
+// not paired; nor found by TSimilarIndex.
 std::vector<TSimilarPair> PairBySimilarity(std::span<const std::string_view> olds,
                                            std::span<const std::string_view> news,
                                            double threshold);

@@ -94,6 +94,20 @@ TEST(Alignment, PairsNoChangedTextBelowTheSimilarityAsked) {
   EXPECT_EQ(AlignRecords(olds, news, 0.95).matches.size(), 3u);
 }
 
+TEST(Alignment, PairsNoChangedTextsTooLongToCompareQuickly) {
+  std::string long1(300000, 'a'), long2 = long1;
+  long2[150000] = 'b';
+  std::vector<std::string_view> olds{"A", long1, "B"}, news{"A", long2, "B"};
+  TAlignment a = AlignRecords(olds, news);
+  EXPECT_EQ(a.matches.size(), 2u);
+  EXPECT_EQ(a.blocks, (std::vector<TChangedBlock>{{1, 2, 1, 2}}));
+  std::string short1(3000, 'a'), short2 = short1;  // long, but quick enough
+  short2[1500] = 'b';
+  olds[1] = short1;
+  news[1] = short2;
+  EXPECT_EQ(AlignRecords(olds, news).matches.size(), 3u);
+}
+
 TEST(Alignment, AlignsALongStretchWithNoTextStandingOnceAsTheCommonSubsequenceDoes) {
   // Every text stands in many records: no anchor, only the table of the LCS.
   const char* buttons[] = {"OK", "Cancel", "Yes", "No"};
