@@ -127,6 +127,7 @@ class TApplier {
         undoubled_(catalog.size()) {
     applied_.translations.resize(count);
     applied_.entryOf.assign(count, -1);
+    applied_.fuzzyUsed = useFuzzy;
   }
 
   TApplied Run() {
@@ -144,8 +145,8 @@ class TApplier {
   }
 
  private:
-  // Entry e among the entries of its text, or those for no record, or the
-  // fuzzy ones not used.
+  // Entry e among the entries of its text (a fuzzy one too: its record takes
+  // it, and uses it only with `useFuzzy`), or those for no record.
   void Sort(std::size_t e) {
     const TEntry& entry = catalog_[e];
     std::string_view source = entry.source;
@@ -160,10 +161,6 @@ class TApplier {
     auto holders = recordsOf_.find(source);
     if (holders == recordsOf_.end()) {
       unmatched_.push_back(e);
-    } else if (entry.fuzzy && !useFuzzy_) {
-      if (!entry.translation.empty()) {
-        fuzzyRecords_.insert(holders->second.begin(), holders->second.end());
-      }
     } else {
       entriesOf_[holders->first].push_back(e);
     }
@@ -196,8 +193,9 @@ class TApplier {
     }
     if (!whole) GivePastTheLast(text.taken);
     for (; next < text.moved.size(); ++next) {
-      Warn(text.moved[next].second,
-           "stale entry: fewer records hold its text than it was made for, so it is not used");
+      ++applied_.stale;
+      Unused(text.moved[next].second,
+             "stale entry: fewer records hold its text than it was made for, so it is not used");
     }
     if (whole &&
         std::count(text.taken.begin(), text.taken.end(), static_cast<std::int32_t>(*whole)) == 0) {
@@ -279,8 +277,8 @@ class TApplier {
     std::sort(entries.begin(), entries.end());
     for (std::size_t e : entries) {
       const std::optional<std::string>& context = catalog_[e].context;
-      Warn(e, (context ? "its context '" + *context + "' names no record, and " : std::string()) +
-                  why + ", so it is not used");
+      Unused(e, (context ? "its context '" + *context + "' names no record, and " : std::string()) +
+                    why + ", so it is not used");
     }
   }
 
@@ -324,7 +322,7 @@ class TApplier {
       const TEntry& entry = catalog_[e];
       if (entry.translation.empty() || !holderOfText.contains(entry.translation)) {
         ++applied_.stale;
-        Warn(e, "stale entry: its source text is in no record, so it is not used");
+        Unused(e, "stale entry: its source text is in no record, so it is not used");
         continue;
       }
       alreadyThere += !entry.fuzzy || useFuzzy_;
@@ -347,22 +345,30 @@ class TApplier {
                "read with one",
            TSeverity::Note});
     }
+    // Each record's translation: its entry's, unless empty, or fuzzy and not asked for.
     for (std::size_t i = 0; i < count_; ++i) {
       std::int32_t e = applied_.entryOf[i];
-      if (e < 0 || translationOf_[static_cast<std::size_t>(e)]->empty()) {
-        applied_.entryOf[i] = -1;
-        continue;
-      }
-      applied_.translations[i] = *translationOf_[static_cast<std::size_t>(e)];
-      ++applied_.translated;
+      if (e < 0) continue;
+      const std::string& translation = *translationOf_[static_cast<std::size_t>(e)];
+      if (translation.empty()) continue;
+      const bool fuzzy = catalog_[static_cast<std::size_t>(e)].fuzzy;
+      applied_.fuzzy += fuzzy;
+      if (fuzzy && !useFuzzy_) continue;
+      applied_.translations[i] = translation;
+      applied_.translated += !fuzzy;
     }
-    applied_.untranslated = count_ - applied_.translated;
-    for (std::uint32_t i : fuzzyRecords_) applied_.fuzzyNotUsed += !applied_.translations[i];
+    applied_.untranslated = count_ - applied_.translated - (useFuzzy_ ? applied_.fuzzy : 0);
   }
 
   void Warn(std::size_t e, const std::string& message) {
     applied_.findings.push_back(
         {TFindingKind::Told, catalog_[e].line, At(path_, catalog_[e].line) + message});
+  }
+
+  // Entry e, which no record takes: told, and kept for the catalogs written.
+  void Unused(std::size_t e, const std::string& message) {
+    Warn(e, message);
+    applied_.unused.push_back(e);
   }
 
   const TCatalog& catalog_;
@@ -380,7 +386,6 @@ class TApplier {
   // The entries of each text in the table; the rest are for no record.
   std::map<std::string_view, std::vector<std::size_t>> entriesOf_;
   std::vector<std::size_t> unmatched_;
-  std::set<std::uint32_t> fuzzyRecords_;
 };
 
 }  // namespace
@@ -402,10 +407,39 @@ std::vector<std::uint32_t> RecordNumbersIn(std::string_view locations) {
 
 TCatalog BuildCatalog(std::size_t count, const TTextOf& sourceOf, const TTextOf& lineOf,
                       bool perRecord) {
-  auto translationOf = [&](std::size_t i) {
+  auto stateOf = [&](std::size_t i) {
     std::string_view line = lineOf(i);
-    return line == sourceOf(i) ? std::string_view() : line;
+    return line == sourceOf(i) ? TRecordState{}
+                               : TRecordState{TTranslationStatus::Translated, line};
   };
+  return BuildCatalog(count, sourceOf, stateOf, perRecord);
+}
+
+namespace {
+
+bool SameState(const TRecordState& a, const TRecordState& b) {
+  static const TEntryNotes kNone;
+  static const std::vector<std::string> kNoFindings;
+  return a.status == b.status && a.translation == b.translation &&
+         *(a.notes ? a.notes : &kNone) == *(b.notes ? b.notes : &kNone) &&
+         *(a.findings ? a.findings : &kNoFindings) == *(b.findings ? b.findings : &kNoFindings);
+}
+
+// The entry of `source` for records in state `state`.
+TEntry EntryOf(std::string_view source, const TRecordState& state) {
+  TEntry entry;
+  entry.source = source;
+  if (state.status != TTranslationStatus::Untranslated) entry.translation = state.translation;
+  entry.fuzzy = state.status == TTranslationStatus::Fuzzy && !entry.translation.empty();
+  if (state.notes != nullptr) entry.notes = *state.notes;
+  if (state.findings != nullptr) entry.findings = *state.findings;
+  return entry;
+}
+
+}  // namespace
+
+TCatalog BuildCatalog(std::size_t count, const TTextOf& sourceOf, const TStateOf& stateOf,
+                      bool perRecord) {
   // The records of each distinct source, in order of first record.
   std::vector<std::vector<std::uint32_t>> groups;
   std::unordered_map<std::string_view, std::size_t> groupOf;
@@ -416,7 +450,10 @@ TCatalog BuildCatalog(std::size_t count, const TTextOf& sourceOf, const TTextOf&
   }
   // An entry of its own for record i, the k-th (from 1) of those that hold its text.
   auto ownEntry = [&](std::uint32_t i, std::size_t k) {
-    return TEntry{Occurrence(k), std::string(sourceOf(i)), std::string(translationOf(i)), {i + 1}};
+    TEntry entry = EntryOf(sourceOf(i), stateOf(i));
+    entry.context = Occurrence(k);
+    entry.records = {i + 1};
+    return entry;
   };
 
   TCatalog catalog;
@@ -429,12 +466,11 @@ TCatalog BuildCatalog(std::size_t count, const TTextOf& sourceOf, const TTextOf&
     return catalog;
   }
   for (const std::vector<std::uint32_t>& group : groups) {
+    const TRecordState first = stateOf(group[0]);
     bool agree = true;
-    for (std::uint32_t i : group) agree = agree && translationOf(i) == translationOf(group[0]);
+    for (std::uint32_t i : group) agree = agree && SameState(stateOf(i), first);
     if (agree) {
-      TEntry& entry = catalog.emplace_back();
-      entry.source = sourceOf(group[0]);
-      entry.translation = translationOf(group[0]);
+      TEntry& entry = catalog.emplace_back(EntryOf(sourceOf(group[0]), first));
       for (std::uint32_t i : group) entry.records.push_back(i + 1);
       continue;
     }
@@ -446,7 +482,8 @@ TCatalog BuildCatalog(std::size_t count, const TTextOf& sourceOf, const TTextOf&
 std::string TApplied::Report() const {
   return "translated " + std::to_string(translated) + " of " +
          Counted(translations.size(), "record", "records") + "; " + std::to_string(untranslated) +
-         " untranslated; " + std::to_string(fuzzyNotUsed) + " fuzzy not used; " +
+         " untranslated; " + std::to_string(fuzzy) +
+         (fuzzyUsed ? " fuzzy used; " : " fuzzy not used; ") +
          Counted(stale, "stale entry", "stale entries") +
          (moved != 0 ? "; " + std::to_string(moved) + " moved" : std::string());
 }

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,24 @@
 
 #include "stringtable/model.h"
 #include "textfile/findings.h"
+
+// What an entry carries beside its texts, as translators' tools leave it, kept
+// from the file read to the file written. UTF-8, as the file has it: none of
+// it goes into a table.
+struct TEntryNotes {
+  std::vector<std::string> comments;  // translator comments ("# text"), without the "# "
+  // "#," flags other than fuzzy and the format flags, which are worked out
+  // anew from the source ("no-wrap", "range: 1..5").
+  std::vector<std::string> flags;
+  // A fuzzy entry's previous source ("#| msgctxt", "#| msgid"): the text
+  // its translation was made for.
+  std::optional<std::string> previousContext, previousSource;
+
+  bool Empty() const {
+    return comments.empty() && flags.empty() && !previousContext && !previousSource;
+  }
+  bool operator==(const TEntryNotes&) const = default;
+};
 
 // One entry: a source text (a record's text), its translation, the records
 // it is for. Texts are in the table's code page.
@@ -30,20 +49,56 @@ struct TEntry {
   // 1-based numbers of the records it is for: written, its references; read
   // from a CSV table, the records its location names.
   std::vector<std::uint32_t> records;
+  // Its translation is a guess that no translator approved yet: not used
+  // unless asked for (PO's "#, fuzzy", a CSV's fuzzy column).
   bool fuzzy = false;
   std::size_t line = 0;  // where it begins in the file it was read from
   // Where its translation's text begins in that file: the byte, and its line
   // and column (the msgstr's first string, or the target cell).
   std::size_t translationByte = 0, translationLine = 0, translationColumn = 0;
+  TEntryNotes notes = {};
+  // Written only: what the checks found in a translation that is fuzzy for
+  // it ("#." lines), UTF-8.
+  std::vector<std::string> findings = {};
 
   // The same entry, wherever its translation stands.
   bool operator==(const TEntry& other) const {
     return context == other.context && source == other.source && translation == other.translation &&
-           records == other.records && fuzzy == other.fuzzy && line == other.line;
+           records == other.records && fuzzy == other.fuzzy && line == other.line &&
+           notes == other.notes && findings == other.findings;
   }
 };
 
-using TCatalog = std::vector<TEntry>;
+// What a catalog file holds beside its entries for records, kept so that a
+// carry to a new version drops none of it. UTF-8, as the file has it.
+struct TCatalogKept {
+  std::vector<std::string> headerComments;  // translator comments of the PO header
+  // The header's fields other than those kmcmp writes of its own, in order:
+  // {"Last-Translator", "Ivan <ivan@example.org>"}, {"Plural-Forms", ...}.
+  std::vector<std::pair<std::string, std::string>> headerFields;
+  // Entries for no record: the file's obsolete ones ("#~"), and those of an
+  // older catalog whose source is in no record now. Texts in UTF-8.
+  std::vector<TEntry> obsolete;
+
+  bool operator==(const TCatalogKept&) const = default;
+};
+
+// The entries for records, in the file's order, and what the file keeps
+// beside them. Compared as its entries are.
+struct TCatalog : std::vector<TEntry> {
+  using std::vector<TEntry>::vector;
+  TCatalogKept kept;
+};
+
+// The state of a record's translation, as a catalog is written of it.
+enum class TTranslationStatus : std::uint8_t { Untranslated, Translated, Fuzzy };
+struct TRecordState {
+  TTranslationStatus status = TTranslationStatus::Untranslated;
+  std::string_view translation;        // translated or fuzzy: its text (it may equal the source)
+  const TEntryNotes* notes = nullptr;  // what its entry carried; none: nullptr
+  const std::vector<std::string>* findings = nullptr;  // why it is fuzzy, when checks said so
+};
+using TStateOf = std::function<TRecordState(std::size_t)>;
 
 // The record numbers (from 1) that a location or context names: "12", or
 // "itemgen.cmp:12", or several such separated by spaces, however often the
@@ -58,16 +113,27 @@ std::vector<std::uint32_t> RecordNumbersIn(std::string_view locations);
 // as every record does with `perRecord`.
 TCatalog BuildCatalog(std::size_t count, const TTextOf& sourceOf, const TTextOf& lineOf,
                       bool perRecord);
+// The same, each record's translation as stateOf(i) tells it: the records
+// of one source share an entry while their states agree.
+TCatalog BuildCatalog(std::size_t count, const TTextOf& sourceOf, const TStateOf& stateOf,
+                      bool perRecord);
 
 // What a catalog gives the records of a table.
 struct TApplied {
   std::vector<std::optional<std::string>> translations;  // per record; none: keeps its text
-  std::vector<std::int32_t> entryOf;                     // per record, the entry it took (-1: none)
-  std::size_t translated = 0, untranslated = 0, fuzzyNotUsed = 0, stale = 0, moved = 0;
-  TFindings findings;  // stale and moved entries, and what else was worth saying
+  // Per record, the entry it took (-1: none), even one whose translation is
+  // empty or fuzzy and not used: its notes go with the record.
+  std::vector<std::int32_t> entryOf;
+  // Records: translated (by an entry that is not fuzzy; a translation equal
+  // to its source is one), fuzzy (by a fuzzy entry, used when `fuzzyUsed`),
+  // untranslated (the rest). Entries: stale, moved.
+  std::size_t translated = 0, untranslated = 0, fuzzy = 0, stale = 0, moved = 0;
+  bool fuzzyUsed = false;
+  std::vector<std::size_t> unused;  // the stale entries, which no record took
+  TFindings findings;               // stale and moved entries, and what else was worth saying
 
-  // "translated T of M records; U untranslated; F fuzzy not used; S stale
-  // entries", and "; N moved" when some were.
+  // "translated T of M records; U untranslated; F fuzzy not used (or: used);
+  // S stale entries", and "; N moved" when some were.
   std::string Report() const;
 };
 
@@ -79,7 +145,7 @@ struct TApplied {
 // last the last one's; each a finding of kind Moved). The entries for a text
 // as a whole must agree, else the one without a context is taken, or none;
 // the others are told by line. An empty translation leaves a record; fuzzy
-// entries count only with `useFuzzy`. An entry whose source is in no record
+// entries are used only with `useFuzzy`. An entry whose source is in no record
 // is stale, unless the record already holds its translation (then it counts
 // as applied). Identical entries for one source and the same records are one;
 // throws TTextError naming both lines for two that differ, which msgfmt

@@ -8,6 +8,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "platform/paths.h"
 #include "textfile/printf_format.h"
 #include "textfile/text_error.h"
 
@@ -182,19 +183,16 @@ class TPoReader {
       std::string_view line = Trimmed(line_);
       if (line.empty()) {
         FinishEntry();
+      } else if (line.starts_with("#~|")) {
+        if (seen_ != 0) FinishEntry();
+        Previous(Trimmed(line.substr(3)));
       } else if (line.starts_with("#~")) {
-        FinishEntry();  // an obsolete entry: not used
+        EntryLine(Trimmed(line.substr(2)), true);  // an obsolete entry: kept, not used
       } else if (line.starts_with("#")) {
         if (seen_ != 0) FinishEntry();  // comments begin the next entry
-        if (line.starts_with("#,") && line.find("fuzzy") != std::string_view::npos) fuzzy_ = true;
-      } else if (line.starts_with("\"")) {
-        if (target_ == nullptr) {
-          Problem(lineNumber_, "a string belongs to no keyword", line.data());
-        } else {
-          AppendString(line, *target_);
-        }
+        Comment(line);
       } else {
-        Keyword(line);
+        EntryLine(line, false);
       }
     }
     FinishEntry();
@@ -257,6 +255,68 @@ class TPoReader {
   }
 
   enum Part { kContext = 1, kId = 2, kPlural = 4, kString = 8 };
+
+  // A keyword's line or a string's, of an obsolete entry or not: one kind
+  // ends an entry of the other.
+  void EntryLine(std::string_view line, bool obsolete) {
+    if (seen_ != 0 && obsolete != obsolete_) FinishEntry();
+    obsolete_ = obsolete;
+    if (!line.starts_with("\"")) {
+      Keyword(line);
+    } else if (target_ == nullptr) {
+      Problem(lineNumber_, "a string belongs to no keyword", line.data());
+    } else {
+      AppendString(line, *target_);
+    }
+  }
+
+  // A comment line: a translator's ("# text"), flags ("#, fuzzy"), the
+  // previous source of a fuzzy entry ("#| msgid"). Extracted comments (#.)
+  // and references (#:) are a table's own: they are written anew.
+  void Comment(std::string_view line) {
+    if (line.starts_with("#.") || line.starts_with("#:")) return;
+    if (line.starts_with("#,")) {
+      Flags(line.substr(2));
+    } else if (line.starts_with("#|")) {
+      Previous(Trimmed(line.substr(2)));
+    } else {
+      std::string_view text = line.substr(1);
+      if (text.starts_with(' ')) text.remove_prefix(1);
+      notes_.comments.emplace_back(text);
+    }
+  }
+
+  void Flags(std::string_view flags) {
+    while (!flags.empty()) {
+      std::size_t comma = flags.find(',');
+      std::string_view flag = Trimmed(flags.substr(0, comma));
+      flags = comma == std::string_view::npos ? std::string_view() : flags.substr(comma + 1);
+      if (flag == "fuzzy") {
+        fuzzy_ = true;
+      } else if (!flag.empty() && flag != "c-format" && flag != "no-c-format") {
+        notes_.flags.emplace_back(flag);
+      }
+    }
+  }
+
+  // "msgctxt \"...\"", "msgid \"...\"" or a string continuing one of them.
+  void Previous(std::string_view text) {
+    std::string_view word = text.substr(0, text.find_first_of(" \t\""));
+    if (word == "msgctxt" || word == "msgid") {
+      previousTarget_ = word == "msgctxt" ? &previousContext_ : &previousId_;
+      (word == "msgctxt" ? hasPreviousContext_ : hasPreviousId_) = true;
+      text = Trimmed(text.substr(word.size()));
+    } else if (!word.empty()) {
+      previousTarget_ = nullptr;  // msgid_plural: no table text has one
+      return;
+    }
+    if (previousTarget_ == nullptr) return;
+    if (!text.starts_with("\"")) {
+      Problem(lineNumber_, "'#|' is not followed by a string in quotes", text.data());
+      return;
+    }
+    AppendString(text, *previousTarget_);
+  }
 
   // A line that begins with a keyword: msgctxt, msgid, msgid_plural, msgstr[N].
   void Keyword(std::string_view line) {
@@ -411,37 +471,86 @@ class TPoReader {
         problems_);
   }
 
+  // Ends the entry being read; comments and flags not yet followed by one
+  // stay for the next.
   void FinishEntry() {
-    if (seen_ != 0) {
-      if ((seen_ & kId) == 0) {
-        // told where its msgstr or msgid_plural came
-      } else if ((seen_ & kString) == 0) {
-        Problem(entryLine_, "an entry needs a 'msgstr' after its 'msgid'");
-      } else if ((seen_ & kPlural) != 0) {
-        findings_.push_back({TFindingKind::Told, entryLine_,
-                             path_ + ":" + std::to_string(entryLine_) +
-                                 ": a plural entry (msgid_plural) is skipped: a table's texts "
-                                 "have no plural forms"});
-      } else if (id_.utf8.empty() && (seen_ & kContext) == 0) {
-        // The header: its charset was read before the file (ReadPoFile).
-      } else {
-        TEntry entry;
-        if ((seen_ & kContext) != 0) entry.context = Converted(context_, false);
-        entry.source = Converted(id_, false);
-        entry.translation = Converted(string_, true);
-        entry.fuzzy = fuzzy_;
-        entry.line = entryLine_;
-        entry.translationByte = translationByte_;
-        entry.translationLine = translationLine_;
-        entry.translationColumn = translationColumn_;
-        catalog_.push_back(std::move(entry));
-      }
+    if (seen_ == 0) return;
+    if ((seen_ & kId) == 0) {
+      // told where its msgstr or msgid_plural came
+    } else if ((seen_ & kString) == 0) {
+      Problem(entryLine_, "an entry needs a 'msgstr' after its 'msgid'");
+    } else if (obsolete_) {
+      catalog_.kept.obsolete.push_back(Obsolete());
+    } else if ((seen_ & kPlural) != 0) {
+      findings_.push_back({TFindingKind::Told, entryLine_,
+                           path_ + ":" + std::to_string(entryLine_) +
+                               ": a plural entry (msgid_plural) is skipped: a table's texts "
+                               "have no plural forms"});
+    } else if (id_.utf8.empty() && (seen_ & kContext) == 0) {
+      Header();
+    } else {
+      catalog_.push_back(Active());
     }
     seen_ = 0;
     translations_.clear();
-    fuzzy_ = false;
-    target_ = nullptr;
-    context_ = id_ = plural_ = string_ = ignored_ = {};
+    fuzzy_ = obsolete_ = false;
+    target_ = previousTarget_ = nullptr;
+    context_ = id_ = plural_ = string_ = ignored_ = previousContext_ = previousId_ = {};
+    hasPreviousContext_ = hasPreviousId_ = false;
+    notes_ = {};
+  }
+
+  // An entry for records: its texts in the code page.
+  TEntry Active() {
+    TEntry entry;
+    if ((seen_ & kContext) != 0) entry.context = Converted(context_, false);
+    entry.source = Converted(id_, false);
+    entry.translation = Converted(string_, true);
+    entry.fuzzy = fuzzy_;
+    entry.line = entryLine_;
+    entry.translationByte = translationByte_;
+    entry.translationLine = translationLine_;
+    entry.translationColumn = translationColumn_;
+    entry.notes = TakenNotes();
+    return entry;
+  }
+
+  // The notes read since the last entry, with its previous source.
+  TEntryNotes TakenNotes() {
+    TEntryNotes notes = std::move(notes_);
+    if (hasPreviousContext_) notes.previousContext = previousContext_.utf8;
+    if (hasPreviousId_) notes.previousSource = previousId_.utf8;
+    return notes;
+  }
+
+  // An obsolete entry, kept as the file has it (in UTF-8): it is for no record.
+  TEntry Obsolete() {
+    TEntry entry;
+    if ((seen_ & kContext) != 0) entry.context = context_.utf8;
+    entry.source = id_.utf8;
+    entry.translation = string_.utf8;
+    entry.fuzzy = fuzzy_;
+    entry.line = entryLine_;
+    entry.notes = TakenNotes();
+    return entry;
+  }
+
+  // The header: its fields and comments, which a carry keeps (its charset
+  // was read before the file, by ReadPoFile).
+  void Header() {
+    if (headerRead_) return;
+    headerRead_ = true;
+    catalog_.kept.headerComments = TakenNotes().comments;
+    std::string_view fields = string_.utf8;
+    while (!fields.empty()) {
+      std::size_t end = fields.find('\n');
+      std::string_view field = fields.substr(0, end);
+      fields = end == std::string_view::npos ? std::string_view() : fields.substr(end + 1);
+      std::size_t colon = field.find(':');
+      if (colon == std::string_view::npos || colon == 0) continue;
+      catalog_.kept.headerFields.emplace_back(field.substr(0, colon),
+                                              Trimmed(field.substr(colon + 1)));
+    }
   }
 
   std::string_view bytes_;
@@ -456,7 +565,11 @@ class TPoReader {
 
   int seen_ = 0;                        // the parts of the entry read so far
   std::set<std::string> translations_;  // its msgid_plural, msgstr, msgstr[N] keywords
-  bool fuzzy_ = false;
+  bool fuzzy_ = false, obsolete_ = false, headerRead_ = false;
+  TEntryNotes notes_;  // of the entry being read: its comments and flags
+  TPiece previousContext_, previousId_;
+  bool hasPreviousContext_ = false, hasPreviousId_ = false;
+  TPiece* previousTarget_ = nullptr;  // where a continued "#|" string goes
   std::size_t entryLine_ = 0;
   std::size_t translationByte_ = 0, translationLine_ = 0, translationColumn_ = 0;
   TPiece context_, id_, plural_, string_, ignored_;
@@ -465,42 +578,142 @@ class TPoReader {
 
 }  // namespace
 
-std::string WritePo(const TPoHeader& header, const TCatalog& catalog, const TCodePage& codePage,
-                    bool templateOnly, std::optional<std::size_t> maxLength) {
-  const std::string date = PoDate(header.created);
-  std::string out = "msgid \"\"\nmsgstr \"\"\n";
-  auto field = [&](const char* name, const std::string& value) {
+namespace {
+
+// `keyword` and `utf8` quoted, each line of it begun with `prefix` ("#~ ").
+std::string Keyworded(std::string_view prefix, std::string_view keyword, std::string_view utf8) {
+  std::string quoted = Quoted(utf8), out = std::string(prefix) + std::string(keyword) + " ";
+  for (char c : quoted) {
+    out.push_back(c);
+    if (c == '\n') out += prefix;
+  }
+  return out + "\n";
+}
+
+// Comment lines: "# text" for each line of each text ("#." with `mark` ".").
+void AppendComments(std::string& out, std::string_view mark,
+                    const std::vector<std::string>& texts) {
+  for (const std::string& text : texts) {
+    std::string_view rest = text;
+    do {
+      std::size_t end = rest.find('\n');
+      std::string_view line = rest.substr(0, end);
+      out += "#" + std::string(mark) + (line.empty() ? "" : " ") + Named(line) + "\n";
+      rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    } while (!rest.empty());
+  }
+}
+
+// gettext's flags: fuzzy, c-format where the source holds a printf conversion,
+// then the entry's own.
+void AppendFlags(std::string& out, bool fuzzy, bool cFormat,
+                 const std::vector<std::string>& others) {
+  std::vector<std::string> flags;
+  if (fuzzy) flags.emplace_back("fuzzy");
+  if (cFormat) flags.emplace_back("c-format");
+  flags.insert(flags.end(), others.begin(), others.end());
+  if (flags.empty()) return;
+  out += "#,";
+  for (std::size_t i = 0; i < flags.size(); ++i) out += (i == 0 ? " " : ", ") + Named(flags[i]);
+  out += "\n";
+}
+
+// "#| msgctxt" and "#| msgid" (with `prefix` "#~| " for an obsolete entry).
+void AppendPrevious(std::string& out, std::string_view prefix, const TEntryNotes& notes) {
+  if (notes.previousContext) out += Keyworded(prefix, "msgctxt", *notes.previousContext);
+  if (notes.previousSource) out += Keyworded(prefix, "msgid", *notes.previousSource);
+}
+
+// The header: kmcmp's fields, with the kept translator's ones where it has
+// none of its own (Last-Translator, Language-Team, Language when none was
+// given), and the other kept fields before X-Generator.
+std::string HeaderOf(const TPoHeader& header, const TCatalogKept& kept) {
+  std::string out;
+  AppendComments(out, "", kept.headerComments);
+  out += "msgid \"\"\nmsgstr \"\"\n";
+  auto keptField = [&](std::string_view name) {
+    for (const auto& [field, value] : kept.headerFields) {
+      if (AsciiLowered(field) == AsciiLowered(name)) return value;
+    }
+    return std::string();
+  };
+  auto field = [&](std::string_view name, const std::string& value) {
     out += Quoted(std::string(name) + ": " + Named(value) + "\n") + "\n";
   };
-  field("Project-Id-Version", header.project);
-  field("POT-Creation-Date", date);
-  field("PO-Revision-Date", date);
-  field("Last-Translator", "");
-  field("Language-Team", "");
-  field("Language", header.language);
-  field("MIME-Version", "1.0");
-  field("Content-Type", "text/plain; charset=UTF-8");
-  field("Content-Transfer-Encoding", "8bit");
+  const std::string date = PoDate(header.created);
+  const std::pair<std::string_view, std::string> own[] = {
+      {"Project-Id-Version", header.project},
+      {"POT-Creation-Date", date},
+      {"PO-Revision-Date", date},
+      {"Last-Translator", keptField("Last-Translator")},
+      {"Language-Team", keptField("Language-Team")},
+      {"Language", header.language.empty() ? keptField("Language") : header.language},
+      {"MIME-Version", "1.0"},
+      {"Content-Type", "text/plain; charset=UTF-8"},
+      {"Content-Transfer-Encoding", "8bit"},
+  };
+  for (const auto& [name, value] : own) field(name, value);
+  for (const auto& [name, value] : kept.headerFields) {
+    bool ours = AsciiLowered(name) == "x-generator";
+    for (const auto& [own_name, unused] : own)
+      ours = ours || AsciiLowered(name) == AsciiLowered(own_name);
+    if (!ours) field(name, value);
+  }
   field("X-Generator", header.generator);
+  return out;
+}
+
+// An entry for records; a template's with no translation and nothing a
+// translator added.
+void AppendEntry(std::string& out, const TPoHeader& header, const TEntry& entry,
+                 const TCodePage& codePage, bool templateOnly,
+                 std::optional<std::size_t> maxLength) {
+  out += "\n";
+  if (!templateOnly) AppendComments(out, "", entry.notes.comments);
+  if (maxLength) out += "#. at most " + std::to_string(*maxLength) + " bytes\n";
+  if (!templateOnly) AppendComments(out, ".", entry.findings);
+  AppendReferences(out, header.project, entry.records);
+  AppendFlags(out, entry.fuzzy && !templateOnly, !ParseConversions(entry.source).empty(),
+              templateOnly ? std::vector<std::string>() : entry.notes.flags);
+  try {
+    if (!templateOnly) AppendPrevious(out, "#| ", entry.notes);
+    if (entry.context) out += Keyworded("", "msgctxt", codePage.ToUtf8(*entry.context));
+    out += Keyworded("", "msgid", codePage.ToUtf8(entry.source));
+    out += Keyworded("", "msgstr", templateOnly ? "" : codePage.ToUtf8(entry.translation));
+  } catch (const std::invalid_argument& what) {
+    throw TTextError({"the text or translation of record " +
+                      std::to_string(entry.records.empty() ? 0 : entry.records.front()) +
+                      " holds " + what.what()});
+  }
+}
+
+// An obsolete entry, "#~", its texts in UTF-8 as they were read.
+void AppendObsolete(std::string& out, const TEntry& entry) {
+  out += "\n";
+  AppendComments(out, "", entry.notes.comments);
+  AppendFlags(out, entry.fuzzy, !ParseConversions(entry.source).empty(), entry.notes.flags);
+  try {
+    AppendPrevious(out, "#~| ", entry.notes);
+    if (entry.context) out += Keyworded("#~ ", "msgctxt", *entry.context);
+    out += Keyworded("#~ ", "msgid", entry.source);
+    out += Keyworded("#~ ", "msgstr", entry.translation);
+  } catch (const std::invalid_argument& what) {
+    throw TTextError(
+        {"the obsolete entry of line " + std::to_string(entry.line) + " holds " + what.what()});
+  }
+}
+
+}  // namespace
+
+std::string WritePo(const TPoHeader& header, const TCatalog& catalog, const TCodePage& codePage,
+                    bool templateOnly, std::optional<std::size_t> maxLength) {
+  static const TCatalogKept kNothingKept;
+  std::string out = HeaderOf(header, templateOnly ? kNothingKept : catalog.kept);
   for (const TEntry& entry : catalog) {
-    out += "\n";
-    if (maxLength) out += "#. at most " + std::to_string(*maxLength) + " bytes\n";
-    AppendReferences(out, header.project, entry.records);
-    // gettext's flags: fuzzy, and c-format where the source holds a printf conversion.
-    bool cFormat = !ParseConversions(entry.source).empty();
-    if (entry.fuzzy || cFormat) {
-      out += std::string("#,") + (entry.fuzzy ? " fuzzy" : "") +
-             (entry.fuzzy && cFormat ? "," : "") + (cFormat ? " c-format" : "") + "\n";
-    }
-    try {
-      if (entry.context) out += "msgctxt " + Quoted(codePage.ToUtf8(*entry.context)) + "\n";
-      out += "msgid " + Quoted(codePage.ToUtf8(entry.source)) + "\n";
-      out += "msgstr " + Quoted(templateOnly ? "" : codePage.ToUtf8(entry.translation)) + "\n";
-    } catch (const std::invalid_argument& what) {
-      throw TTextError({"the text or translation of record " +
-                        std::to_string(entry.records.empty() ? 0 : entry.records.front()) +
-                        " holds " + what.what()});
-    }
+    AppendEntry(out, header, entry, codePage, templateOnly, maxLength);
+  }
+  if (!templateOnly) {
+    for (const TEntry& entry : catalog.kept.obsolete) AppendObsolete(out, entry);
   }
   return out;
 }
@@ -513,8 +726,10 @@ TCatalog ReadPo(std::string_view bytes, const std::string& path, const TCodePage
 namespace {
 
 std::string WritePoOf(const TExportTexts& texts, const TTextOptions& options, bool templateOnly) {
-  TCatalog catalog = BuildCatalog(texts.count, texts.sourceOf,
-                                  templateOnly ? texts.sourceOf : texts.lineOf, options.perRecord);
+  // A template's entries are of the texts alone, whatever was translated.
+  TCatalog catalog =
+      templateOnly ? BuildCatalog(texts.count, texts.sourceOf, texts.sourceOf, options.perRecord)
+                   : texts.Catalog(options.perRecord);
   TPoHeader header{texts.tableName, options.language, options.generator, options.created};
   return WritePo(header, catalog, *options.codePage, templateOnly, options.maxLength);
 }

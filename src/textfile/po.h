@@ -8,9 +8,12 @@
 //
 // Strings may continue on the lines after, each in quotes. Written and read,
 // they escape as the C language does, and a line break inside one ends the
-// file's line too. The header (the entry of empty msgid)
-// names the table and the tool; obsolete entries (#~) are left out when read,
-// and plural entries (msgid_plural) reported and skipped.
+// file's line too. The header (the entry of empty msgid) names the table and
+// the tool. What translators' tools add is read and written again: translator
+// comments (# ...), flags, a fuzzy entry's previous source (#| msgid),
+// obsolete entries (#~), the header's other fields; extracted comments (#.)
+// and references (#:) are the table's, written anew. Plural entries
+// (msgid_plural) are reported and skipped.
 #pragma once
 
 #include <cstdint>
@@ -29,15 +32,18 @@ struct TPoHeader {
   std::int64_t created = 0;  // POT-Creation-Date and PO-Revision-Date, seconds since 1970, UTC
 };
 
-// The PO file of `catalog`, whose texts are in `codePage`; `templateOnly`
-// writes every msgstr empty (a .pot). Entries whose source holds a printf
+// The PO file of `catalog`, whose texts are in `codePage`, with what it kept
+// (the header's fields other than kmcmp's own, obsolete entries after the
+// rest); `templateOnly` writes every msgstr empty and nothing a translator
+// added (a .pot). Entries whose source holds a printf
 // conversion are flagged c-format, so that msgfmt -c and editors check them;
 // with `maxLength` each says the game holds that many bytes. Throws
 // TTextError for a text no PO file can carry (byte 0x04).
 std::string WritePo(const TPoHeader& header, const TCatalog& catalog, const TCodePage& codePage,
                     bool templateOnly, std::optional<std::size_t> maxLength = std::nullopt);
 
-// The entries of the PO file `path`, texts converted to `codePage`. Throws
+// The entries of the PO file `path`, texts converted to `codePage`, and what
+// it keeps beside them (header, obsolete entries). Throws
 // TTextError naming FILE:LINE for a syntax error, a byte that is no UTF-8, or a
 // translation's character the code page cannot hold (all of them). Plural
 // entries are skipped with a finding.

@@ -123,6 +123,13 @@ TTextFormat FormatOfFilter(std::int32_t filterIndex) {
   return formats[static_cast<std::size_t>(filterIndex) - 1];
 }
 
+TCatalog TExportTexts::Catalog(bool perRecord) const {
+  TCatalog catalog = stateOf ? BuildCatalog(count, sourceOf, stateOf, perRecord)
+                             : BuildCatalog(count, sourceOf, lineOf, perRecord);
+  if (kept != nullptr) catalog.kept = *kept;
+  return catalog;
+}
+
 std::string ExportTexts(TTextFormat format, const TExportTexts& texts,
                         const TTextOptions& options) {
   return RowOf(format).write(texts, options);

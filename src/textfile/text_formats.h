@@ -39,6 +39,16 @@ struct TExportTexts {
   // When known, a size no plain export of these texts passes (for a table's
   // own texts, the table's size); it spares a pass over them.
   std::size_t sizeBound = 0;
+  // For PO and CSV, when given: each record's translation with its state
+  // (a translation equal to its source, a fuzzy one, what its entry carried),
+  // and what a catalog read before kept beside its entries (a PO header's
+  // fields, obsolete entries). Without, a working text that differs from its
+  // source is its translation.
+  TStateOf stateOf;
+  const TCatalogKept* kept = nullptr;
+
+  // The catalog of the texts, an entry per record with `perRecord`.
+  TCatalog Catalog(bool perRecord) const;
 };
 
 struct TTextOptions {

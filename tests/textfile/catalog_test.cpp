@@ -52,8 +52,9 @@ TEST(ApplyCatalog, TakesTranslationsToTheRecordsTheyAreFor) {
 
   TApplied fuzzy = ApplyCatalog(catalog, 5, Of(sources), true, "t.po");
   EXPECT_EQ(fuzzy.translations[4], "Topor");
+  // Used, and counted as what it is: fuzzy, not translated.
   EXPECT_EQ(fuzzy.Report(),
-            "translated 5 of 5 records; 0 untranslated; 0 fuzzy not used; 1 stale entry");
+            "translated 4 of 5 records; 0 untranslated; 1 fuzzy used; 1 stale entry");
 }
 
 TEST(ApplyCatalog, LeavesAnEmptyTranslationAlone) {
@@ -346,7 +347,7 @@ TEST(ApplyCatalog, CountsFuzzyEntriesByTheRecordsTheyWouldHaveTranslated) {
   Texts sources{"Sword", "Sword", "Sword", "Ring"};
   TCatalog catalog{{std::nullopt, "Sword", "Mech", {}, true},
                    {std::nullopt, "Ring", "R", {}, true}};
-  EXPECT_EQ(ApplyCatalog(catalog, 4, Of(sources), false, "t.po").fuzzyNotUsed, 4u);
+  EXPECT_EQ(ApplyCatalog(catalog, 4, Of(sources), false, "t.po").fuzzy, 4u);
 }
 
 }  // namespace

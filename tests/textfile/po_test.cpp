@@ -111,6 +111,102 @@ TEST(ReadPo, ReadsWhatTranslatorsToolsWrite) {
             "forms");
 }
 
+// A PO file as Poedit, polib and msgmerge leave it: what each of its lines
+// becomes when it is read, and how it is written again.
+TEST(ReadPo, KeepsWhatTranslatorsToolsAddAndWritesItBack) {
+  const char* po =
+      "# Russian translation of itemgen.\n"
+      "#\n"
+      "msgid \"\"\n"
+      "msgstr \"\"\n"
+      "\"Project-Id-Version: old.cmp\\n\"\n"
+      "\"Last-Translator: Ivan <ivan@example.org>\\n\"\n"
+      "\"Language: ru\\n\"\n"
+      "\"Plural-Forms: nplurals=3; plural=(n%10==1 ? 0 : 1);\\n\"\n"
+      "\"X-Generator: Poedit 3.4\\n\"\n"
+      "\n"
+      "# ask the designer\n"
+      "#. at most 16 bytes\n"
+      "#: old.cmp:1\n"
+      "#, fuzzy, c-format, no-wrap\n"
+      "#| msgctxt \"#1\"\n"
+      "#| msgid \"\"\n"
+      "#| \"Gold %d\\n\"\n"
+      "#| \"coins\"\n"
+      "msgid \"Gold: %d\"\n"
+      "msgstr \"\xD0\x97\xD0\xBE\xD0\xBB\xD0\xBE\xD1\x82\xD0\xBE: %d\"\n"
+      "\n"
+      "# kept aside\n"
+      "#, fuzzy\n"
+      "#~| msgid \"Olde\"\n"
+      "#~ msgctxt \"#2\"\n"
+      "#~ msgid \"Old\"\n"
+      "#~ msgstr \"\"\n"
+      "#~ \"\xE2\x98\x83\\n\"\n"  // a snowman: no code page's, kept as it is
+      "#~ \"two\"\n";
+  TFindings findings;
+  TCatalog catalog = ReadPo(po, "t.po", TCodePage::Default(), findings);
+  ASSERT_EQ(catalog.size(), 1u);
+  const TEntry& entry = catalog[0];
+  EXPECT_TRUE(entry.fuzzy);
+  EXPECT_EQ(entry.line, 19u);
+  EXPECT_EQ(entry.translation, "\xC7\xEE\xEB\xEE\xF2\xEE: %d");
+  EXPECT_EQ(entry.notes, (TEntryNotes{{"ask the designer"}, {"no-wrap"}, "#1", "Gold %d\ncoins"}));
+  EXPECT_EQ(catalog.kept.headerComments,
+            (std::vector<std::string>{"Russian translation of itemgen.", ""}));
+  EXPECT_EQ(catalog.kept.headerFields,
+            (std::vector<std::pair<std::string, std::string>>{
+                {"Project-Id-Version", "old.cmp"},
+                {"Last-Translator", "Ivan <ivan@example.org>"},
+                {"Language", "ru"},
+                {"Plural-Forms", "nplurals=3; plural=(n%10==1 ? 0 : 1);"},
+                {"X-Generator", "Poedit 3.4"}}));
+  ASSERT_EQ(catalog.kept.obsolete.size(), 1u);
+  const TEntry& old = catalog.kept.obsolete[0];
+  EXPECT_EQ(old.context, "#2");
+  EXPECT_EQ(old.source, "Old");
+  EXPECT_EQ(old.translation, "\xE2\x98\x83\ntwo");
+  EXPECT_TRUE(old.fuzzy);
+  EXPECT_EQ(old.notes, (TEntryNotes{{"kept aside"}, {}, std::nullopt, "Olde"}));
+
+  // Written again: kmcmp's own header fields and #. and #: lines anew, the rest as read.
+  catalog[0].records = {3};
+  TPoHeader header{"new.cmp", "", "kmcmp 9.9", 0};
+  std::string written = WritePo(header, catalog, TCodePage::Default(), false);
+  for (const char* part : {
+           "# Russian translation of itemgen.\n#\nmsgid \"\"\n",
+           "\"Project-Id-Version: new.cmp\\n\"\n",
+           "\"Last-Translator: Ivan <ivan@example.org>\\n\"\n\"Language-Team: \\n\"\n"
+           "\"Language: ru\\n\"\n",
+           "\"Content-Transfer-Encoding: 8bit\\n\"\n"
+           "\"Plural-Forms: nplurals=3; plural=(n%10==1 ? 0 : 1);\\n\"\n"
+           "\"X-Generator: kmcmp 9.9\\n\"\n\n",
+           "\n# ask the designer\n#: new.cmp:3\n#, fuzzy, c-format, no-wrap\n#| msgctxt \"#1\"\n"
+           "#| msgid \"\"\n#| \"Gold %d\\n\"\n#| \"coins\"\nmsgid \"Gold: %d\"\n",
+           "\n# kept aside\n#, fuzzy\n#~| msgid \"Olde\"\n#~ msgctxt \"#2\"\n#~ msgid \"Old\"\n"
+           "#~ msgstr \"\"\n#~ \"\xE2\x98\x83\\n\"\n#~ \"two\"\n",
+       }) {
+    EXPECT_NE(written.find(part), std::string::npos) << part << "\nin\n" << written;
+  }
+  EXPECT_EQ(written.find("Poedit"), std::string::npos);
+  EXPECT_EQ(written.find("at most"), std::string::npos);
+  // And read again, the same.
+  TCatalog again = ReadPo(written, "t.po", TCodePage::Default(), findings);
+  ASSERT_EQ(again.size(), 1u);
+  ASSERT_EQ(again.kept.obsolete.size(), 1u);
+  again[0].line = catalog[0].line;
+  again[0].records = catalog[0].records;
+  again.kept.obsolete[0].line = old.line;
+  EXPECT_EQ(again, catalog);
+  EXPECT_EQ(again.kept.obsolete, catalog.kept.obsolete);
+  EXPECT_EQ(again.kept.headerComments, catalog.kept.headerComments);
+  // A template holds the texts alone.
+  std::string pot = WritePo(header, catalog, TCodePage::Default(), true);
+  for (const char* gone : {"Ivan", "ask the designer", "fuzzy", "#|", "#~", "no-wrap"}) {
+    EXPECT_EQ(pot.find(gone), std::string::npos) << gone;
+  }
+}
+
 TEST(ReadPo, NamesEveryPlaceItCannotRead) {
   const char* po =
       "msgid \"a\"\n"
