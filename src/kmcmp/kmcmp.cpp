@@ -340,6 +340,31 @@ std::optional<TTextFormat> TranslationFormat(TRun& run) {
       "; give any other's with --translation-format " + CLI::detail::join(FormatKeys(true), ", ")};
 }
 
+// Takes the translations of --translation into the open table: from a
+// translated table (and the table it was translated from) or a text file.
+// Into a catalog, a translation the checks call wrong is written fuzzy; the
+// report of a catalog carried says what the file written holds. Returns it.
+std::string Carry(TRun& run, TTextFormat format, const TTextOptions& options) {
+  const TOptions& o = run.o;
+  if (!o.translationSource.empty() && !IsTableName(o.translation)) {
+    throw TUsageError{"--translation-source goes with a translated table (.cmp) as --translation"};
+  }
+  if (o.translation.empty()) return {};
+  TImport carried;
+  if (std::optional<TTextFormat> read = TranslationFormat(run)) {
+    carried = run.translation.Import(o.translation, *read, options, TCheckOptions::None());
+  } else {
+    carried = run.translation.ImportTable(o.translation, run.translation.StringCount,
+                                          o.translationSource);
+  }
+  run.Add(std::move(carried.findings));
+  if (RowOf(format).ByText()) {
+    run.Add(run.translation.FuzzyWhereChecksFail(run.CheckOptions()));
+    if (!carried.report.empty()) carried.report = run.translation.CatalogReport();
+  }
+  return carried.report;
+}
+
 int Export(TRun& run) {
   const TOptions& o = run.o;
   if (o.outputGiven && o.output.empty()) throw TUsageError{"-o names no file"};
@@ -349,25 +374,10 @@ int Export(TRun& run) {
   const TTextFormat format = FormatFor(o.format, output);
   const TTextOptions options = run.TextOptions();
   run.OpenTable();
-
-  // The translations, when given: from a translated table (and the table it
-  // was translated from) or a text file.
-  if (!o.translationSource.empty() && !IsTableName(o.translation)) {
-    throw TUsageError{"--translation-source goes with a translated table (.cmp) as --translation"};
-  }
-  if (!o.translation.empty()) {
-    TImport carried;
-    if (std::optional<TTextFormat> read = TranslationFormat(run)) {
-      carried = run.translation.Import(o.translation, *read, options, TCheckOptions::None());
-    } else {
-      carried = run.translation.ImportTable(o.translation, run.translation.StringCount,
-                                            o.translationSource);
-    }
-    if (!carried.report.empty()) run.console.WriteMessage("kmcmp: " + carried.report + "\n");
-    run.Add(std::move(carried.findings));
-  }
+  const std::string report = Carry(run, format, options);
   if (!run.TellOrRefuse()) return kKmcmpError;
   run.translation.Export(output, format, options);
+  if (!report.empty()) run.console.WriteMessage("kmcmp: " + report + "\n");
   return kKmcmpOk;
 }
 
@@ -514,6 +524,9 @@ void DefineExport(CLI::App& command, TOptions& o) {
                       "; any other name is refused)")
       ->check(CLI::IsMember(FormatKeys(true)));
   AddInputCodePage(command, o);
+  command.add_flag("--use-fuzzy", o.useFuzzy,
+                   "use the translations of fuzzy entries of --translation in a text file too "
+                   "(a PO or CSV file keeps them fuzzy)");
   command.add_option("--language", o.language, "the PO file's Language, such as ru");
   command.add_flag("--per-record", o.perRecord,
                    "give every PO entry a context, the occurrence of its text (#1, #2, ...)");

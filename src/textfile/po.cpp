@@ -712,8 +712,16 @@ std::string WritePo(const TPoHeader& header, const TCatalog& catalog, const TCod
   for (const TEntry& entry : catalog) {
     AppendEntry(out, header, entry, codePage, templateOnly, maxLength);
   }
-  if (!templateOnly) {
-    for (const TEntry& entry : catalog.kept.obsolete) AppendObsolete(out, entry);
+  if (templateOnly) return out;
+  // msgfmt refuses an obsolete entry of the context and source of another
+  // entry: the one for records is the translation, the other an old copy.
+  std::set<std::pair<std::optional<std::string>, std::string>> keys;
+  for (const TEntry& entry : catalog) {
+    keys.emplace(entry.context ? std::optional(codePage.ToUtf8(*entry.context)) : std::nullopt,
+                 codePage.ToUtf8(entry.source));
+  }
+  for (const TEntry& entry : catalog.kept.obsolete) {
+    if (keys.emplace(entry.context, entry.source).second) AppendObsolete(out, entry);
   }
   return out;
 }

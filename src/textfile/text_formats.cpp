@@ -1,5 +1,6 @@
 #include "textfile/text_formats.h"
 
+#include <algorithm>
 #include <array>
 
 #include "platform/paths.h"
@@ -149,6 +150,32 @@ std::size_t TImportedTexts::LineOf(std::size_t i) const {
   return entry.translationLine != 0 ? entry.translationLine : entry.line;
 }
 
+namespace {
+
+// What a catalog keeps, with its entries that no record took as obsolete
+// ones (in UTF-8, as obsolete entries are), once each.
+TCatalogKept KeptOf(const TCatalog& catalog, const std::vector<std::size_t>& unused,
+                    const TCodePage& codePage) {
+  TCatalogKept kept = catalog.kept;
+  for (std::size_t e : unused) {
+    TEntry entry = catalog[e];
+    if (entry.context) entry.context = codePage.ToUtf8(*entry.context);
+    entry.source = codePage.ToUtf8(entry.source);
+    entry.translation = codePage.ToUtf8(entry.translation);
+    entry.records.clear();
+    auto same = [&](const TEntry& other) {
+      return other.context == entry.context && other.source == entry.source &&
+             other.translation == entry.translation;
+    };
+    if (std::none_of(kept.obsolete.begin(), kept.obsolete.end(), same)) {
+      kept.obsolete.push_back(std::move(entry));
+    }
+  }
+  return kept;
+}
+
+}  // namespace
+
 TImportedTexts ImportTexts(TTextFormat format, TBytes bytes, const std::string& path,
                            std::size_t count, const TTextOf& sourceOf,
                            const TTextOptions& options) {
@@ -173,6 +200,7 @@ TImportedTexts ImportTexts(TTextFormat format, TBytes bytes, const std::string& 
   imported.report = applied.Report();
   imported.translations = std::move(applied.translations);
   imported.entryOf = std::move(applied.entryOf);
+  imported.kept = KeptOf(imported.catalog, applied.unused, *options.codePage);
   imported.bytes = std::move(bytes);
   imported.placeOf = row.placeOf;
   for (TFinding& finding : applied.findings) imported.findings.push_back(std::move(finding));

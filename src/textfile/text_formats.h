@@ -126,10 +126,15 @@ struct TImportedTexts {
   std::vector<std::optional<std::string>> translations;
   std::string report;  // a catalog: what was translated, untranslated, fuzzy, stale
   TFindings findings;  // what reading the file found worth saying
-  // A catalog: the file's bytes, its entries and the entry each record took.
+  // A catalog: the file's bytes, its entries and the entry each record took
+  // (-1: none; one whose translation is empty or not used too).
   TBytes bytes;
   TCatalog catalog;
   std::vector<std::int32_t> entryOf;
+  // What the catalog keeps beside its entries for records, its entries for
+  // no record among its obsolete ones (in UTF-8): what a catalog written
+  // from it must hold.
+  TCatalogKept kept;
   TPlace (*placeOf)(std::string_view bytes, const TEntry& entry, std::size_t offset) = nullptr;
 
   // Where byte `offset` of record i's new text stands in the file: line i + 1

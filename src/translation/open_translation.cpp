@@ -16,6 +16,8 @@ void TOpenTranslation::Open(const std::string& path, std::uint32_t count, TProgr
   TrailerWords = FileRecords.Trailer();
   lines_.clear();
   marks_.clear();
+  carried_.clear();
+  kept_ = {};
   store_.Clear();
   unsavedEdits_ = 0;
   linesFromCatalog_ = false;
@@ -56,12 +58,40 @@ void TOpenTranslation::SetLine(std::size_t i, std::string_view text, std::uint8_
   unsavedEdits_ += (marks & kEdited) != 0;
   unsavedEdits_ -= (marks_[i] & kEdited) != 0;
   marks_[i] = marks;
+  if ((marks & kSet) != 0 && (marks & kFuzzy) == 0) {
+    // Approved: neither a guess nor the text it was a guess for is left.
+    if (auto carried = carried_.find(i); carried != carried_.end()) {
+      carried->second.fuzzy = {};
+      carried->second.findings.clear();
+      carried->second.notes.previousContext.reset();
+      carried->second.notes.previousSource.reset();
+    }
+  }
   Changed();
 }
 
 void TOpenTranslation::Edit(std::size_t i, std::string_view text) {
   SetLine(i, text, kSet | kEdited);
   LastFindings.clear();
+}
+
+TRecordState TOpenTranslation::StateOf(std::size_t i) const {
+  TRecordState state;
+  auto carried = carried_.find(i);
+  if (carried != carried_.end()) {
+    state.notes = &carried->second.notes;
+    state.findings = &carried->second.findings;
+  }
+  const std::uint8_t marks = marks_.empty() ? 0 : marks_[i];
+  if ((marks & kSet) != 0) {
+    state.status =
+        (marks & kFuzzy) != 0 ? TTranslationStatus::Fuzzy : TTranslationStatus::Translated;
+    state.translation = Line(i);
+  } else if ((marks & kFuzzy) != 0 && carried != carried_.end()) {
+    state.status = TTranslationStatus::Fuzzy;
+    state.translation = carried->second.fuzzy;
+  }
+  return state;
 }
 
 TTextOf TOpenTranslation::LineOf() const {
@@ -80,46 +110,74 @@ TImport TOpenTranslation::Import(const std::string& path, TTextFormat format,
   result.report = std::move(imported.report);
   result.findings = std::move(imported.findings);
   if (imported.positional) {
-    const TLines& lines = imported.lines;
-    const std::size_t records = RecordCount();
-    std::string counted = "'" + shown + "' has " + Counted(lines.size(), "line", "lines") +
-                          " for " + Counted(records, "string record", "string records") + ": ";
-    if (lines.size() < records) {
-      std::size_t kept = records - lines.size();
-      result.findings.push_back({TFindingKind::LineCount, 0,
-                                 counted + (kept == 1 ? "the last record keeps its text"
-                                                      : "the last " + std::to_string(kept) +
-                                                            " records keep their texts")});
-    } else if (lines.size() > records) {
-      std::size_t extra = lines.size() - records;
-      result.findings.push_back(
-          {TFindingKind::LineCount, 0,
-           counted + (extra == 1 ? "the last line is not saved"
-                                 : "the last " + std::to_string(extra) + " lines are not saved")});
-    }
-    // A line as it was read is no translation: it stays unmarked. The lines
-    // are kept where the file was read, not copied.
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-      bool asRead = i < records && lines[i] == Source(i);
-      if (!asRead || !lines_.empty()) SetLine(i, lines[i], asRead ? 0 : kSet, true);
-    }
-    result.linesFromTop = lines.size();
-    for (std::size_t i = 0; i < std::min(lines.size(), records); ++i) {
-      CheckLine(i, checks, result.findings, &imported, shown);
-    }
-    store_.Adopt(std::move(imported.lines).ReleaseBytes());
-    linesFromCatalog_ = false;
+    ImportLines(imported, result, checks, shown);
   } else {
-    for (std::size_t i = 0; i < imported.translations.size(); ++i) {
-      if (!imported.translations[i]) continue;
-      SetLine(i, *imported.translations[i], kSet);
-      result.records.push_back(static_cast<std::uint32_t>(i));
-      CheckLine(i, checks, result.findings, &imported, shown);
-    }
-    linesFromCatalog_ = true;
+    ImportCatalog(imported, result, checks, shown);
   }
   LastFindings = result.findings;
   return result;
+}
+
+void TOpenTranslation::ImportLines(TImportedTexts& imported, TImport& result,
+                                   const TCheckOptions& checks, const std::string& shown) {
+  const TLines& lines = imported.lines;
+  const std::size_t records = RecordCount();
+  std::string counted = "'" + shown + "' has " + Counted(lines.size(), "line", "lines") + " for " +
+                        Counted(records, "string record", "string records") + ": ";
+  if (lines.size() < records) {
+    std::size_t kept = records - lines.size();
+    result.findings.push_back(
+        {TFindingKind::LineCount, 0,
+         counted + (kept == 1 ? "the last record keeps its text"
+                              : "the last " + std::to_string(kept) + " records keep their texts")});
+  } else if (lines.size() > records) {
+    std::size_t extra = lines.size() - records;
+    result.findings.push_back(
+        {TFindingKind::LineCount, 0,
+         counted + (extra == 1 ? "the last line is not saved"
+                               : "the last " + std::to_string(extra) + " lines are not saved")});
+  }
+  // A line as it was read is no translation: it stays unmarked. The lines
+  // are kept where the file was read, not copied.
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    bool asRead = i < records && lines[i] == Source(i);
+    if (!asRead || !lines_.empty()) SetLine(i, lines[i], asRead ? 0 : kSet, true);
+  }
+  result.linesFromTop = lines.size();
+  for (std::size_t i = 0; i < std::min(lines.size(), records); ++i) {
+    CheckLine(i, checks, result.findings, &imported, shown);
+  }
+  store_.Adopt(std::move(imported.lines).ReleaseBytes());
+  linesFromCatalog_ = false;
+}
+
+void TOpenTranslation::ImportCatalog(TImportedTexts& imported, TImport& result,
+                                     const TCheckOptions& checks, const std::string& shown) {
+  MakeLinesOwn();
+  for (std::size_t i = 0; i < imported.entryOf.size() && i < RecordCount(); ++i) {
+    if (imported.entryOf[i] >= 0) TakeEntry(i, imported, result, checks, shown);
+  }
+  kept_ = std::move(imported.kept);
+  linesFromCatalog_ = true;
+}
+
+void TOpenTranslation::TakeEntry(std::size_t i, const TImportedTexts& imported, TImport& result,
+                                 const TCheckOptions& checks, const std::string& shown) {
+  const TEntry& entry = imported.catalog[static_cast<std::size_t>(imported.entryOf[i])];
+  if (entry.notes.Empty()) {
+    carried_.erase(i);
+  } else {
+    carried_[i] = TCarried{{}, entry.notes, {}};
+  }
+  if (imported.translations[i]) {
+    SetLine(i, *imported.translations[i], entry.fuzzy ? kSet | kFuzzy : kSet);
+    result.records.push_back(static_cast<std::uint32_t>(i));
+    CheckLine(i, checks, result.findings, &imported, shown);
+  } else if (entry.fuzzy && !entry.translation.empty() && !IsSet(i)) {
+    // Not used, and kept for the catalogs written.
+    carried_[i].fuzzy = store_.Keep(entry.translation);
+    marks_[i] |= kFuzzy;
+  }
 }
 
 TImport TOpenTranslation::ImportTable(const std::string& path, std::uint32_t count,
@@ -202,7 +260,7 @@ std::vector<TProblem> TOpenTranslation::CheckText(std::size_t i, std::string_vie
 
 void TOpenTranslation::CheckLine(std::size_t i, const TCheckOptions& checks, TFindings& findings,
                                  const TImportedTexts* placed, const std::string& file) const {
-  if (i >= RecordCount() || IsAsRead(i)) return;  // no translation
+  if (i >= RecordCount() || !IsSet(i)) return;  // no translation
   for (TProblem& problem : CheckText(i, Line(i), checks)) {
     TFinding finding{TFindingKind::Check, 0, std::move(problem.message), problem.severity};
     finding.key = problem.key;
@@ -231,8 +289,43 @@ TFindings TOpenTranslation::Check(const TCheckOptions& checks,
 
 std::size_t TOpenTranslation::UntranslatedCount() const {
   std::size_t count = 0;
-  for (std::size_t i = 0; i < RecordCount(); ++i) count += IsAsRead(i);
+  for (std::size_t i = 0; i < RecordCount(); ++i) count += IsUntranslated(i);
   return count;
+}
+
+TFindings TOpenTranslation::FuzzyWhereChecksFail(const TCheckOptions& checks) {
+  TFindings findings;
+  for (std::size_t i = 0; i < RecordCount(); ++i) {
+    if (StateOf(i).status != TTranslationStatus::Translated) continue;
+    std::vector<std::string> errors;
+    for (const TProblem& problem : CheckText(i, Line(i), checks)) {
+      if (problem.severity == TSeverity::Error) {
+        errors.push_back("[" + std::string(problem.key) + "] " + problem.message);
+      }
+    }
+    if (errors.empty()) continue;
+    findings.push_back({TFindingKind::Told, 0,
+                        "the translation of record " + std::to_string(i + 1) +
+                            " is written fuzzy: " + errors.front()});
+    marks_[i] |= kFuzzy;
+    carried_[i].findings = std::move(errors);
+    Changed();
+  }
+  return findings;
+}
+
+std::string TOpenTranslation::CatalogReport() const {
+  std::size_t translated = 0, fuzzy = 0;
+  for (std::size_t i = 0; i < RecordCount(); ++i) {
+    TTranslationStatus status = StateOf(i).status;
+    translated += status == TTranslationStatus::Translated;
+    fuzzy += status == TTranslationStatus::Fuzzy;
+  }
+  return "translated " + std::to_string(translated) + " of " +
+         Counted(RecordCount(), "record", "records") + "; " +
+         std::to_string(RecordCount() - translated - fuzzy) + " untranslated; " +
+         std::to_string(fuzzy) + " fuzzy; " +
+         Counted(kept_.obsolete.size(), "obsolete entry", "obsolete entries");
 }
 
 void TOpenTranslation::Export(const std::string& path, TTextFormat format,
@@ -251,6 +344,8 @@ void TOpenTranslation::Export(const std::string& path, TTextFormat format,
   texts.count = RowOf(format).ByText() ? RecordCount() : LineCount();
   texts.sourceOf = [this](std::size_t i) { return Source(i); };
   texts.lineOf = LineOf();
+  if (!marks_.empty()) texts.stateOf = [this](std::size_t i) { return StateOf(i); };
+  texts.kept = &kept_;
   // A text and its line end never take more room than its string record.
   texts.sizeBound = lines_.empty() ? FileRecords.Bytes().size() : 0;
   platform::NamingTheFile("write", shown,

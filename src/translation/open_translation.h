@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/file_access.h"
@@ -79,11 +80,17 @@ class TOpenTranslation {
   // True when edits were made that no Save or Export has written since.
   bool HasUnsavedEdits() const { return unsavedEdits_ != 0; }
 
-  // Line i, a record's, takes `text` by hand. Precondition: i < RecordCount().
+  // Line i, a record's, takes `text` by hand: a translation, approved (no
+  // longer fuzzy). Precondition: i < RecordCount().
   void Edit(std::size_t i, std::string_view text);
   // True when line i is a record's that no edit or import has given a
-  // translation and that holds its source.
-  bool IsUntranslated(std::size_t i) const { return i < RecordCount() && !IsSet(i) && IsAsRead(i); }
+  // translation in use. A translation equal to its source is one ("007" for
+  // "007"); a fuzzy one not used is none.
+  bool IsUntranslated(std::size_t i) const { return i < RecordCount() && !IsSet(i); }
+  // The state of record i's translation, as a catalog written now holds it:
+  // translated, fuzzy (used or kept aside, with what its entry carried), or
+  // untranslated. Precondition: i < RecordCount().
+  TRecordState StateOf(std::size_t i) const;
   // The first untranslated line after line `after`, going round past the
   // last (`after` itself last of all); none when every line is translated.
   std::optional<std::size_t> NextUntranslated(std::size_t after) const;
@@ -119,8 +126,15 @@ class TOpenTranslation {
   // (of `records`, or of every record), without places.
   TFindings Check(const TCheckOptions& checks,
                   const std::vector<std::size_t>* records = nullptr) const;
-  // The number of records whose working line is their source.
+  // The number of records untranslated (IsUntranslated).
   std::size_t UntranslatedCount() const;
+  // Makes fuzzy each translation in which a check finds an error, the
+  // findings written beside it, so that no catalog written holds it as
+  // approved; a warning for each. The translations stay.
+  TFindings FuzzyWhereChecksFail(const TCheckOptions& checks);
+  // What a catalog written now holds: "translated T of M records; U
+  // untranslated; F fuzzy; O obsolete entries".
+  std::string CatalogReport() const;
 
   // Writes the working lines to `path` as `format`: a format of lines writes
   // every line, a catalog the records' sources with their lines as
@@ -136,13 +150,30 @@ class TOpenTranslation {
   void Save(const std::string& path, TProgress& progress);
 
  private:
-  enum : std::uint8_t { kSet = 1, kEdited = 2 };
+  // kFuzzy: its translation is fuzzy, used (with kSet) or kept aside for
+  // the catalogs written (in carried_).
+  enum : std::uint8_t { kSet = 1, kEdited = 2, kFuzzy = 4 };
+
+  // What a record's entry carried, and a fuzzy translation not used.
+  struct TCarried {
+    std::string_view fuzzy;  // in store_
+    TEntryNotes notes;
+    std::vector<std::string> findings;  // the checks' errors that made it fuzzy
+  };
 
   // The lines as views of their own (of the sources, and then of store_),
   // with a mark each, from the first change on.
   void MakeLinesOwn();
-  // `kept`: the text lies in store_ already.
+  // `kept`: the text lies in store_ already. A translation not marked fuzzy
+  // ends what made the record fuzzy.
   void SetLine(std::size_t i, std::string_view text, std::uint8_t marks, bool kept = false);
+  // Record i takes the state of the entry it took in a catalog import.
+  void TakeEntry(std::size_t i, const TImportedTexts& imported, TImport& result,
+                 const TCheckOptions& checks, const std::string& shown);
+  void ImportLines(TImportedTexts& imported, TImport& result, const TCheckOptions& checks,
+                   const std::string& shown);
+  void ImportCatalog(TImportedTexts& imported, TImport& result, const TCheckOptions& checks,
+                     const std::string& shown);
   void Changed() { encoded_.reset(); }
   TTextOf LineOf() const;
   // The table's bytes with the working lines, encoded once per change.
@@ -158,8 +189,10 @@ class TOpenTranslation {
   mutable std::optional<std::size_t> longestSource_;
 
   platform::TFileAccess& files_;
-  std::vector<std::string_view> lines_;  // empty: every line is its source
-  std::vector<std::uint8_t> marks_;      // as lines_
+  std::vector<std::string_view> lines_;                // empty: every line is its source
+  std::vector<std::uint8_t> marks_;                    // as lines_
+  std::unordered_map<std::size_t, TCarried> carried_;  // of the records whose entries carried some
+  TCatalogKept kept_;  // what the last catalog imported keeps beside its entries for records
   TTextStore store_;
   std::size_t unsavedEdits_ = 0;
   bool linesFromCatalog_ = false;  // the last import was of a catalog

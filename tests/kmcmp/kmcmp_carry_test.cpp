@@ -485,3 +485,138 @@ TEST_F(KmcmpCarryTest, RefusesTwoEntriesForOneRecordNamingBothLines) {
 }
 
 }  // namespace
+
+#ifndef _WIN32
+// A translator's PO file as polib (or Poedit) leaves it, carried to a new
+// version of the table by the README's own command: nothing of it is lost,
+// and gettext's msgmerge keeps the same.
+class KmcmpKeepTest : public testing::Test {
+ protected:
+  // Version 1 and 2: "Old text" changed, "Gold %s" kept, a new text at the top.
+  const Texts v1{"Sword", "007", "Gold %s", "Old text", "Shield", "Ring"};
+  const Texts v2{"New text", "Sword", "007", "Gold %s", "Shield", "Ring"};
+
+  KmcmpKeepTest() {
+    table1 = dir.Write("old-itemgen.cmp", TableOf(v1));
+    table2 = dir.Write("itemgen.cmp", TableOf(v2));
+    po = dir.File("itemgen.po");
+  }
+
+  // Exports version 1 and edits it in polib as a translator would.
+  void Translate() {
+    ASSERT_EQ(Kmcmp({"export", table1, "--count", "6", "-o", po, "--language", "ru"}).status, 0);
+    ProgramResult r = Python(
+        "p = polib.pofile(sys.argv[1])\n"
+        "def e(s): return p.find(s)\n"
+        "e('Sword').msgstr = 'Меч'; e('Sword').tcomment = 'ask the designer'\n"
+        "e('007').msgstr = '007'\n"
+        "e('Gold %s').msgstr = 'Золото %d'\n"
+        "e('Old text').msgstr = 'Старый текст'; e('Old text').tcomment = 'the old one'\n"
+        "e('Shield').msgstr = 'Щит'; e('Shield').flags.append('fuzzy')\n"
+        "e('Shield').previous_msgid = 'Shild'\n"
+        "gone = polib.POEntry(msgid='Bow', msgstr='Лук', obsolete=True)\n"
+        "p.append(gone)\n"
+        "p.metadata['Last-Translator'] = 'Ivan <ivan@example.org>'\n"
+        "p.metadata['Language-Team'] = 'Russian'\n"
+        "p.metadata['Plural-Forms'] = 'nplurals=3; plural=(n%10==1 && n%100!=11 ? 0 : "
+        "n%10>=2 && n%10<=4 && (n%100<10 || n%100>=20) ? 1 : 2);'\n"
+        "p.header = 'Russian translation of itemgen'\n"
+        "p.save()\n",
+        {po});
+    ASSERT_EQ(r.status, 0) << r.err;
+  }
+
+  ProgramResult Python(const std::string& script, std::vector<std::string> args) {
+    args.insert(args.begin(), {"-c", "import polib, sys\n" + script});
+    return RunProgram("/usr/bin/python3", args);
+  }
+
+  // "msgid|msgstr|fuzzy|obsolete|previous" for each entry polib reads in `file`, and its header.
+  std::string AsPolibReadsIt(const std::string& file) {
+    ProgramResult r = Python(
+        "p = polib.pofile(sys.argv[1])\n"
+        "for e in p:\n"
+        "  print(e.msgid, e.msgstr, e.fuzzy, bool(e.obsolete), e.previous_msgid or '', e.tcomment, "
+        "sep='|')\n"
+        "print(p.header)\n"
+        "for k in ('Last-Translator', 'Language-Team', 'Language', 'Plural-Forms'):\n"
+        "  print(k, p.metadata.get(k))\n",
+        {file});
+    EXPECT_EQ(r.status, 0) << r.err;
+    return r.out;
+  }
+
+  TempDir dir;
+  std::string table1, table2, po;
+};
+
+TEST_F(KmcmpKeepTest, CarriesAPoFileLosingNothing) {
+  Translate();
+  // msgmerge on the same files, for comparison.
+  std::string pot = dir.File("itemgen.pot"), merged = dir.File("merged.po");
+  ASSERT_EQ(Kmcmp({"export", table2, "--count", "6", "-o", pot, "--language", "ru"}).status, 0);
+  ProgramResult merge =
+      RunProgram("/usr/bin/msgmerge", {"--quiet", "--previous", "-o", merged, po, pot});
+  ASSERT_EQ(merge.status, 0) << merge.err;
+
+  std::string old = po;
+  po = dir.File("new-itemgen.po");
+  Result r =
+      Kmcmp({"export", table2, "--count", "6", "-o", po, "--translation", old, "--language", "ru"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  // What the file holds: Sword and 007 translated; Shield fuzzy as it was, Gold fuzzy
+  // for its format; New text and Ring untranslated; Old text and Bow obsolete.
+  EXPECT_NE(r.err.find("kmcmp: translated 2 of 6 records; 2 untranslated; 2 fuzzy; 2 obsolete "
+                       "entries\n"),
+            std::string::npos)
+      << r.err;
+  EXPECT_NE(r.err.find("warning: the translation of record 4 is written fuzzy: [format] "),
+            std::string::npos)
+      << r.err;
+  ProgramResult check = RunProgram("/usr/bin/msgfmt", {"--check", "-o", "/dev/null", po});
+  EXPECT_EQ(check.status, 0) << check.err;
+  EXPECT_EQ(AsPolibReadsIt(po),
+            "New text||False|False||\n"
+            "Sword|Меч|False|False||ask the designer\n"
+            "007|007|False|False||\n"
+            "Gold %s|Золото %d|True|False||\n"
+            "Shield|Щит|True|False|Shild|\n"
+            "Ring||False|False||\n"
+            "Bow|Лук|False|True||\n"
+            "Old text|Старый текст|False|True||the old one\n"
+            "Russian translation of itemgen\n"
+            "Last-Translator Ivan <ivan@example.org>\n"
+            "Language-Team Russian\n"
+            "Language ru\n"
+            "Plural-Forms nplurals=3; plural=(n%10==1 && n%100!=11 ? 0 : n%10>=2 && n%10<=4 && "
+            "(n%100<10 || n%100>=20) ? 1 : 2);\n");
+  std::string written(platform::ReadWholeFile(po).View());
+  EXPECT_NE(written.find("#. [format] "), std::string::npos) << written;
+
+  // Every translation msgmerge keeps, kmcmp keeps too (msgmerge makes a fuzzy guess of
+  // "Old text"'s for "New text", which kmcmp keeps as the obsolete entry it was; kmcmp's
+  // checks make "Gold %s"'s fuzzy).
+  ProgramResult kept = Python(
+      "ours = {(e.msgid, e.msgstr) for e in polib.pofile(sys.argv[2])}\n"
+      "print([(e.msgid, e.msgstr) for e in polib.pofile(sys.argv[1]) if e.msgstr and\n"
+      "       (e.msgid, e.msgstr) not in ours and e.msgid != 'New text'])\n",
+      {merged, po});
+  EXPECT_EQ(kept.out, "[]\n") << kept.err;
+
+  // Carried again, the same; fuzzy entries are imported only with --use-fuzzy.
+  std::string again = dir.File("again.po");
+  ASSERT_EQ(Kmcmp({"export", table2, "--count", "6", "-o", again, "--translation", po, "--language",
+                   "ru"})
+                .status,
+            0);
+  EXPECT_EQ(AsPolibReadsIt(again), AsPolibReadsIt(po));
+  r = Kmcmp({"import", table2, po, "--count", "6", "-o", dir.File("out.cmp")});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("translated 2 of 6 records; 4 untranslated; 2 fuzzy not used; 0 stale "
+                       "entries"),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(TextsIn(platform::ReadWholeFile(dir.File("out.cmp")), 6),
+            (Texts{"New text", "\xCC\xE5\xF7", "007", "Gold %s", "Shield", "Ring"}));
+}
+#endif

@@ -4,6 +4,8 @@
 // c-format flags, find fault with the same entries.
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include <map>
 #include <set>
 #include <sstream>
@@ -151,14 +153,48 @@ TEST_F(KmcmpCheckTest, ImportStopsAtTheErrorsUnlessToldToSkipThem) {
   EXPECT_NE(r.err.find("[spaces]"), std::string::npos);  // warnings are told still
 }
 
+// One count everywhere: a catalog entry with a translation is translated, one
+// equal to its source too; the report and the summary say the same.
+TEST(KmcmpCounts, CountATranslationEqualToItsSourceAsTranslated) {
+  TempDir dir;
+  CmpBuilder file;
+  for (const char* text : {"Sword", "007", "Gold %d", "Ring"}) file.Word(0x80000001u).Record(text);
+  std::string cmp = dir.Write("t.cmp", file.Get());
+  struct Case {
+    std::string name, contents;
+  } cases[] = {
+      {"t.po",
+       "msgid \"Sword\"\nmsgstr \"\xD0\x9C\xD0\xB5\xD1\x87\"\n\nmsgid \"007\"\nmsgstr \"007\"\n\n"
+       "msgid \"Gold %d\"\nmsgstr \"Gold %d\"\n\nmsgid \"Ring\"\nmsgstr \"\"\n"},
+      {"t.csv",
+       "location,source,target\nt.cmp:1,Sword,\xD0\x9C\xD0\xB5\xD1\x87\nt.cmp:2,007,007\n"
+       "t.cmp:3,Gold %d,Gold %d\nt.cmp:4,Ring,\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Result r = Kmcmp({"check", cmp, dir.Write(c.name, c.contents), "--count", "4"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err,
+              "kmcmp: translated 3 of 4 records; 1 untranslated; 0 fuzzy not used; 0 stale "
+              "entries\n");
+    EXPECT_EQ(r.out, "0 errors and 0 warnings in 0 of 4 records; 1 untranslated\n");
+  }
+}
+
 #ifndef _WIN32
-// The PO file kmcmp exports with the translation, c-format flags and all.
+// The PO file kmcmp exports with the translation, c-format flags and all,
+// with every entry approved as it is: kmcmp writes the translations its
+// checks find wrong fuzzy, which msgfmt and pofilter would not look at.
 std::string ExportPo(const TempDir& dir, const std::string& table, const std::string& text) {
   std::string po = dir.File("oracle.po");
   Result r = Kmcmp(
       {"export", table, "--count", "12", "-o", po, "--translation", text, "--language", "ru"});
   EXPECT_EQ(r.status, 0) << r.err;
-  return po;
+  std::string written(platform::ReadWholeFile(po).View());
+  EXPECT_NE(written.find("#. [format] "), std::string::npos);
+  EXPECT_EQ(RunProgram("/usr/bin/msgfmt", {"-c", "-o", "/dev/null", po}).status, 0);
+  written = std::regex_replace(written, std::regex("#, fuzzy\n"), "");
+  return dir.Write("oracle.po", std::regex_replace(written, std::regex("#, fuzzy, "), "#, "));
 }
 
 // The records of the entries at `lines` (their msgstr lines) of `po`.

@@ -236,17 +236,25 @@ TEST_F(KmcmpSafetyTest, WritesOnlyPoFilesMsgfmtAccepts) {
   ProgramResult check = Msgfmt(po);
   EXPECT_EQ(check.status, 0) << check.err;
   EXPECT_EQ(check.err, "");
-  EXPECT_EQ(Kmcmp({"export", table, "-o", "-", "--translation", po, "--format", "txt"}).out,
-            CrLfLines(lines));  // and kmcmp reads it back as it was
+  // No record can hold them: they are written fuzzy, and kmcmp reads them back as they were.
+  EXPECT_NE(r.err.find("the translation of record 3 is written fuzzy: [control] "),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(
+      Kmcmp({"export", table, "-o", "-", "--translation", po, "--format", "txt", "--use-fuzzy"})
+          .out,
+      CrLfLines(lines));
 
   // Byte 4 no PO file can carry: nothing is written.
   lines[3] = "and \x04 more";
   r = Kmcmp({"export", cmp, "-o", dir.File("refused.po"), "--translation",
              dir.Write("t4.txt", CrLfLines(lines))});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err,
-            "kmcmp: the text or translation of record 4 holds byte 0x04, which a PO file "
-            "cannot carry\n");
+  // After the checks' word that it would be fuzzy.
+  EXPECT_TRUE(
+      r.err.ends_with("\nkmcmp: the text or translation of record 4 holds byte 0x04, "
+                      "which a PO file cannot carry\n"))
+      << r.err;
   EXPECT_FALSE(platform::FileExists(dir.File("refused.po")));
 }
 #endif

@@ -1,0 +1,114 @@
+// The open translation's state of each record, as every view counts it: a
+// catalog entry with a translation is translated (even one equal to its
+// source), a fuzzy one not used is not, and what an entry carried goes to the
+// catalogs written from it.
+#include "translation/open_translation.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/files.h"
+#include "stringtable/progress.h"
+#include "support/cmp_builder.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+std::string TableOf(const std::vector<std::string>& texts) {
+  CmpBuilder file;
+  for (const std::string& text : texts) file.Word(0x80000001u).Record(text);
+  return file.Get();
+}
+
+class OpenTranslationTest : public testing::Test {
+ protected:
+  OpenTranslationTest() {
+    TNoProgress quiet;
+    translation.Open(dir.Write("t.cmp", TableOf({"Sword", "007", "Shield", "Ring", "Bow"})), 5,
+                     quiet);
+  }
+  TImport ImportPo(const std::string& entries, bool useFuzzy = false) {
+    TTextOptions options;
+    options.useFuzzy = useFuzzy;
+    return translation.Import(
+        dir.Write("t.po", "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n" +
+                              entries),
+        TTextFormat::Po, options);
+  }
+
+  TempDir dir;
+  TOpenTranslation translation;
+};
+
+TEST_F(OpenTranslationTest, CountsOneWayWhereverATranslationIsCounted) {
+  const std::string entries =
+      "msgid \"Sword\"\nmsgstr \"\xD0\x9C\xD0\xB5\xD1\x87\"\n\n"  // "Меч"
+      "msgid \"007\"\nmsgstr \"007\"\n\n"                         // its own source: translated
+      "#, fuzzy\nmsgid \"Shield\"\nmsgstr \"\xD0\xA9\xD0\xB8\xD1\x82\"\n\n"  // "Щит", fuzzy
+      "msgid \"Ring\"\nmsgstr \"\"\n";
+  struct Case {
+    bool useFuzzy;
+    const char* report;
+    std::size_t untranslated;
+    std::vector<std::size_t> walk;  // Next untranslated from the last line on
+    const char* written;
+  } cases[] = {
+      {false,
+       "translated 2 of 5 records; 3 untranslated; 1 fuzzy not used; 0 stale entries",
+       3,
+       {2, 3, 4},
+       "translated 2 of 5 records; 2 untranslated; 1 fuzzy; 0 obsolete entries"},
+      {true,
+       "translated 2 of 5 records; 2 untranslated; 1 fuzzy used; 0 stale entries",
+       2,
+       {3, 4},
+       "translated 2 of 5 records; 2 untranslated; 1 fuzzy; 0 obsolete entries"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.report);
+    TNoProgress quiet;
+    translation.Open(dir.File("t.cmp"), 5, quiet);
+    EXPECT_EQ(ImportPo(entries, c.useFuzzy).report, c.report);
+    EXPECT_EQ(translation.UntranslatedCount(), c.untranslated);
+    EXPECT_FALSE(translation.IsUntranslated(1));
+    std::vector<std::size_t> walk;
+    for (std::size_t at = 4; walk.size() < c.walk.size();) {
+      std::optional<std::size_t> next = translation.NextUntranslated(at);
+      ASSERT_TRUE(next);
+      walk.push_back(at = *next);
+    }
+    EXPECT_EQ(walk, c.walk);
+    EXPECT_EQ(translation.CatalogReport(), c.written);
+    EXPECT_EQ(translation.StateOf(1).status, TTranslationStatus::Translated);
+    EXPECT_EQ(translation.StateOf(2).status, TTranslationStatus::Fuzzy);
+    EXPECT_EQ(translation.StateOf(2).translation, "\xD9\xE8\xF2");
+  }
+}
+
+TEST_F(OpenTranslationTest, AnEditApprovesAFuzzyTranslationAndKeepsItsComments) {
+  ImportPo(
+      "# ask the designer\n#, fuzzy\n#| msgid \"Shild\"\nmsgid \"Shield\"\nmsgstr \"X\"\n\n"
+      "#~ msgid \"Axe\"\n#~ msgstr \"Topor\"\n\nmsgid \"Old\"\nmsgstr \"Staryj\"\n");
+  ASSERT_EQ(translation.StateOf(2).status, TTranslationStatus::Fuzzy);
+  ASSERT_NE(translation.StateOf(2).notes, nullptr);
+  EXPECT_EQ(translation.StateOf(2).notes->previousSource, "Shild");
+  translation.Edit(2, "Y");
+  TRecordState state = translation.StateOf(2);
+  EXPECT_EQ(state.status, TTranslationStatus::Translated);
+  EXPECT_EQ(state.translation, "Y");
+  ASSERT_NE(state.notes, nullptr);
+  EXPECT_EQ(*state.notes, (TEntryNotes{{"ask the designer"}, {}, std::nullopt, std::nullopt}));
+
+  // Exported: the comment with its entry, the obsolete entry and the old text for no record.
+  std::string po = dir.File("out.po");
+  translation.Export(po, TTextFormat::Po, {});
+  std::string written(platform::ReadWholeFile(po).View());
+  EXPECT_NE(written.find("# ask the designer\n#: t.cmp:3\nmsgid \"Shield\"\nmsgstr \"Y\"\n"),
+            std::string::npos)
+      << written;
+  EXPECT_NE(written.find("\n#~ msgid \"Axe\"\n#~ msgstr \"Topor\"\n"), std::string::npos);
+  EXPECT_NE(written.find("\n#~ msgid \"Old\"\n#~ msgstr \"Staryj\"\n"), std::string::npos);
+  EXPECT_EQ(translation.CatalogReport(),
+            "translated 1 of 5 records; 4 untranslated; 0 fuzzy; 2 obsolete entries");
+}
+
+}  // namespace
