@@ -2,8 +2,10 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 #include <optional>
 #include <regex>
 #include <set>
@@ -135,6 +137,11 @@ std::int64_t CreationTime() {
   return std::stoll(text);
 }
 
+// Only a PO file (or template) carries a date; no other command reads one.
+bool WritesADate(TTextFormat format) {
+  return format == TTextFormat::Po || format == TTextFormat::Pot;
+}
+
 // A language tag as PO files name their Language: "ru", "pt_BR", "sr@latin".
 bool IsLanguageTag(const std::string& language) {
   static const std::regex tag("[A-Za-z]{2,3}([_-][A-Za-z0-9]{2,8})*(@[A-Za-z0-9]+)?");
@@ -198,7 +205,6 @@ class TRun {
     options.useFuzzy = o.useFuzzy;
     options.maxLength = o.maxLength;
     options.generator = "kmcmp " KMTOOLS_VERSION;
-    options.created = CreationTime();
     return options;
   }
 
@@ -372,7 +378,8 @@ int Export(TRun& run) {
   if (output.empty()) output = o.path == kStandard ? kStandard : o.path + ".txt";
   run.RefuseToOverwriteInputs(output);
   const TTextFormat format = FormatFor(o.format, output);
-  const TTextOptions options = run.TextOptions();
+  TTextOptions options = run.TextOptions();
+  if (WritesADate(format)) options.created = CreationTime();
   run.OpenTable();
   const std::string report = Carry(run, format, options);
   if (!run.TellOrRefuse()) return kKmcmpError;
@@ -441,6 +448,23 @@ int Check(TRun& run) {
   return errors == 0 ? kKmcmpOk : kKmcmpError;
 }
 
+// A count of bytes or records as the command line gives it: digits only, of a
+// number the program can hold. "-1" would wrap round to the largest, and a
+// number too large would be cut to it, so each is refused, as is "".
+template <class TNumber>
+CLI::Validator WholeNumber() {
+  return CLI::Validator(
+      [](std::string& value) -> std::string {
+        TNumber number{};
+        const char* end = value.data() + value.size();
+        std::from_chars_result read = std::from_chars(value.data(), end, number);
+        if (!value.empty() && read.ec == std::errc() && read.ptr == end) return {};
+        return "'" + value + "' is no whole number from 0 to " +
+               std::to_string(std::numeric_limits<TNumber>::max());
+      },
+      "NUMBER");
+}
+
 // The options of the commands, as CLI11 takes them.
 void AddKindOptions(CLI::App& command, TKindChoice& choice) {
   std::vector<std::string> kinds;
@@ -452,7 +476,9 @@ void AddKindOptions(CLI::App& command, TKindChoice& choice) {
                       "record to the end, for a table of no known kind")
           ->check(CLI::IsMember(kinds))
           ->default_str("auto");
-  command.add_option("--count", choice.count, "look for this many string records")->excludes(kind);
+  command.add_option("--count", choice.count, "look for this many string records")
+      ->check(WholeNumber<std::uint32_t>())
+      ->excludes(kind);
 }
 
 // "txt (the raw texts, one per line), utf8 (...), ..." and the extension rule.
@@ -491,9 +517,13 @@ void AddVerbose(CLI::App& command, TOptions& o) {
                    "list each record whose translation moved with its text, not just how many");
 }
 
+void AddMaxLength(CLI::App& command, TOptions& o, const std::string& help) {
+  command.add_option("--max-length", o.maxLength, help)->check(WholeNumber<std::size_t>());
+}
+
 void AddCheckOptions(CLI::App& command, TOptions& o) {
-  command.add_option("--max-length", o.maxLength,
-                     "a translation longer than this many bytes is an error (the game's buffer)");
+  AddMaxLength(command, o,
+               "a translation longer than this many bytes is an error (the game's buffer)");
   command.add_option("--charset", o.charset,
                      "a UTF-8 file of the characters the game's font can draw; a character "
                      "outside it is a warning");
@@ -530,8 +560,8 @@ void DefineExport(CLI::App& command, TOptions& o) {
   command.add_option("--language", o.language, "the PO file's Language, such as ru");
   command.add_flag("--per-record", o.perRecord,
                    "give every PO entry a context, the occurrence of its text (#1, #2, ...)");
-  command.add_option("--max-length", o.maxLength,
-                     "mark every PO entry with the longest translation the game holds, in bytes");
+  AddMaxLength(command, o,
+               "mark every PO entry with the longest translation the game holds, in bytes");
   command.add_flag("--strict", o.strict, "treat warnings as errors and write nothing");
   AddVerbose(command, o);
 }

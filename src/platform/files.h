@@ -29,18 +29,22 @@ void WriteStandardOutput(std::string_view bytes);
 // Puts `bytes` in the file at `path`. A regular file, or a new one, is replaced
 // as a whole: the bytes go to a new file in the same folder, are flushed to
 // disk, and only then take the place of the target, which keeps its mode and
-// owner; on any failure, or an interrupting signal, the new file is removed
-// and the target is untouched. A link is followed, and the file it names is
-// replaced so. A character device or a pipe is written in place, and so is
-// an open descriptor named as a file (/dev/stdout, /dev/fd/N,
-// /proc/self/fd/N): whatever it is open on is written where it stands. A
-// target the user may not write is refused (read-only, or by its rights), as
-// is one whose owner a replacement could not keep.
+// owner (on Windows its hidden, system and archive marks); on any failure, or
+// an interrupting signal, the new file is removed and the target is
+// untouched. A link is followed, and the file it names is replaced so; links
+// that lead round in a loop are refused. A character device or a pipe is
+// written in place, and so is an open descriptor named as a file
+// (/dev/stdout, /dev/fd/N, /proc/self/fd/N): whatever it is open on is
+// written where it stands. A target the user may not write is refused
+// (read-only, or by its rights), as is one whose owner a replacement could
+// not keep, and on Windows a file name the system takes for a device
+// (aux.po, nul.txt).
 void ReplaceFileContents(const std::string& path, std::string_view bytes);
 
 // From now on, an interrupting signal (SIGINT, SIGTERM, SIGHUP; Ctrl+C or
 // closing the console on Windows) removes the new file a replacement is
-// writing, then ends the process as the signal does.
+// writing, then ends the process as the signal does; and a write past the
+// file-size limit is a failed write, which removes it too, not a signal.
 void RemoveNewFilesOnInterrupt();
 
 // True when `path` names the file standard input was opened on.

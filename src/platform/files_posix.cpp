@@ -108,9 +108,11 @@ int DescriptorNamed(const std::string& path) {
 
 // The file a path finally names, through every link, for a file that may not
 // exist yet (a link to a file still to be made is followed too). A link to
-// an open descriptor stops there: it names the descriptor, not a path.
-std::string FollowLinks(std::string path) {
-  for (int hops = 0; hops < 40; ++hops) {
+// an open descriptor stops there: it names the descriptor, not a path. Links
+// that lead round in a loop name no file: refused, as the system refuses to
+// open them, so that no new file takes the place of one of the links.
+std::string FollowLinks(std::string path, const std::string& shown) {
+  for (int hops = 0; hops <= 40; ++hops) {
     struct stat info {};
     if (DescriptorNamed(path) >= 0) return path;
     if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
@@ -120,7 +122,7 @@ std::string FollowLinks(std::string path) {
     target.resize(static_cast<std::size_t>(length));
     path = target.front() == '/' ? target : FolderOf(path) + "/" + target;
   }
-  return path;  // a loop of links: the system will say so when it is opened
+  ThrowErrno("write", shown, ELOOP);
 }
 
 mode_t Umask() {
@@ -209,7 +211,7 @@ void WriteStandardOutput(std::string_view bytes) {
 }
 
 void ReplaceFileContents(const std::string& path, std::string_view bytes) {
-  const std::string target = FollowLinks(path);
+  const std::string target = FollowLinks(path, path);
   if (int fd = DescriptorNamed(target); fd >= 0) {
     // Whatever the descriptor is open on, as it is open: appended to, or written where it stands.
     struct stat info {};
@@ -218,7 +220,13 @@ void ReplaceFileContents(const std::string& path, std::string_view bytes) {
     return;
   }
   struct stat info {};
-  if (::stat(target.c_str(), &info) != 0 || S_ISREG(info.st_mode)) {
+  if (::stat(target.c_str(), &info) != 0) {
+    // Only a file that is not there is made; a path the system cannot follow is told.
+    if (errno != ENOENT) ThrowErrno("write", path, errno);
+    ReplaceRegularFile(target, path, bytes);
+    return;
+  }
+  if (S_ISREG(info.st_mode)) {
     ReplaceRegularFile(target, path, bytes);
     return;
   }
@@ -245,6 +253,9 @@ void RemoveNewFilesOnInterrupt() {
   action.sa_handler = RemovePendingAndEnd;
   sigemptyset(&action.sa_mask);
   for (int signal : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(signal, &action, nullptr);
+  // A write past the file-size limit (ulimit -f) then fails as EFBIG, and is
+  // told and cleaned up as any failed write, instead of ending the process.
+  ::signal(SIGXFSZ, SIG_IGN);
 }
 
 bool IsStandardInput(const std::string& path) {

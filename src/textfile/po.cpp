@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <optional>
 #include <set>
 #include <stdexcept>
@@ -135,17 +135,19 @@ std::string Named(std::string_view name) {
   return out;
 }
 
-// "2026-12-23 18:33+0000", as gettext dates its files.
-std::string PoDate(std::int64_t seconds) {
-  std::time_t time = static_cast<std::time_t>(seconds);
-  std::tm utc{};
-#ifdef _WIN32
-  gmtime_s(&utc, &time);
-#else
-  gmtime_r(&time, &utc);
-#endif
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M+0000", &utc);
+// "2026-12-23 18:33+0000", as gettext dates its files. The civil date is
+// reckoned in 64 bits here, not by the C library, whose time_t and gmtime
+// end in 2038 or 3000 on some systems.
+std::string PoDate(std::int64_t since1970) {
+  using namespace std::chrono;
+  const sys_seconds moment{since1970 * 1s};
+  const sys_days day = floor<days>(moment);
+  const year_month_day date{day};
+  const hh_mm_ss<seconds> time{moment - day};
+  char text[48];
+  std::snprintf(text, sizeof text, "%04d-%02u-%02u %02d:%02d+0000", static_cast<int>(date.year()),
+                static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+                static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()));
   return text;
 }
 

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "support/kmcmp_runner.h"
 #include "support/run_program.h"
 #include "support/sample_tables.h"
@@ -113,6 +114,119 @@ TEST(KmcmpSourceDateEpoch, RefusesADateNoPoFileCanCarry) {
   EXPECT_FALSE(platform::FileExists(dir.File("t.po")));
 }
 
+// Sets SOURCE_DATE_EPOCH to `epoch`, or takes it away for nullptr.
+void SetSourceDateEpoch(const char* epoch) {
+#ifdef _WIN32
+  _putenv_s("SOURCE_DATE_EPOCH", epoch != nullptr ? epoch : "");
+#else
+  if (epoch != nullptr) {
+    ::setenv("SOURCE_DATE_EPOCH", epoch, 1);
+  } else {
+    ::unsetenv("SOURCE_DATE_EPOCH");
+  }
+#endif
+}
+
+TEST(KmcmpSourceDateEpoch, DatesAPoTheSameInEveryBuild) {
+  TempDir dir;
+  std::string cmp = dir.Write("mono.cmp", MakeSampleTable(842, 53).bytes);
+  // Beyond 32 bits of seconds, and past the C library's year 3000.
+  const struct {
+    const char* epoch;
+    const char* date;
+  } cases[] = {
+      {"0", "1970-01-01 00:00"},           {"2147483647", "2038-01-19 03:14"},
+      {"4354967296", "2108-01-02 17:08"},  {"32503680000", "3000-01-01 00:00"},
+      {"32535215999", "3000-12-31 23:59"}, {"253402300799", "9999-12-31 23:59"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.epoch);
+    SetSourceDateEpoch(c.epoch);
+    Result r = Kmcmp({"export", cmp, "--format", "po", "-o", "-"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    for (const char* field : {"POT-Creation-Date", "PO-Revision-Date"}) {
+      EXPECT_NE(r.out.find("\"" + std::string(field) + ": " + c.date + "+0000\\n\""),
+                std::string::npos)
+          << r.out.substr(0, 600);
+    }
+  }
+  SetSourceDateEpoch(nullptr);
+}
+
+TEST(KmcmpSourceDateEpoch, IsReadOnlyByWhatWritesADate) {
+  TempDir dir;
+  SampleTable mono = MakeSampleTable(842, 54);
+  std::string cmp = dir.Write("mono.cmp", mono.bytes);
+  std::string texts = dir.Write("t.txt", CrLfLines(mono.Texts()));
+  SetSourceDateEpoch(nullptr);
+  ASSERT_EQ(Kmcmp({"export", cmp, "-o", dir.File("t.po")}).status, 0);
+  // Windows keeps no empty variable: setting one "" takes it away.
+  std::vector<const char*> epochs{"abc"};
+#ifndef _WIN32
+  epochs.push_back("");
+#endif
+  for (const char* epoch : epochs) {
+    SCOPED_TRACE(std::string("SOURCE_DATE_EPOCH='") + epoch + "'");
+    SetSourceDateEpoch(epoch);
+    const std::vector<std::vector<std::string>> dateless{
+        {"import", cmp, texts, "-o", dir.File("o.cmp")},
+        {"import", cmp, dir.File("t.po"), "-o", dir.File("o.cmp")},
+        {"check", cmp, dir.File("t.po")},
+        {"export", cmp, "-o", dir.File("o.txt")},
+        {"export", cmp, "-o", dir.File("o.csv"), "--translation", dir.File("t.po")},
+        {"export", cmp, "--format", "utf8", "-o", "-"},
+    };
+    for (const std::vector<std::string>& args : dateless) {
+      Result r = Kmcmp(args);
+      EXPECT_EQ(r.status, 0) << args[0] << " " << args.back() << ": " << r.err;
+    }
+    for (const char* dated : {"o.po", "o.pot"}) {
+      Result r = Kmcmp({"export", cmp, "-o", dir.File(dated)});
+      EXPECT_EQ(r.status, 1);
+      EXPECT_EQ(r.err.rfind("kmcmp: SOURCE_DATE_EPOCH is '" + std::string(epoch) + "'", 0), 0u)
+          << r.err;
+      EXPECT_FALSE(platform::FileExists(dir.File(dated)));
+    }
+  }
+  SetSourceDateEpoch(nullptr);
+}
+
+TEST(KmcmpCommandLine, RefusesANumberItCannotHold) {
+  TempDir dir;
+  SampleTable mono = MakeSampleTable(842, 55);
+  std::string cmp = dir.Write("mono.cmp", mono.bytes);
+  std::string texts = dir.Write("t.txt", CrLfLines(mono.Texts()));
+  std::string out = dir.Write("out.cmp", "previous");
+  const std::vector<std::vector<std::string>> commands{
+      {"export", cmp, "-o", dir.File("t.po")},
+      {"import", cmp, texts, "-o", out},
+      {"check", cmp, texts},
+  };
+  // -1 would wrap round to no limit, 2^64 be cut to the largest, '' be no option.
+  for (const char* number : {"-1", "18446744073709551616", "99999999999999999999999", "", "+5",
+                             " 5", "5 ", "1e3", "0x10", "five"}) {
+    for (const char* option : {"--max-length", "--count"}) {
+      for (std::vector<std::string> args : commands) {
+        SCOPED_TRACE(args[0] + " " + option + " '" + number + "'");
+        args.insert(args.end(), {option, number});
+        Result r = Kmcmp(args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err.substr(0, r.err.find('\n')),
+                  "kmcmp: " + std::string(option) + ": '" + number +
+                      "' is no whole number from 0 to " +
+                      (option == std::string("--count") ? "4294967295" : std::to_string(SIZE_MAX)));
+      }
+    }
+  }
+  EXPECT_EQ(Kmcmp({"info", cmp, "--count", "4294967296"}).status, 2);
+  EXPECT_FALSE(platform::FileExists(dir.File("t.po")));
+  EXPECT_EQ(platform::ReadWholeFile(out), "previous");
+  EXPECT_EQ(dir.EntryCount(), 3u);  // mono.cmp, t.txt, out.cmp
+  // What it can hold, it takes.
+  EXPECT_EQ(Kmcmp({"check", cmp, texts, "--max-length", "000100000", "--count", "842"}).status, 0);
+  EXPECT_EQ(Kmcmp({"check", cmp, texts, "--max-length", std::to_string(SIZE_MAX)}).status, 0);
+}
+
 TEST(StringsText, RefusesAFileOf4GiBOrMoreNamingIt) {
   if constexpr (sizeof(std::size_t) == 4) GTEST_SKIP() << "a 32-bit program cannot hold one";
   // Room that is never touched costs no memory: the size alone is refused.
@@ -143,6 +257,59 @@ TEST_F(KmcmpSafetyTest, WritesADescriptorNamedAsAFileWhereItStands) {
   EXPECT_EQ(platform::ReadWholeFile(log),
             "earlier lines\n" + CrLfLines(mono.Texts()) + CrLfLines(mono.Texts()));
   EXPECT_EQ(r.out, CrLfLines(mono.Texts()));  // through the pipe
+}
+
+TEST_F(KmcmpSafetyTest, RefusesLinksThatLeadRoundInALoop) {
+  TempDir links;
+  const std::string a = links.File("a"), b = links.File("b"), self = links.File("self");
+  std::filesystem::create_symlink("b", Utf8Path(a));
+  std::filesystem::create_symlink(a, Utf8Path(b));  // a -> b -> a
+  std::filesystem::create_symlink("self", Utf8Path(self));
+  std::string texts = dir.Write("t.txt", CrLfLines(mono.Texts()));
+  for (const std::string& looped : {a, b, self}) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"export", cmp, "-o", looped},
+          std::vector<std::string>{"import", cmp, texts, "-o", looped}}) {
+      SCOPED_TRACE(args[0] + " -o " + looped);
+      ProgramResult r = RunProgram(KmcmpProgram(), args);
+      EXPECT_EQ(r.status, 1);
+      EXPECT_EQ(r.err, "kmcmp: cannot write '" + looped + "': Too many levels of symbolic links\n");
+      EXPECT_TRUE(std::filesystem::is_symlink(Utf8Path(looped)));
+    }
+  }
+  EXPECT_EQ(std::filesystem::read_symlink(Utf8Path(a)), "b");
+  EXPECT_EQ(links.EntryCount(), 3u);  // the links alone, and no new file beside them
+}
+
+TEST_F(KmcmpSafetyTest, ToldAndCleanedUpAWritePastTheFileSizeLimit) {
+  // ulimit -f counts 1024-byte blocks: the table and its texts pass 20 of them.
+  SampleTable big = MakeSampleTable(5063, 56);
+  std::string table = dir.Write("treasure.cmp", big.bytes);
+  std::string texts = dir.Write("t.txt", CrLfLines(big.Texts()));
+  ASSERT_GT(CrLfLines(big.Texts()).size(), 30u * 1024);
+  const std::string kmcmp = "'" + KmcmpProgram() + "'";
+  const struct {
+    std::string command, shown, target;
+  } cases[] = {
+      {"export '" + table + "' -o '" + dir.File("out.txt") + "'", dir.File("out.txt"),
+       dir.File("out.txt")},
+      {"import '" + table + "' '" + texts + "' -o '" + dir.File("out.cmp") + "'",
+       dir.File("out.cmp"), dir.File("out.cmp")},
+      {"export '" + table + "' -o - > '" + dir.File("piped.txt") + "'", "standard output",
+       dir.File("piped.txt")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    if (c.shown != "standard output") dir.Write(FileNameOf(c.target), "previous");
+    const std::size_t entries = dir.EntryCount();
+    ProgramResult r = RunProgram("/bin/bash", {"-c", "ulimit -f 20; " + kmcmp + " " + c.command});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "kmcmp: cannot write '" + c.shown + "': File too large\n");
+    if (c.shown != "standard output") {
+      EXPECT_EQ(platform::ReadWholeFile(c.target), "previous");
+      EXPECT_EQ(dir.EntryCount(), entries);  // no new file left beside it
+    }
+  }
 }
 
 // Runs kmcmp as the user nobody, from a copy of it nobody can reach.
