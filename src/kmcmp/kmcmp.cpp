@@ -85,11 +85,15 @@ class TConsoleFiles final : public platform::TFileAccess {
     return path == kStandard ? "stdin" : TFileAccess::TableName(path);
   }
   // An output, `a`, is standard output for "-"; an input, `b`, standard
-  // input, which is the file it was opened on.
+  // input: each the file it was opened on, if it is one.
   bool IsSame(const std::string& a, const std::string& b) const override {
-    if (a == kStandard) return false;
+    if (a == kStandard) return b == kStandard ? console_.OutputIsInput() : console_.OutputIs(b);
     if (b == kStandard) return console_.InputIs(a);
     return platform::IsSameFile(a, b);
+  }
+  // True when `path` is written where it stands, not replaced as a whole.
+  bool WrittenInPlace(const std::string& path) const {
+    return path == kStandard || platform::IsWrittenInPlace(path);
   }
 
  private:
@@ -221,22 +225,47 @@ class TRun {
   }
 
   // An output that is one of the inputs would lose it: FILE (unless
-  // `overFile`, as import may write over it), and every other file the
-  // command reads. By file identity, so that no other name for one passes.
+  // `overFile`, as import may replace it as a whole), and every other file
+  // the command reads. By file identity, so that no other name for one
+  // passes, standard output and descriptors named as files among them.
   void RefuseToOverwriteInputs(const std::string& output, bool overFile = false) const {
     const std::pair<const std::string&, const char*> inputs[] = {
-        {o.path, "the table the texts come from"},
+        {o.path, overFile ? "the table the texts go into" : "the table the texts come from"},
         {o.textsPath, "the texts being imported"},
         {o.translation, "the translation being carried"},
         {o.translationSource, "the table the translation was made from"},
         {o.charset, "the --charset file"},
     };
     for (const auto& [input, what] : inputs) {
-      if (input.empty() || (overFile && &input == &o.path)) continue;
-      if (files.IsSame(output, input)) {
-        throw TCommandError{"will not write over '" + files.Shown(output, false) + "': it is " +
-                            what + "; choose another output with -o"};
+      if (input.empty() || (overFile && &input == &o.path && !files.WrittenInPlace(output))) {
+        continue;
       }
+      if (files.IsSame(output, input)) {
+        // Standard output is named by the file it is open on.
+        std::string which = output == kStandard && input != kStandard ? ", '" + input + "'" : "";
+        throw TCommandError{"will not write over '" + files.Shown(output, false) + "': it is " +
+                            what + which + "; choose another output with -o"};
+      }
+    }
+  }
+
+  // Standard input is read once: a second "-" would find it empty.
+  void RefuseStandardInputTwice() const {
+    const std::pair<const std::string&, const char*> inputs[] = {
+        {o.path, "FILE"},
+        {o.textsPath, "TEXTS"},
+        {o.translation, "--translation"},
+        {o.translationSource, "--translation-source"},
+        {o.charset, "--charset"},
+    };
+    const char* first = nullptr;
+    for (const auto& [input, name] : inputs) {
+      if (input != kStandard) continue;
+      if (first != nullptr) {
+        throw TUsageError{"standard input can be " + std::string(first) + " or " + name +
+                          ", not both"};
+      }
+      first = name;
     }
   }
 
@@ -376,6 +405,7 @@ int Export(TRun& run) {
   if (o.outputGiven && o.output.empty()) throw TUsageError{"-o names no file"};
   std::string output = o.output;
   if (output.empty()) output = o.path == kStandard ? kStandard : o.path + ".txt";
+  run.RefuseStandardInputTwice();
   run.RefuseToOverwriteInputs(output);
   const TTextFormat format = FormatFor(o.format, output);
   TTextOptions options = run.TextOptions();
@@ -391,9 +421,7 @@ int Export(TRun& run) {
 // Reads TEXTS as it is to be imported or checked.
 TImport ImportTexts(TRun& run) {
   const TOptions& o = run.o;
-  if (o.path == kStandard && o.textsPath == kStandard) {
-    throw TUsageError{"standard input can be FILE or TEXTS, not both"};
-  }
+  run.RefuseStandardInputTwice();
   const TTextFormat format = FormatFor(o.format, o.textsPath);
   if (RowOf(format).ExportOnly()) {
     throw TUsageError{kTemplateHoldsNone};
@@ -413,6 +441,7 @@ TImport ImportTexts(TRun& run) {
 
 int Import(TRun& run) {
   const TOptions& o = run.o;
+  run.RefuseStandardInputTwice();
   run.RefuseToOverwriteInputs(o.output, true);
   TImport imported = ImportTexts(run);
   run.Add(std::move(imported.findings));
@@ -462,7 +491,7 @@ CLI::Validator WholeNumber() {
         return "'" + value + "' is no whole number from 0 to " +
                std::to_string(std::numeric_limits<TNumber>::max());
       },
-      "NUMBER");
+      "");
 }
 
 // The options of the commands, as CLI11 takes them.

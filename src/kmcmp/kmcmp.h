@@ -29,6 +29,10 @@ class TKmcmpConsole {
   virtual void WriteMessage(std::string_view utf8) = 0;  // to standard error
   // True when standard input is the file `path`, which writing would lose.
   virtual bool InputIs(const std::string& path) = 0;
+  // True when standard output is the file `path`, or the file standard
+  // input is, which writing standard output would damage.
+  virtual bool OutputIs(const std::string& path) = 0;
+  virtual bool OutputIsInput() = 0;
 };
 
 // Runs kmcmp with `args` (UTF-8; args[0] is the program's name).

@@ -13,6 +13,8 @@ class TProcessConsole final : public TKmcmpConsole {
     platform::WriteText(platform::TStream::Output, utf8);
   }
   bool InputIs(const std::string& path) override { return platform::IsStandardInput(path); }
+  bool OutputIs(const std::string& path) override { return platform::IsStandardOutput(path); }
+  bool OutputIsInput() override { return platform::StandardOutputIsInput(); }
   void WriteMessage(std::string_view utf8) override {
     try {
       platform::WriteText(platform::TStream::Error, utf8);

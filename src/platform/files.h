@@ -47,8 +47,15 @@ void ReplaceFileContents(const std::string& path, std::string_view bytes);
 // file-size limit is a failed write, which removes it too, not a signal.
 void RemoveNewFilesOnInterrupt();
 
-// True when `path` names the file standard input was opened on.
+// True when `path` names the file standard input, or output, was opened on.
 bool IsStandardInput(const std::string& path);
+bool IsStandardOutput(const std::string& path);
+// True when standard output is open on the file standard input reads.
+bool StandardOutputIsInput();
+
+// True when ReplaceFileContents would write `path` where it stands (a device,
+// a pipe, a descriptor named as a file) rather than replace it as a whole.
+bool IsWrittenInPlace(const std::string& path);
 
 // True when `path` names an existing file that is not a folder.
 bool FileExists(const std::string& path);

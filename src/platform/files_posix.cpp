@@ -125,6 +125,17 @@ std::string FollowLinks(std::string path, const std::string& shown) {
   ThrowErrno("write", shown, ELOOP);
 }
 
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// True when the descriptor `fd` is open on the file `path` names.
+bool IsOpenOn(int fd, const std::string& path) {
+  struct stat open {
+  }, named{};
+  return ::fstat(fd, &open) == 0 && ::stat(path.c_str(), &named) == 0 && SameFile(open, named);
+}
+
 mode_t Umask() {
   mode_t mask = ::umask(0);
   ::umask(mask);
@@ -258,18 +269,34 @@ void RemoveNewFilesOnInterrupt() {
   ::signal(SIGXFSZ, SIG_IGN);
 }
 
-bool IsStandardInput(const std::string& path) {
+bool IsStandardInput(const std::string& path) { return IsOpenOn(STDIN_FILENO, path); }
+
+bool IsStandardOutput(const std::string& path) { return IsOpenOn(STDOUT_FILENO, path); }
+
+bool StandardOutputIsInput() {
   struct stat in {
-  }, other{};
-  return ::fstat(STDIN_FILENO, &in) == 0 && ::stat(path.c_str(), &other) == 0 &&
-         in.st_dev == other.st_dev && in.st_ino == other.st_ino;
+  }, out{};
+  return ::fstat(STDIN_FILENO, &in) == 0 && ::fstat(STDOUT_FILENO, &out) == 0 &&
+         S_ISREG(in.st_mode) && SameFile(in, out);
+}
+
+bool IsWrittenInPlace(const std::string& path) {
+  std::string target;
+  try {
+    target = FollowLinks(path, path);
+  } catch (const FileError&) {
+    return false;  // a loop of links, which is not written at all
+  }
+  struct stat info {};
+  return DescriptorNamed(target) >= 0 ||
+         (::stat(target.c_str(), &info) == 0 && !S_ISREG(info.st_mode));
 }
 
 bool IsSameFile(const std::string& a, const std::string& b) {
   struct stat first {
   }, second{};
   return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
-         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+         SameFile(first, second);
 }
 
 std::uint64_t MemoryAvailable() {

@@ -61,10 +61,54 @@ class TPendingFile {
   ~TPendingFile() { InterlockedExchange(&filePending, 0); }
 };
 
-// The identity of an open file: volume and index.
-bool IdOf(HANDLE file, BY_HANDLE_FILE_INFORMATION& info) {
-  return file != INVALID_HANDLE_VALUE && file != nullptr && GetFileType(file) == FILE_TYPE_DISK &&
-         GetFileInformationByHandle(file, &info) != 0;
+// The identity of an open file on disk: its volume and index.
+struct TFileId {
+  bool known = false;
+  bool volumeKnown = false;
+  DWORD volume = 0;
+  ULONGLONG index = 0;
+};
+
+// The index alone, from the system's own query: Wine gives a handle that a
+// Unix shell opened (a redirected standard stream) no volume, but its index.
+bool IndexOf(HANDLE file, ULONGLONG& index) {
+  struct TStatus {
+    LONG status;
+    ULONG_PTR information;
+  };
+  using TQuery = LONG(WINAPI*)(HANDLE, TStatus*, void*, ULONG, int);
+  constexpr int kInternalInformation = 6;  // the file's index, as a LARGE_INTEGER
+  static const auto query = reinterpret_cast<TQuery>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryInformationFile")));
+  TStatus status{};
+  LARGE_INTEGER number{};
+  if (query == nullptr || query(file, &status, &number, sizeof number, kInternalInformation) < 0) {
+    return false;
+  }
+  index = static_cast<ULONGLONG>(number.QuadPart);
+  return true;
+}
+
+TFileId IdOf(HANDLE file) {
+  TFileId id;
+  if (file == INVALID_HANDLE_VALUE || file == nullptr || GetFileType(file) != FILE_TYPE_DISK) {
+    return id;
+  }
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (GetFileInformationByHandle(file, &info) != 0) {
+    id.known = id.volumeKnown = true;
+    id.volume = info.dwVolumeSerialNumber;
+    id.index = (ULONGLONG{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
+    return id;
+  }
+  id.known = IndexOf(file, id.index);
+  return id;
+}
+
+// The same file, where both are known; the volume counts where both give one.
+bool SameFile(const TFileId& a, const TFileId& b) {
+  return a.known && b.known && a.index == b.index &&
+         (!a.volumeKnown || !b.volumeKnown || a.volume == b.volume);
 }
 
 // Closes the handle when the scope ends, whichever way it ends.
@@ -145,6 +189,14 @@ std::wstring NewFileBeside(const std::wstring& target, HANDLE& created) {
                           FILE_ATTRIBUTE_NORMAL, nullptr);
     if (created != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) return name;
   }
+}
+
+// The identity of the file `path` names; none for one that is not there.
+TFileId IdOfFile(const std::string& path) {
+  Handle file(CreateFileW(SystemPath(path).c_str(), 0,
+                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                          OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  return IdOf(file.Get());
 }
 
 }  // namespace
@@ -230,13 +282,22 @@ void ReplaceFileContents(const std::string& path, std::string_view bytes) {
 void RemoveNewFilesOnInterrupt() { SetConsoleCtrlHandler(RemovePending, TRUE); }
 
 bool IsStandardInput(const std::string& path) {
-  BY_HANDLE_FILE_INFORMATION in{}, other{};
+  return SameFile(IdOf(GetStdHandle(STD_INPUT_HANDLE)), IdOfFile(path));
+}
+
+bool IsStandardOutput(const std::string& path) {
+  return SameFile(IdOf(GetStdHandle(STD_OUTPUT_HANDLE)), IdOfFile(path));
+}
+
+bool StandardOutputIsInput() {
+  return SameFile(IdOf(GetStdHandle(STD_INPUT_HANDLE)), IdOf(GetStdHandle(STD_OUTPUT_HANDLE)));
+}
+
+bool IsWrittenInPlace(const std::string& path) {
   Handle file(CreateFileW(SystemPath(path).c_str(), 0,
                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-  return IdOf(GetStdHandle(STD_INPUT_HANDLE), in) && IdOf(file.Get(), other) &&
-         in.dwVolumeSerialNumber == other.dwVolumeSerialNumber &&
-         in.nFileIndexHigh == other.nFileIndexHigh && in.nFileIndexLow == other.nFileIndexLow;
+  return file.IsOpen() && GetFileType(file.Get()) != FILE_TYPE_DISK;
 }
 
 bool FileExists(const std::string& path) {
@@ -245,17 +306,7 @@ bool FileExists(const std::string& path) {
 }
 
 bool IsSameFile(const std::string& a, const std::string& b) {
-  auto identify = [](const std::string& path, BY_HANDLE_FILE_INFORMATION& info) {
-    Handle file(CreateFileW(SystemPath(path).c_str(), 0,
-                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    return file.IsOpen() && GetFileInformationByHandle(file.Get(), &info) != 0;
-  };
-  BY_HANDLE_FILE_INFORMATION first{}, second{};
-  return identify(a, first) && identify(b, second) &&
-         first.dwVolumeSerialNumber == second.dwVolumeSerialNumber &&
-         first.nFileIndexHigh == second.nFileIndexHigh &&
-         first.nFileIndexLow == second.nFileIndexLow;
+  return SameFile(IdOfFile(a), IdOfFile(b));
 }
 
 std::uint64_t MemoryAvailable() {

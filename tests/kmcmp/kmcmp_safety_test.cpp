@@ -62,6 +62,101 @@ TEST_F(KmcmpSafetyTest, RefusesAnOutputThatIsItsOwnStandardInput) {
   EXPECT_EQ(r.status, 0) << r.err;
 }
 
+TEST_F(KmcmpSafetyTest, RefusesAStandardStreamOpenOnAnInput) {
+  if (!HasShell()) GTEST_SKIP() << "no shell here to open files onto standard streams";
+  // Under Wine, a file that a Unix shell opened onto a standard stream has no
+  // volume, only an index: the cases that name no descriptor are run there too.
+  std::string texts = dir.Write("t.txt", CrLfLines(mono.Texts()));
+  ASSERT_EQ(Kmcmp({"export", cmp, "-o", dir.File("t.po")}).status, 0);
+  const std::string po = std::string(platform::ReadWholeFile(dir.File("t.po")).View());
+  // kmcmp is given the names as the program takes them; the shell, as it does.
+  auto arg = [](const std::string& path) { return "'" + path + "'"; };
+  const std::string k = ShellKmcmp(), table = arg(cmp), text = arg(texts),
+                    catalog = arg(dir.File("t.po"));
+  const std::string toTable = ShellPath(cmp), toText = ShellPath(texts),
+                    toCatalog = ShellPath(dir.File("t.po"));
+  const std::string fromTable = "it is the table the texts come from";
+  const std::string intoTable = "it is the table the texts go into";
+  const std::string imported = "it is the texts being imported";
+  struct TCase {
+    std::string script, output, why;
+  };
+  std::vector<TCase> cases{
+      {k + " export " + table + " -o - >> " + toTable, "standard output",
+       fromTable + ", '" + cmp + "'"},
+      {k + " import " + table + " " + catalog + " -o - 1<> " + toCatalog, "standard output",
+       imported + ", '" + dir.File("t.po") + "'"},
+      {k + " import " + table + " " + text + " -o - >> " + toTable, "standard output",
+       intoTable + ", '" + cmp + "'"},
+      {k + " export - --kind mono -o - < " + toTable + " >> " + toTable, "standard output",
+       fromTable},
+      {k + " export - --kind mono -o " + table + " < " + toTable, cmp, fromTable},
+      {k + " import " + table + " - -o " + text + " < " + toText, texts, imported},
+  };
+#ifndef _WIN32
+  for (const char* descriptor : {"/dev/stdin", "/dev/fd/0", "/proc/self/fd/0"}) {
+    cases.push_back({k + " import " + table + " " + text + " -o " + descriptor + " <> " + toTable,
+                     descriptor, intoTable});
+    cases.push_back(
+        {k + " import " + table + " " + catalog + " -o " + descriptor + " <> " + toCatalog,
+         descriptor, imported});
+  }
+  cases.push_back(
+      {k + " export " + table + " -o /dev/fd/1 1<> " + toTable, "/dev/fd/1", fromTable});
+#endif
+  const std::size_t entries = dir.EntryCount();
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.script);
+    ProgramResult r = RunShell(c.script);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("kmcmp: will not write over '" + c.output + "': " + c.why +
+                         "; choose another output with -o\n"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(platform::ReadWholeFile(cmp), mono.bytes);
+    EXPECT_EQ(platform::ReadWholeFile(texts), CrLfLines(mono.Texts()));
+    EXPECT_EQ(platform::ReadWholeFile(dir.File("t.po")), po);
+    EXPECT_EQ(dir.EntryCount(), entries);
+  }
+  // Standard output on another file is written.
+  ProgramResult r = RunShell(k + " export " + table + " -o - >> " + ShellPath(dir.File("o.txt")));
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(platform::ReadWholeFile(dir.File("o.txt")), CrLfLines(mono.Texts()));
+}
+
+TEST_F(KmcmpSafetyTest, ReadsStandardInputOnce) {
+  std::string po = dir.File("t.po"), out = dir.File("out.cmp");
+  ASSERT_EQ(Kmcmp({"export", cmp, "-o", po}).status, 0);
+  const struct {
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {{"import", "-", "-", "-o", out}, "FILE or TEXTS"},
+      {{"import", "-", po, "-o", out, "--charset", "-"}, "FILE or --charset"},
+      {{"import", cmp, "-", "-o", out, "--charset", "-"}, "TEXTS or --charset"},
+      {{"check", "-", po, "--kind", "mono", "--charset", "-"}, "FILE or --charset"},
+      {{"export", "-", "--kind", "mono", "-o", out + ".po", "--translation", "-"},
+       "FILE or --translation"},
+      {{"export", cmp, "-o", out + ".po", "--translation", "-", "--translation-source", "-"},
+       "--translation or --translation-source"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    Result r = Kmcmp(c.args, mono.bytes);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err.substr(0, r.err.find('\n')),
+              "kmcmp: standard input can be " + c.message + ", not both");
+    EXPECT_FALSE(platform::FileExists(out));
+    EXPECT_FALSE(platform::FileExists(out + ".po"));
+  }
+  // The real program, which a second read would find at its end: a 0-byte table once.
+  ProgramResult r =
+      RunProgram(KmcmpProgram(), {"import", "-", po, "-o", out, "--kind", "mono", "--charset", "-"},
+                 mono.bytes);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_FALSE(platform::FileExists(out));
+}
+
 TEST_F(KmcmpSafetyTest, TellsWhatIsWrongWithTheCommandLine) {
   Result r = Kmcmp({"export", cmp, "-o", ""});
   EXPECT_EQ(r.status, 2);

@@ -19,6 +19,8 @@ class StringConsole : public TKmcmpConsole {
   void WriteText(std::string_view utf8) override { out.append(utf8); }
   void WriteMessage(std::string_view utf8) override { err.append(utf8); }
   bool InputIs(const std::string&) override { return false; }  // a string is no file
+  bool OutputIs(const std::string&) override { return false; }
+  bool OutputIsInput() override { return false; }
   std::string out, err;
 
  private:

@@ -112,3 +112,64 @@ std::string KmcmpProgram() {
       .string();
 #endif
 }
+
+#ifdef _WIN32
+namespace {
+
+// Wine's own name for a Windows path's Unix file; nullptr on Windows itself.
+using TUnixName = char*(CDECL*)(const wchar_t*);
+TUnixName UnixNameOf() {
+  return reinterpret_cast<TUnixName>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+}
+
+}  // namespace
+
+bool HasShell() { return UnixNameOf() != nullptr; }
+
+std::string ShellPath(const std::string& path) {
+  char* unix = UnixNameOf()(platform::Wide(path).c_str());
+  std::string name = unix != nullptr ? unix : path;
+  HeapFree(GetProcessHeap(), 0, unix);
+  return "'" + name + "'";
+}
+
+std::string ShellKmcmp() { return "wine " + ShellPath(KmcmpProgram()); }
+
+ProgramResult RunShell(const std::string& script) {
+  // Wine can neither wait for a Unix program nor learn its exit status: the
+  // shell writes the status down once all is done, and that is waited for.
+  TempDir dir;
+  const std::string status = dir.File("status"), out = dir.File("out"), err = dir.File("err");
+  const std::string wrapped = "( " + script + "\n) > " + ShellPath(out) + " 2> " + ShellPath(err) +
+                              "; echo $? > " + ShellPath(status + ".new") + "; mv " +
+                              ShellPath(status + ".new") + " " + ShellPath(status);
+  std::wstring command = L"sh -c " + Quoted(platform::Wide(wrapped));
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  ProgramResult result;
+  if (!CreateProcessW(L"Z:\\bin\\sh", command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                      &startup, &process)) {
+    return result;
+  }
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  for (int waited = 0; !platform::FileExists(status) && waited < 6000; ++waited) Sleep(50);
+  if (!platform::FileExists(status)) return result;
+  result.status = std::stoi(std::string(platform::ReadWholeFile(status).View()));
+  result.out = std::string(platform::ReadWholeFile(out).View());
+  result.err = std::string(platform::ReadWholeFile(err).View());
+  return result;
+}
+#else
+bool HasShell() { return true; }
+
+std::string ShellPath(const std::string& path) { return "'" + path + "'"; }
+
+std::string ShellKmcmp() { return ShellPath(KmcmpProgram()); }
+
+ProgramResult RunShell(const std::string& script) {
+  return RunProgram("/bin/bash", {"-c", script});
+}
+#endif

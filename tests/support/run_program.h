@@ -21,3 +21,15 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
 
 // The kmcmp program of this build, beside the test program's folder.
 std::string KmcmpProgram();
+
+// A POSIX shell, natively and under Wine (whose programs may start Unix
+// ones), so that a test can open files onto standard streams as a user's
+// shell does: `kmcmp ... >> t.cmp`. On Windows itself there is none.
+bool HasShell();
+// `path` as the shell names it, quoted: under Wine, its Unix name.
+std::string ShellPath(const std::string& path);
+// The kmcmp of this build as the shell starts it (under Wine, through wine).
+std::string ShellKmcmp();
+// Runs `script` in that shell: its status and what it wrote to standard
+// output and error.
+ProgramResult RunShell(const std::string& script);
