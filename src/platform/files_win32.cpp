@@ -3,10 +3,13 @@
 // opens the file it names and no other.
 #include <windows.h>
 
+#include <algorithm>
+#include <cctype>
 #include <iterator>
 #include <string>
 
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "platform/read_to_end.h"
 #include "platform/wide.h"
 
@@ -179,6 +182,59 @@ TBytes ReadToEnd(HANDLE file, std::size_t expected, const std::string& path) {
   });
 }
 
+// The device a file name stands for though it has an extension ("aux.po" is
+// AUX, "nul .txt" NUL), as Windows takes it: writing there would put nothing
+// in any file. Empty for any other name, and for the bare device name, which
+// is the device meant (-o NUL).
+std::string DeviceNamed(const std::string& path) {
+  std::string name(OpenedFileName(path));
+  const std::string::size_type dot = name.find('.');
+  if (dot == std::string::npos) return {};
+  std::string base = AsciiLowered(name.substr(0, dot));
+  base.erase(base.find_last_not_of(' ') + 1);
+  static const char* const kDevices[] = {"con", "prn", "aux", "nul"};
+  bool device = std::find(std::begin(kDevices), std::end(kDevices), base) != std::end(kDevices);
+  // COM1 to COM9 and LPT1 to LPT9, and the superscript ¹, ² and ³ as well.
+  for (const char* numbered : {"com", "lpt"}) {
+    if (base.size() < 4 || !base.starts_with(numbered)) continue;
+    const std::string number = base.substr(3);
+    device = device || (number.size() == 1 && number[0] >= '1' && number[0] <= '9') ||
+             number == "\xC2\xB9" || number == "\xC2\xB2" || number == "\xC2\xB3";
+  }
+  return device ? base : std::string();
+}
+
+void RefuseADeviceName(const std::string& path) {
+  if (std::string device = DeviceNamed(path); !device.empty()) {
+    for (char& c : device) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    throw FileError("write", path,
+                    "Windows takes the name " + device +
+                        " with any extension for a device, not a file; choose another name",
+                    ERROR_INVALID_NAME);
+  }
+}
+
+// A target whose attributes the system does not give: only one that is not
+// there is made. Any other reason (links in a loop, say) is told, lest the new
+// file take the place of what the path could not reach.
+void RefuseAPathNotFollowed(const std::string& path) {
+  DWORD code = GetLastError();
+  if (code != ERROR_FILE_NOT_FOUND && code != ERROR_PATH_NOT_FOUND) {
+    ThrowSystemError("write", path, code);
+  }
+}
+
+// Gives the new file the target's hidden, system and not-indexed marks, as
+// a replacement keeps its mode on POSIX (read-only is refused before).
+void KeepMarks(const std::wstring& replacement, DWORD attributes, const std::string& path) {
+  constexpr DWORD kKept =
+      FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+  if ((attributes & kKept) == 0) return;
+  if (!SetFileAttributesW(replacement.c_str(), (attributes & kKept) | FILE_ATTRIBUTE_ARCHIVE)) {
+    ThrowSystemError("write", path, GetLastError());
+  }
+}
+
 // A name for the new file beside `target` that no other file has.
 std::wstring NewFileBeside(const std::wstring& target, HANDLE& created) {
   static unsigned counter = 0;
@@ -225,6 +281,7 @@ void WriteStandardOutput(std::string_view bytes) {
 }
 
 void ReplaceFileContents(const std::string& path, std::string_view bytes) {
+  RefuseADeviceName(path);
   const std::wstring target = SystemPath(path);
   {
     // A device (NUL, COM1) or a pipe: there is nothing to replace, so the
@@ -238,6 +295,7 @@ void ReplaceFileContents(const std::string& path, std::string_view bytes) {
     }
   }
   DWORD attributes = GetFileAttributesW(target.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) RefuseAPathNotFollowed(path);
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
     throw FileError("write", path, "it is a folder", ERROR_ACCESS_DENIED);
   }
@@ -261,6 +319,7 @@ void ReplaceFileContents(const std::string& path, std::string_view bytes) {
     WriteAll(file.Get(), bytes, path);
     if (!FlushFileBuffers(file.Get())) ThrowSystemError("write", path, GetLastError());
     if (!file.Close()) ThrowSystemError("write", path, GetLastError());
+    if (attributes != INVALID_FILE_ATTRIBUTES) KeepMarks(temporary, attributes, path);
     if (!MoveFileExW(temporary.c_str(), target.c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
       DWORD code = GetLastError();

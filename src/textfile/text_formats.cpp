@@ -61,9 +61,10 @@ const TTextFormatRow& RowOf(TTextFormat format) { return kFormats[IndexOf(format
 
 namespace {
 
-// The extension of a file's name, lower-cased; "" for a name without one.
+// The extension of a file's name as the system opens it (see OpenedFileName),
+// lower-cased; "" for a name without one.
 std::string ExtensionOf(std::string_view path) {
-  std::string_view name = FileNameOf(path);
+  std::string_view name = OpenedFileName(path);
   std::string_view::size_type dot = name.rfind('.');
   return dot == std::string_view::npos ? std::string() : AsciiLowered(name.substr(dot));
 }

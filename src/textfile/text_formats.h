@@ -98,8 +98,9 @@ const TTextFormatRow& RowOf(TTextFormat format);
 // The extension that tells `format`: its row's, or ".txt" for the strings
 // text; "" for a format no name tells.
 std::string_view ExtensionTelling(TTextFormat format);
-// The format a file's name tells by its extension (any case); none for a
-// name whose extension tells no format, or that has none.
+// The format a file's name tells by its extension (any case), as the system
+// opens the name (see OpenedFileName); none for a name whose extension tells
+// no format, or that has none.
 std::optional<TTextFormat> FormatToldByName(std::string_view path);
 // The format a file's name asks for: the one it tells; Plain else.
 TTextFormat FormatOfName(std::string_view path);

@@ -268,6 +268,100 @@ TEST_F(KmcmpProgramTest, RefusesAFileTooLargeForMemoryNamingIt) {
   EXPECT_FALSE(platform::FileExists(dir.File("out.cmp")));
 }
 
+TEST_F(KmcmpProgramTest, ChoosesTheFormatByTheNameTheSystemOpens) {
+  // Windows drops the dots and spaces that end a name: "m.po." opens m.po, a
+  // catalog. Elsewhere such a name is a file of its own, of lines.
+#ifdef _WIN32
+  const bool dropped = true;
+#else
+  const bool dropped = false;
+#endif
+  std::vector<std::string> lines = mono.Texts();
+  lines[2] = "translated";
+  std::string po = dir.File("m.po");
+  ASSERT_EQ(Kmcmp({"export", cmp, "-o", po, "--translation", dir.Write("t.txt", CrLfLines(lines))})
+                .status,
+            0);
+  for (const char* name : {"m.po.", "m.po ", "m.po. .", "M.PO.."}) {
+    SCOPED_TRACE(std::string("'") + name + "'");
+    if (!dropped) std::filesystem::copy_file(Utf8Path(po), Utf8Path(dir.File(name)));
+    Result r = Kmcmp({"import", cmp, dir.File(name), "-o", dir.File("o.cmp")});
+    if (dropped) {
+      EXPECT_EQ(r.status, 0) << r.err;
+      EXPECT_EQ(TextsIn(platform::ReadWholeFile(dir.File("o.cmp"))), lines);
+    } else {
+      EXPECT_NE(r.status, 0);  // a PO read as lines is refused, a line a text no table holds
+    }
+  }
+  const struct {
+    const char* name;
+    const char* opened;
+    const char* begins;
+  } outputs[] = {
+      {"x.po.", "x.po", "msgid \"\"\n"},
+      {"x.csv ", "x.csv", "\xEF\xBB\xBF\"location\",\"source\",\"target\"\r\n"},
+      {"x.pot . ", "x.pot", "msgid \"\"\n"},
+  };
+  for (const auto& out : outputs) {
+    SCOPED_TRACE(std::string("'") + out.name + "'");
+    Result r = Kmcmp({"export", cmp, "-o", dir.File(out.name)});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string written(
+        platform::ReadWholeFile(dir.File(dropped ? out.opened : out.name)).View());
+    if (dropped) {
+      EXPECT_NE(written.find(out.begins), std::string::npos) << written.substr(0, 200);
+    } else {
+      EXPECT_EQ(written, CrLfLines(mono.Texts()));
+    }
+  }
+  // A table's name, so ended, is a table still.
+  Result r = Kmcmp({"import", cmp, dir.File("x.cmp."), "-o", dir.File("o.cmp")});
+  if (dropped) {
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("is a table, not a text file"), std::string::npos) << r.err;
+  }
+}
+
+TEST_F(KmcmpProgramTest, RefusesANameWindowsTakesForADevice) {
+  std::string texts = dir.Write("t.txt", CrLfLines(mono.Texts()));
+  const struct {
+    const char* name;
+    const char* device;
+  } names[] = {
+      {"aux.po", "AUX"},  {"com1.po", "COM1"},  {"nul.po", "NUL"},    {"NUL.txt", "NUL"},
+      {"prn.csv", "PRN"}, {"Con.x.y", "CON"},   {"lpt9.cmp", "LPT9"}, {"nul .txt", "NUL"},
+      {"aux.po.", "AUX"}, {"COM9.cmp", "COM9"}, {"lpt1.txt", "LPT1"},
+  };
+  for (const auto& n : names) {
+    const std::string path = dir.File(n.name);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"export", cmp, "-o", path},
+          std::vector<std::string>{"import", cmp, texts, "-o", path}}) {
+      if (args[0] == "export" && std::string_view(n.name).ends_with(".cmp")) continue;  // a table's
+      SCOPED_TRACE(args[0] + " -o '" + n.name + "'");
+      const std::size_t entries = dir.EntryCount();
+      ProgramResult r = RunProgram(KmcmpProgram(), args);
+#ifdef _WIN32
+      EXPECT_EQ(r.status, 1);
+      EXPECT_EQ(r.err, "kmcmp: cannot write '" + path + "': Windows takes the name " + n.device +
+                           " with any extension for a device, not a file; choose another name\n");
+      EXPECT_EQ(dir.EntryCount(), entries);
+#else
+      EXPECT_EQ(r.status, 0) << r.err;  // a file like any other
+      EXPECT_TRUE(platform::FileExists(path));
+      (void)entries;
+#endif
+    }
+  }
+  // Names that only begin so are files.
+  for (const char* name : {"auxiliary.po", "com10.po", "com0.txt", "nul_.txt", "lpt.txt"}) {
+    SCOPED_TRACE(name);
+    ProgramResult r = RunProgram(KmcmpProgram(), {"export", cmp, "-o", dir.File(name)});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(platform::FileExists(dir.File(name)));
+  }
+}
+
 #ifdef _WIN32
 TEST_F(KmcmpProgramTest, WritesToTheNullDevice) {
   ProgramResult r = RunProgram(KmcmpProgram(), {"export", cmp, "-o", "NUL"});

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "platform/file_error.h"
+#include "support/run_program.h"
 #include "support/temp_dir.h"
 
 #ifdef _WIN32
@@ -103,6 +104,29 @@ TEST(FileExists, IsTrueForFilesOnly) {
   EXPECT_FALSE(platform::FileExists(dir.File("missing.txt")));
 }
 
+TEST(ReplaceFileContents, RefusesLinksInALoopAndLeavesThem) {
+  if (!HasShell()) GTEST_SKIP() << "no shell here to make links with";
+  TempDir dir;
+  // Made by the shell, as Unix links: the file system library makes none under Wine.
+  ProgramResult made =
+      RunShell("cd " + ShellPath(dir.Utf8()) + " && ln -s b a && ln -s a b && ln -s self self");
+  ASSERT_EQ(made.status, 0) << made.err;
+  for (const char* looped : {"a", "b", "self"}) {
+    SCOPED_TRACE(looped);
+    try {
+      platform::ReplaceFileContents(dir.File(looped), "new");
+      ADD_FAILURE() << "written";
+    } catch (const platform::FileError& error) {
+      EXPECT_EQ(error.Path(), dir.File(looped));
+      EXPECT_EQ(error.Action(), "write");
+    }
+  }
+  // The links, and nothing in their place or beside them (Wine lists no looped link).
+  ProgramResult links =
+      RunShell("cd " + ShellPath(dir.Utf8()) + " && ls -A | wc -l && readlink a b self");
+  EXPECT_EQ(links.out, "3\nb\na\nself\n");
+}
+
 #ifndef _WIN32
 TEST(ReplaceFileContents, KeepsTheModeOfTheFileItReplaces) {
   TempDir dir;
@@ -160,6 +184,35 @@ class OpenElsewhere {
  private:
   HANDLE handle_;
 };
+
+TEST(ReplaceFileContents, KeepsTheHiddenAndSystemMarksOfTheFileItReplaces) {
+  TempDir dir;
+  const DWORD kinds[] = {FILE_ATTRIBUTE_HIDDEN, FILE_ATTRIBUTE_SYSTEM,
+                         FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE,
+                         FILE_ATTRIBUTE_NORMAL};
+  const DWORD kMarks = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+  for (DWORD marks : kinds) {
+    SCOPED_TRACE(marks);
+    std::string path = dir.Write("marked.cmp", "old");
+    const std::wstring wide = Utf8Path(path).wstring();
+    ASSERT_TRUE(SetFileAttributesW(wide.c_str(), marks));
+    if ((GetFileAttributesW(wide.c_str()) & kMarks) != (marks & kMarks)) {
+      GTEST_SKIP() << "this file system keeps no such marks";
+    }
+    platform::ReplaceFileContents(path, "new");
+    EXPECT_EQ(platform::ReadWholeFile(path), "new");
+    EXPECT_EQ(GetFileAttributesW(wide.c_str()) & kMarks, marks & kMarks);
+    EXPECT_EQ(dir.EntryCount(), 1u);
+    SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_NORMAL);
+  }
+  // A read-only one is refused, its marks and bytes as they were.
+  std::string path = dir.Write("marked.cmp", "old");
+  const std::wstring wide = Utf8Path(path).wstring();
+  ASSERT_TRUE(SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN));
+  EXPECT_THROW(platform::ReplaceFileContents(path, "new"), platform::FileError);
+  EXPECT_EQ(platform::ReadWholeFile(path), "old");
+  SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
 
 TEST(ReadWholeFile, ReadsAFileAnotherProgramIsWriting) {
   TempDir dir;
