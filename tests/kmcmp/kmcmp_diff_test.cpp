@@ -1,9 +1,11 @@
 // kmcmp diff: two versions of a table, as a translator reads what changed.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/files.h"
 #include "support/cmp_builder.h"
 #include "support/kmcmp_runner.h"
 #include "support/run_program.h"
@@ -104,6 +106,15 @@ TEST_F(KmcmpDiffTest, ExitsAsDiffDoes) {
       EXPECT_NE(r.err, "") << c.name;
     }
   }
+  // Names outside the ANSI code page, under Wine too.
+  std::filesystem::create_directories(Utf8Path(dir.File("версии")));
+  std::string unicode = dir.Write("версии/новый café.cmp", platform::ReadWholeFile(newer));
+  ProgramResult named = RunProgram(KmcmpProgram(), {"diff", older, unicode, "--kind", "any"});
+  EXPECT_EQ(named.status, 1) << named.err;
+  EXPECT_NE(named.out.find("+++ " + unicode + "\n"), std::string::npos) << named.out;
+  EXPECT_NE(named.out.find("changed  record 7 (was 10): Меч of [-Dor-]{+Doran+}\n"),
+            std::string::npos)
+      << named.out;
   ProgramResult same = RunProgram(KmcmpProgram(), {"diff", older, copy, "--kind", "any"});
   EXPECT_EQ(same.out, "--- " + older + "\n+++ " + copy + "\n" + copy +
                           ": 0 changed, 0 added, 0 removed, 0 moved, 10 unchanged; 10 records "
