@@ -176,7 +176,8 @@ class TVersionsBuilder {
         if (!removed) Carry(text, record);
         ++record;
       }
-      if (dice_.Chance(40)) AddNewUnit();
+      // Half the removed units give way to a new one, in their place.
+      if (dice_.Chance(removed ? 500 : 20)) AddNewUnit();
     }
     return std::move(v_);
   }
