@@ -157,7 +157,8 @@ void BM_SimilarIndexLookup(benchmark::State& state) {
   TSimilarIndex index(v.olds);
   std::size_t k = 0, found = 0;
   for (auto _ : state) {
-    found += !index.Nearest(queries[k++ % queries.size()], 0.75, 3).empty();
+    found += !index.Nearest(queries[k++ % queries.size()], kMemorySimilarity, kMemorySuggestions)
+                  .empty();
   }
   state.counters["found"] = static_cast<double>(found) / static_cast<double>(k);
 }
@@ -172,7 +173,7 @@ void BM_LookupEveryTextBitParallel(benchmark::State& state) {
   for (auto _ : state) {
     TLcsQuery query(queries[k++ % queries.size()]);
     std::size_t above = 0;
-    for (std::string_view text : v.olds) above += query.Ratio(text) >= 0.75;
+    for (std::string_view text : v.olds) above += query.Ratio(text) >= kMemorySimilarity;
     benchmark::DoNotOptimize(above);
   }
 }
@@ -185,7 +186,7 @@ void BM_LookupEveryTextPlain(benchmark::State& state) {
   for (auto _ : state) {
     const std::string& query = queries[k++ % queries.size()];
     std::size_t above = 0;
-    for (std::string_view text : v.olds) above += PlainRatio(query, text) >= 0.75;
+    for (std::string_view text : v.olds) above += PlainRatio(query, text) >= kMemorySimilarity;
     benchmark::DoNotOptimize(above);
   }
 }

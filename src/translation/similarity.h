@@ -59,6 +59,11 @@ std::vector<TSimilarPair> PairBySimilarity(std::span<const std::string_view> old
                                            std::span<const std::string_view> news,
                                            double threshold);
 
+// A lookup in a whole catalog, as a translation memory: texts of this ratio
+// or more, and at most this many of them.
+inline constexpr double kMemorySimilarity = 0.75;
+inline constexpr std::size_t kMemorySuggestions = 3;
+
 // A text of an index and how like a query it is.
 struct TSimilarText {
   std::size_t index;

@@ -95,19 +95,19 @@ TEST(SimilarIndex, FindsWhatComparingWithEveryTextFinds) {
   std::size_t queries = 0, same = 0;
   for (std::size_t q = 0; q < catalog.size(); q += 25) {
     std::string query = EditedGameText(v.olds[q], static_cast<std::uint32_t>(q));
-    std::vector<TSimilarText> found = index.Nearest(query, 0.75, 3);
+    std::vector<TSimilarText> found = index.Nearest(query, kMemorySimilarity, kMemorySuggestions);
     double best = 0;
     TLcsQuery every(query);  // as fast as the index, for the comparison with each text
     for (std::string_view text : catalog) best = std::max(best, every.Ratio(text));
-    ASSERT_LE(found.size(), 3u);
+    ASSERT_LE(found.size(), kMemorySuggestions);
     for (std::size_t k = 0; k < found.size(); ++k) {
-      EXPECT_GE(found[k].score, 0.75);
+      EXPECT_GE(found[k].score, kMemorySimilarity);
       EXPECT_DOUBLE_EQ(found[k].score, PlainRatio(query, catalog[found[k].index]));
       if (k > 0) {
         EXPECT_LE(found[k].score, found[k - 1].score);
       }
     }
-    if (best < 0.75) {
+    if (best < kMemorySimilarity) {
       EXPECT_TRUE(found.empty());
       continue;
     }
