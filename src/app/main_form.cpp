@@ -162,7 +162,9 @@ TTextOptions TMainForm::TextOptions() {
   return options;
 }
 
-void TMainForm::ShowFindings(const std::string& report, const TFindings& findings) {
+void TMainForm::ShowFindings(const std::string& report, const TFindings& all) {
+  // The records that moved are one line: the warnings stay in sight.
+  const TFindings findings = MovesCounted(all);
   std::string text = FindingsMessage(report, findings);
   if (text.empty()) return;
   bool notesOnly = std::all_of(findings.begin(), findings.end(), [](const TFinding& finding) {

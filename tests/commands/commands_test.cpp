@@ -255,6 +255,41 @@ TEST_F(CommandsTest, ExportsAndImportsTheTranslatorsFormatsByTheirFilters) {
   EXPECT_TRUE(ui.errors.empty()) << ui.errors.front();
 }
 
+// A catalog of an older version, every record one further down now: one line
+// tells how many moved, and the stale entry after it stays in sight.
+TEST_F(CommandsTest, ImportTellsTheRecordsThatMovedInOneLine) {
+  SampleTable sample = MakeSampleTable(351, 18);
+  std::string table = dir.Write("itemgen.cmp", sample.bytes);
+  Open(table);
+  std::vector<std::string> texts = sample.Texts();
+  std::string csv = "location,source,target\n";
+  for (std::size_t i = 0; i < 25; ++i) {
+    std::string source = TCodePage::Default().ToUtf8(texts[i]);
+    for (std::size_t q = source.find('"'); q != std::string::npos; q = source.find('"', q + 2)) {
+      source.insert(q, 1, '"');
+    }
+    csv += "itemgen.cmp:" + std::to_string(i + 2) + ",\"" + source +
+           "\",\"\xD0\x9F\xD0\xB5\xD1\x80\xD0\xB2\xD1\x8B\xD0\xB9 " + std::to_string(i) + "\"\n";
+  }
+  csv += "itemgen.cmp:30,No such text,\xD0\x9D\xD0\xB5\xD1\x82\n";
+  std::string path = dir.Write("old.csv", csv);
+  Pick(path, 4);
+  Click(main->ImportStringsButton);
+  ASSERT_EQ(ui.notes.size(), 1u) << (ui.errors.empty() ? "" : ui.errors[0]);
+  // kmcmp import, the oracle: its report, and the count of its note.
+  Result printed = Kmcmp({"import", table, path, "-o", dir.File("out.cmp")});
+  std::string report = printed.err.substr(7, printed.err.find('\n') - 7);
+  report[0] = 'T';
+  std::string moved = report.substr(report.rfind("; ") + 2);
+  moved = moved.substr(0, moved.find(' '));
+  EXPECT_NE(printed.err.find("kmcmp: note: " + moved + " records moved with their translations"),
+            std::string::npos)
+      << printed.err;
+  EXPECT_EQ(ui.notes[0],
+            report + ".\n\n" + moved + " records moved with their translations.\n\n" + path +
+                ":27: stale entry: its source text is in no record, so it is not used.");
+}
+
 TEST_F(CommandsTest, AFileItsFormatCannotReadLeavesTheList) {
   SampleTable sample = MakeSampleTable(351, 16);
   Open(dir.Write("itemgen.cmp", sample.bytes));
