@@ -38,8 +38,10 @@ TWhere WhereOf(const TEntry& entry) {
     std::string_view context = *entry.context;
     if (context.starts_with('#') && AllDigits(context.substr(1))) {
       where.occurrence = static_cast<std::uint32_t>(std::stoul(std::string(context.substr(1))));
-    } else {
-      where.numbers = RecordNumbersIn(context);
+    } else if (std::vector<std::uint32_t> numbers = RecordNumbersIn(context);
+               numbers.size() ==
+               1 + static_cast<std::size_t>(std::count(context.begin(), context.end(), ' '))) {
+      where.numbers = std::move(numbers);  // each word a record: "12", "t.cmp:3 t.cmp:9"
     }
     if (where.ForText()) where.free = entry.context;  // "#0", "", "shop"
   }
