@@ -86,6 +86,10 @@ class TCsvReader {
       if (name == "location" && !location_) location_ = i;
       if (name == "source" && !source_) source_ = i;
       if (name == "target" && !target_) target_ = i;
+      if (name == "fuzzy" && !fuzzy_) fuzzy_ = i;
+      if ((name == "translator_comments" || name == "translatorcomments") && !comments_) {
+        comments_ = i;
+      }
     }
     if (source_ && target_) return true;
     Problem(line,
@@ -191,7 +195,40 @@ class TCsvReader {
     entry.translationByte = target.startByte;
     entry.translationLine = target.startLine;
     entry.translationColumn = target.startColumn;
+    if (fuzzy_ && *fuzzy_ < row.size()) entry.fuzzy = IsFuzzy(row[*fuzzy_], line);
+    if (comments_ && *comments_ < row.size()) entry.notes.comments = Lines(row[*comments_].utf8);
     catalog_.push_back(std::move(entry));
+  }
+
+  // A fuzzy cell: Translate Toolkit's True and False (and its 1, x, yes,
+  // fuzzy), as a spreadsheet saves them (TRUE, ИСТИНА), or empty. Anything
+  // else is refused: taken as approved, a guess would go into the game.
+  bool IsFuzzy(const TField& cell, std::size_t line) {
+    std::string value = Lowered(cell.utf8);
+    for (const char* yes :
+         {"true", "1", "x", "yes", "fuzzy", "\xD0\x98\xD0\xA1\xD0\xA2\xD0\x98\xD0\x9D\xD0\x90",
+          "\xD0\xB8\xD1\x81\xD1\x82\xD0\xB8\xD0\xBD\xD0\xB0"}) {
+      if (value == yes) return true;
+    }
+    for (const char* no : {"", "false", "0", "no", "\xD0\x9B\xD0\x9E\xD0\x96\xD0\xAC",
+                           "\xD0\xBB\xD0\xBE\xD0\xB6\xD1\x8C"}) {
+      if (value == no) return false;
+    }
+    Problem(line, "the fuzzy column holds '" + cell.utf8 +
+                      "': write True (a guess, not used unless asked for) or False");
+    return false;
+  }
+
+  static std::vector<std::string> Lines(std::string_view text) {
+    std::vector<std::string> lines;
+    while (!text.empty()) {
+      std::size_t end = text.find('\n');
+      std::string_view line = text.substr(0, end);
+      if (line.ends_with('\r')) line.remove_suffix(1);
+      lines.emplace_back(line);
+      text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    }
+    return lines;
   }
 
   std::string_view bytes_;
@@ -199,7 +236,7 @@ class TCsvReader {
   const TCodePage& codePage_;
   char separator_ = ',';
   std::size_t position_ = 0, line_ = 1, column_ = 1;
-  std::optional<std::size_t> location_, source_, target_;
+  std::optional<std::size_t> location_, source_, target_, fuzzy_, comments_;
   std::vector<std::string> problems_;
   TCatalog catalog_;
 };
@@ -207,11 +244,17 @@ class TCsvReader {
 }  // namespace
 
 std::string WriteCsv(const std::string& table, const TCatalog& catalog, const TCodePage& codePage) {
-  std::string out = "\xEF\xBB\xBF\"location\",\"source\",\"target\"\r\n";
+  std::string out =
+      "\xEF\xBB\xBF\"location\",\"source\",\"target\",\"fuzzy\",\"translator_comments\"\r\n";
   for (const TEntry& entry : catalog) {
+    std::string comments;
+    for (const std::string& comment : entry.notes.comments) {
+      comments += (comments.empty() ? "" : "\n") + comment;
+    }
     for (std::uint32_t n : entry.records) {
       out += Field(table + ":" + std::to_string(n)) + "," + Field(codePage.ToUtf8(entry.source)) +
-             "," + Field(codePage.ToUtf8(entry.translation)) + "\r\n";
+             "," + Field(codePage.ToUtf8(entry.translation)) + "," +
+             Field(entry.fuzzy ? "True" : "False") + "," + Field(comments) + "\r\n";
     }
   }
   return out;
@@ -248,8 +291,7 @@ TPlace CsvPlaceOf(std::string_view bytes, const TEntry& entry, std::size_t offse
 }
 
 std::string WriteCsvFile(const TExportTexts& texts, const TTextOptions& options) {
-  return WriteCsv(texts.tableName, BuildCatalog(texts.count, texts.sourceOf, texts.lineOf, true),
-                  *options.codePage);
+  return WriteCsv(texts.tableName, texts.Catalog(true), *options.codePage);
 }
 
 TCatalog ReadCsvFile(TBytes& bytes, const std::string& path, const TTextOptions& options,

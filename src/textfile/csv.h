@@ -1,13 +1,16 @@
-// Translation tables for spreadsheet programs, RFC 4180:
-//   "location","source","target"
-//   "itemgen.cmp:1","Sword","Меч"
+// Translation tables for spreadsheet programs, RFC 4180, with Translate
+// Toolkit's columns:
+//   "location","source","target","fuzzy","translator_comments"
+//   "itemgen.cmp:1","Sword","Меч","False",""
 // Written: every field quoted ("" for a quote inside), UTF-8 with a byte order
 // mark (so spreadsheet programs show Cyrillic), CR LF. Read as spreadsheet
 // programs and Translate Toolkit's po2csv save them: separated by commas,
 // semicolons or tabs (or what an Excel "sep=" first line names), with or
 // without the mark, CR LF or LF, fields quoted or not; the columns found by
-// their names in the first row (location, source, target, in any order and
-// case; others ignored); rows empty in every field skipped. A location names
+// their names in the first row (location, source, target, fuzzy,
+// translator_comments, in any order and case; others ignored); rows empty in
+// every field skipped. A fuzzy row is PO's fuzzy entry: True (or TRUE, 1,
+// yes, x, fuzzy, ИСТИНА) or False (FALSE, 0, no, ЛОЖЬ, empty). A location names
 // a record, or several separated by spaces ("t.cmp:1 t.cmp:2"); a row is for
 // the records it names while they hold its source, else for its source.
 #pragma once
@@ -19,7 +22,8 @@
 #include "textfile/codepage.h"
 #include "textfile/text_formats.h"
 
-// One row per record: `table`:N, source, translation (empty when none).
+// One row per record: `table`:N, source, translation (empty when none),
+// fuzzy (True or False), its entry's translator comments (one a line).
 std::string WriteCsv(const std::string& table, const TCatalog& catalog, const TCodePage& codePage);
 
 // The rows of `path` as entries for the records their locations name.

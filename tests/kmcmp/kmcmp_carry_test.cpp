@@ -619,4 +619,63 @@ TEST_F(KmcmpKeepTest, CarriesAPoFileLosingNothing) {
   EXPECT_EQ(TextsIn(platform::ReadWholeFile(dir.File("out.cmp")), 6),
             (Texts{"New text", "\xCC\xE5\xF7", "007", "Gold %s", "Shield", "Ring"}));
 }
+
+// The CSV's fuzzy column, as Translate Toolkit (and Weblate, through it) reads
+// and writes it: a fuzzy row is a fuzzy entry, carried as one and used only
+// with --use-fuzzy.
+TEST_F(KmcmpKeepTest, TakesAndWritesTheCsvFuzzyColumnAsTranslateToolkitDoes) {
+  Translate();
+  std::string csv = dir.File("itemgen.csv");
+  Result r = Kmcmp({"export", table2, "--count", "6", "-o", csv, "--translation", po});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("kmcmp: translated 2 of 6 records; 2 untranslated; 2 fuzzy; 2 obsolete "
+                       "entries\n"),
+            std::string::npos)
+      << r.err;
+  ProgramResult read = Python(
+      "from translate.storage import csvl10n\n"
+      "for u in csvl10n.csvfile(open(sys.argv[1], 'rb')).units:\n"
+      "  print(u.source, u.target, u.isfuzzy(), u.getnotes('translator'), sep='|')\n",
+      {csv});
+  ASSERT_EQ(read.status, 0) << read.err;
+  EXPECT_EQ(read.out,
+            "New text||False|\n"
+            "Sword|Меч|False|ask the designer\n"
+            "007|007|False|\n"
+            "Gold %s|Золото %d|True|\n"
+            "Shield|Щит|True|\n"
+            "Ring||False|\n");
+
+  // Written by Translate Toolkit: the fuzzy row is not used, unless asked for.
+  ProgramResult written = Python(
+      "from translate.storage import csvl10n\n"
+      "f = csvl10n.csvfile()\n"
+      "u = f.addsourceunit('Sword'); u.target = 'Меч'; u.addlocation('itemgen.cmp:2')\n"
+      "u = f.addsourceunit('Ring'); u.target = 'Кольцо'; u.addlocation('itemgen.cmp:6')\n"
+      "u.markfuzzy()\n"
+      "open(sys.argv[1], 'wb').write(bytes(f))\n",
+      {csv});
+  ASSERT_EQ(written.status, 0) << written.err;
+  struct Case {
+    std::vector<std::string> more;
+    std::string report;
+    Texts texts;
+  } cases[] = {
+      {{},
+       "translated 1 of 6 records; 5 untranslated; 1 fuzzy not used; 0 stale entries",
+       {"New text", "\xCC\xE5\xF7", "007", "Gold %s", "Shield", "Ring"}},
+      {{"--use-fuzzy"},
+       "translated 1 of 6 records; 4 untranslated; 1 fuzzy used; 0 stale entries",
+       {"New text", "\xCC\xE5\xF7", "007", "Gold %s", "Shield", "\xCA\xEE\xEB\xFC\xF6\xEE"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.report);
+    std::vector<std::string> args{"import", table2, csv, "--count", "6", "-o", dir.File("o.cmp")};
+    args.insert(args.end(), c.more.begin(), c.more.end());
+    r = Kmcmp(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find(c.report), std::string::npos) << r.err;
+    EXPECT_EQ(TextsIn(platform::ReadWholeFile(dir.File("o.cmp")), 6), c.texts);
+  }
+}
 #endif

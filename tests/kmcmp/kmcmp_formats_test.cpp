@@ -177,7 +177,9 @@ TEST_F(KmcmpFormatsTest, WritesAndReadsUtf8TextAndCsv) {
   std::string csv = dir.File("itemgen.csv");
   ASSERT_EQ(Kmcmp({"export", cmp, "-o", csv, "--translation", translation}).status, 0);
   std::string table(platform::ReadWholeFile(csv).View());
-  EXPECT_EQ(table.rfind("\xEF\xBB\xBF\"location\",\"source\",\"target\"\r\n\"itemgen.cmp:1\",", 0),
+  EXPECT_EQ(table.rfind("\xEF\xBB\xBF\"location\",\"source\",\"target\",\"fuzzy\","
+                        "\"translator_comments\"\r\n\"itemgen.cmp:1\",",
+                        0),
             0u);
   r = Kmcmp({"import", cmp, csv, "-o", out});
   EXPECT_EQ(r.status, 0) << r.err;

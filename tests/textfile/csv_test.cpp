@@ -12,10 +12,51 @@ using namespace std::string_literals;
 
 TEST(WriteCsv, QuotesEveryFieldAfterAByteOrderMark) {
   TCatalog catalog{{std::nullopt, "a, \"b\"", "\xC0", {1}}, {std::nullopt, "c", "", {2}}};
+  catalog[0].fuzzy = true;
+  catalog[0].notes.comments = {"ask", "twice"};
   EXPECT_EQ(WriteCsv("t.cmp", catalog, TCodePage::Default()),
-            "\xEF\xBB\xBF\"location\",\"source\",\"target\"\r\n"
-            "\"t.cmp:1\",\"a, \"\"b\"\"\",\"\xD0\x90\"\r\n"
-            "\"t.cmp:2\",\"c\",\"\"\r\n");
+            "\xEF\xBB\xBF\"location\",\"source\",\"target\",\"fuzzy\",\"translator_comments\"\r\n"
+            "\"t.cmp:1\",\"a, \"\"b\"\"\",\"\xD0\x90\",\"True\",\"ask\ntwice\"\r\n"
+            "\"t.cmp:2\",\"c\",\"\",\"False\",\"\"\r\n");
+}
+
+// The fuzzy column as Translate Toolkit writes it (True, False), as a
+// spreadsheet saves it with the column not as text (TRUE, ИСТИНА), or empty.
+TEST(ReadCsv, TakesTheFuzzyColumnAndTheTranslatorsComments) {
+  struct Case {
+    const char* cell;
+    bool fuzzy;
+  } cases[] = {
+      {"True", true},
+      {"TRUE", true},
+      {"1", true},
+      {"yes", true},
+      {"\xD0\x98\xD0\xA1\xD0\xA2\xD0\x98\xD0\x9D\xD0\x90", true},  // ИСТИНА
+      {"False", false},
+      {"FALSE", false},
+      {"0", false},
+      {"", false},
+      {"\xD0\x9B\xD0\x9E\xD0\x96\xD0\xAC", false},  // ЛОЖЬ
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cell);
+    TCatalog catalog =
+        ReadCsv("location,source,target,fuzzy,translator_comments\nt.cmp:1,Sword,Mech," +
+                    std::string(c.cell) + ",\"one\r\ntwo\"\n",
+                "t.csv", TCodePage::Default());
+    ASSERT_EQ(catalog.size(), 1u);
+    EXPECT_EQ(catalog[0].fuzzy, c.fuzzy);
+    EXPECT_EQ(catalog[0].notes.comments, (std::vector<std::string>{"one", "two"}));
+  }
+  // Any other value could be either: refused, naming the row.
+  try {
+    ReadCsv("source,target,fuzzy\nSword,Mech,maybe\n", "t.csv", TCodePage::Default());
+    FAIL();
+  } catch (const TTextError& error) {
+    EXPECT_EQ(error.Problems(),
+              (std::vector<std::string>{"t.csv:2: the fuzzy column holds 'maybe': write True (a "
+                                        "guess, not used unless asked for) or False"}));
+  }
 }
 
 TEST(ReadCsv, TakesEitherSeparatorLineEndAndQuoting) {
