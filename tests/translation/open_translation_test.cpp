@@ -111,4 +111,35 @@ TEST_F(OpenTranslationTest, AnEditApprovesAFuzzyTranslationAndKeepsItsComments) 
             "translated 1 of 5 records; 4 untranslated; 0 fuzzy; 2 obsolete entries");
 }
 
+// Every entry that no record takes is kept, as an obsolete entry, in the
+// catalogs written: a translator's work is never dropped from the file.
+TEST_F(OpenTranslationTest, KeepsTheEntriesNoRecordTakesAsObsoleteOnes) {
+  struct Case {
+    const char* why;
+    std::string entries, kept;
+  } cases[] = {
+      {"its source is in no record", "msgid \"Axe\"\nmsgstr \"Topor\"\n",
+       "#~ msgid \"Axe\"\n#~ msgstr \"Topor\"\n"},
+      {"fewer records hold its text",
+       "msgctxt \"#1\"\nmsgid \"Ring\"\nmsgstr \"A\"\n\nmsgctxt \"#2\"\nmsgid \"Ring\"\nmsgstr "
+       "\"B\"\n",
+       "#~ msgctxt \"#2\"\n#~ msgid \"Ring\"\n#~ msgstr \"B\"\n"},
+      {"contexts that name no record, and disagree",
+       "msgctxt \"menu\"\nmsgid \"Bow\"\nmsgstr \"A\"\n\nmsgctxt \"tip\"\nmsgid \"Bow\"\nmsgstr "
+       "\"B\"\n",
+       "#~ msgctxt \"menu\"\n#~ msgid \"Bow\"\n#~ msgstr \"A\"\n\n#~ msgctxt \"tip\"\n#~ msgid "
+       "\"Bow\"\n#~ msgstr \"B\"\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    TNoProgress quiet;
+    translation.Open(dir.File("t.cmp"), 5, quiet);
+    ImportPo(c.entries);
+    std::string po = dir.File("out.po");
+    translation.Export(po, TTextFormat::Po, {});
+    std::string written(platform::ReadWholeFile(po).View());
+    EXPECT_TRUE(written.ends_with("\n\n" + c.kept)) << written;
+  }
+}
+
 }  // namespace
