@@ -299,7 +299,7 @@ TEST_F(KmcmpProgramTest, ChoosesTheFormatByTheNameTheSystemOpens) {
     const char* begins;
   } outputs[] = {
       {"x.po.", "x.po", "msgid \"\"\n"},
-      {"x.csv ", "x.csv", "\xEF\xBB\xBF\"location\",\"source\",\"target\"\r\n"},
+      {"x.csv ", "x.csv", "\xEF\xBB\xBF\"location\",\"source\",\"target\",\"fuzzy\","},
       {"x.pot . ", "x.pot", "msgid \"\"\n"},
   };
   for (const auto& out : outputs) {
