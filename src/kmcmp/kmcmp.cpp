@@ -224,11 +224,14 @@ class TRun {
     return checks;
   }
 
-  // An output that is one of the inputs would lose it: FILE (unless
-  // `overFile`, as import may replace it as a whole), and every other file
-  // the command reads. By file identity, so that no other name for one
-  // passes, standard output and descriptors named as files among them.
-  void RefuseToOverwriteInputs(const std::string& output, bool overFile = false) const {
+  // An output that is one of the inputs would lose it: every file the
+  // command reads but `replacedWhole`, which it has read to its end before
+  // it writes (import's FILE, a catalog updated in place), when the output
+  // replaces a file as a whole. By file identity, so that no other name for
+  // one passes, standard output and descriptors named as files among them.
+  void RefuseToOverwriteInputs(const std::string& output,
+                               const std::string* replacedWhole = nullptr) const {
+    const bool overFile = replacedWhole == &o.path;
     const std::pair<const std::string&, const char*> inputs[] = {
         {o.path, overFile ? "the table the texts go into" : "the table the texts come from"},
         {o.textsPath, "the texts being imported"},
@@ -237,7 +240,7 @@ class TRun {
         {o.charset, "the --charset file"},
     };
     for (const auto& [input, what] : inputs) {
-      if (input.empty() || (overFile && &input == &o.path && !files.WrittenInPlace(output))) {
+      if (input.empty() || (&input == replacedWhole && !files.WrittenInPlace(output))) {
         continue;
       }
       if (files.IsSame(output, input)) {
@@ -400,14 +403,23 @@ std::string Carry(TRun& run, TTextFormat format, const TTextOptions& options) {
   return carried.report;
 }
 
+// True when export writes the catalog it carries, in the format it was read
+// in: an update in place, as msgmerge -U makes one, which loses nothing
+// because the carry keeps every entry the file held.
+bool UpdatesInPlace(TRun& run, TTextFormat format) {
+  if (run.o.translation.empty() || !RowOf(format).ByText()) return false;
+  std::optional<TTextFormat> read = TranslationFormat(run);
+  return read == format;
+}
+
 int Export(TRun& run) {
   const TOptions& o = run.o;
   if (o.outputGiven && o.output.empty()) throw TUsageError{"-o names no file"};
   std::string output = o.output;
   if (output.empty()) output = o.path == kStandard ? kStandard : o.path + ".txt";
   run.RefuseStandardInputTwice();
-  run.RefuseToOverwriteInputs(output);
   const TTextFormat format = FormatFor(o.format, output);
+  run.RefuseToOverwriteInputs(output, UpdatesInPlace(run, format) ? &o.translation : nullptr);
   TTextOptions options = run.TextOptions();
   if (WritesADate(format)) options.created = CreationTime();
   run.OpenTable();
@@ -442,7 +454,7 @@ TImport ImportTexts(TRun& run) {
 int Import(TRun& run) {
   const TOptions& o = run.o;
   run.RefuseStandardInputTwice();
-  run.RefuseToOverwriteInputs(o.output, true);
+  run.RefuseToOverwriteInputs(o.output, &o.path);
   TImport imported = ImportTexts(run);
   run.Add(std::move(imported.findings));
   TNoProgress quiet;

@@ -610,6 +610,12 @@ TEST_F(KmcmpKeepTest, CarriesAPoFileLosingNothing) {
                 .status,
             0);
   EXPECT_EQ(AsPolibReadsIt(again), AsPolibReadsIt(po));
+  // In place, as msgmerge -U updates a file: the same as carried to a new one.
+  std::string inPlace = dir.Write("in-place.po", std::string(platform::ReadWholeFile(old).View()));
+  r = Kmcmp({"export", table2, "--count", "6", "-o", inPlace, "--translation", inPlace,
+             "--language", "ru"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(AsPolibReadsIt(inPlace), AsPolibReadsIt(po));
   r = Kmcmp({"import", table2, po, "--count", "6", "-o", dir.File("out.cmp")});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.err.find("translated 2 of 6 records; 4 untranslated; 2 fuzzy not used; 0 stale "

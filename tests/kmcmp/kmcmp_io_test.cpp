@@ -93,8 +93,13 @@ TEST_F(KmcmpIoTest, RefusesAnOutputThatIsOneOfItsInputs) {
   } cases[] = {
       {{"export", cmp}, cmp, "the table the texts come from"},
       {{"export", cmp}, other("mono.cmp"), "the table the texts come from"},
-      {{"export", cmp, "--translation", po}, po, "the translation being carried"},
-      {{"export", cmp, "--translation", po}, other("ru.po"), "the translation being carried"},
+      // A catalog may be updated in place, but not written over in another format.
+      {{"export", cmp, "--translation", po, "--format", "csv"},
+       po,
+       "the translation being carried"},
+      {{"export", cmp, "--translation", po, "--format", "utf8"},
+       other("ru.po"),
+       "the translation being carried"},
       {{"export", cmp, "--translation", table}, table, "the translation being carried"},
       {{"export", cmp, "--translation", table, "--translation-source", original},
        other("original.bin"),
