@@ -606,7 +606,7 @@ void AppendComments(std::string& out, std::string_view mark,
   }
 }
 
-// gettext's flags: fuzzy, c-format where the source holds a printf conversion,
+// gettext's flags: fuzzy, c-format where the source is a format string,
 // then the entry's own.
 void AppendFlags(std::string& out, bool fuzzy, bool cFormat,
                  const std::vector<std::string>& others) {
@@ -675,7 +675,7 @@ void AppendEntry(std::string& out, const TPoHeader& header, const TEntry& entry,
   if (maxLength) out += "#. at most " + std::to_string(*maxLength) + " bytes\n";
   if (!templateOnly) AppendComments(out, ".", entry.findings);
   AppendReferences(out, header.project, entry.records);
-  AppendFlags(out, entry.fuzzy && !templateOnly, !ParseConversions(entry.source).empty(),
+  AppendFlags(out, entry.fuzzy && !templateOnly, IsFormatString(entry.source),
               templateOnly ? std::vector<std::string>() : entry.notes.flags);
   try {
     if (!templateOnly) AppendPrevious(out, "#| ", entry.notes);
@@ -693,7 +693,7 @@ void AppendEntry(std::string& out, const TPoHeader& header, const TEntry& entry,
 void AppendObsolete(std::string& out, const TEntry& entry) {
   out += "\n";
   AppendComments(out, "", entry.notes.comments);
-  AppendFlags(out, entry.fuzzy, !ParseConversions(entry.source).empty(), entry.notes.flags);
+  AppendFlags(out, entry.fuzzy, IsFormatString(entry.source), entry.notes.flags);
   try {
     AppendPrevious(out, "#~| ", entry.notes);
     if (entry.context) out += Keyworded("#~ ", "msgctxt", *entry.context);

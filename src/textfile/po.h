@@ -35,8 +35,8 @@ struct TPoHeader {
 // The PO file of `catalog`, whose texts are in `codePage`, with what it kept
 // (the header's fields other than kmcmp's own, obsolete entries after the
 // rest); `templateOnly` writes every msgstr empty and nothing a translator
-// added (a .pot). Entries whose source holds a printf
-// conversion are flagged c-format, so that msgfmt -c and editors check them;
+// added (a .pot). Entries whose source is a format string (printf_format.h)
+// are flagged c-format, so that msgfmt -c and editors check them;
 // with `maxLength` each says the game holds that many bytes. Throws
 // TTextError for a text no PO file can carry (byte 0x04).
 std::string WritePo(const TPoHeader& header, const TCatalog& catalog, const TCodePage& codePage,

@@ -11,8 +11,13 @@ namespace {
 
 void CheckFormat(std::string_view source, std::string_view translation, const TCheckOptions&,
                  std::vector<TProblem>& problems) {
-  std::string differs = CompareConversions(source, translation);
-  if (!differs.empty()) problems.push_back({"format", TSeverity::Error, differs});
+  TFormatMismatch differs = CompareFormats(source, translation);
+  if (!differs.why.empty()) {
+    problems.push_back({"format", TSeverity::Error, differs.why, differs.offset});
+    return;
+  }
+  std::string sizes = CompareSizes(source, translation);
+  if (!sizes.empty()) problems.push_back({"format", TSeverity::Warning, sizes});
 }
 
 void CheckControl(std::string_view, std::string_view translation, const TCheckOptions&,

@@ -66,13 +66,13 @@ TEST(WritePo, EscapesWhatPoEscapesAndRefusesWhatNoPoFileCarries) {
 TEST(WritePo, FlagsPrintfFormatsAndTheLengthTheGameHolds) {
   TPoHeader header{"t.cmp", "ru", "kmcmp", 0};
   TCatalog catalog{{std::nullopt, "Has %d gold", "", {1}},
-                   {std::nullopt, "100% sure", "", {2}},
+                   {std::nullopt, "100%", "", {2}},
                    {std::nullopt, "50% off %s", "", {3}, true}};
   std::string po = WritePo(header, catalog, TCodePage::Default(), false, 24);
   EXPECT_NE(po.find("#. at most 24 bytes\n#: t.cmp:1\n#, c-format\nmsgid \"Has %d gold\""),
             std::string::npos)
       << po;
-  EXPECT_NE(po.find("#: t.cmp:2\nmsgid \"100% sure\""), std::string::npos);  // no conversion
+  EXPECT_NE(po.find("#: t.cmp:2\nmsgid \"100%\""), std::string::npos);  // no conversion
   EXPECT_NE(po.find("#: t.cmp:3\n#, fuzzy, c-format\nmsgid"), std::string::npos);
 }
 

@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <sstream>
+
+#include "support/run_program.h"
+#include "support/temp_dir.h"
+#include "textfile/po.h"
+
 namespace {
 
 std::vector<std::string> Written(std::string_view text) {
@@ -20,11 +27,13 @@ TEST(ParseConversions, TakesWhatCWritesAndLeavesThePercentOfProse) {
       {"%lld %hhu %zu %Lf %jd %td %qd", {"%lld", "%hhu", "%zu", "%Lf", "%jd", "%td", "%qd"}},
       {"%2$s has %1$d", {"%2$s", "%1$d"}},
       {"%*d %.*s %1$*2$d", {"%*d", "%.*s", "%1$*2$d"}},
-      {"100%", {}},                 // at the end: text
-      {"50% off, 100% of it", {}},  // before a space: text, not the space flag
-      {"100%% sure", {}},           // the sign itself
-      {"%y %0$d %", {}},            // no conversion; no position 0
+      {"100%", {}},                             // at the end: text
+      {"50% off, 100% of it", {"% o", "% o"}},  // the space flag, as C reads it
+      {"100%% sure", {}},                       // the sign itself
+      {"%y %0$d %", {}},                        // no conversion; no position 0
       {"%c%p%n%e%E%g%G%F%i%X", {"%c", "%p", "%n", "%e", "%E", "%g", "%G", "%F", "%i", "%X"}},
+      {"%a %A %S %C %Zd %m %5%", {"%a", "%A", "%S", "%C", "%Zd"}},  // %m, %5% take no value
+      {"%I64d %I32u %Id %-I64x", {"%I64d", "%I32u", "%Id", "%-I64x"}},
   };
   for (const Case& c : cases) EXPECT_EQ(Written(c.text), c.conversions) << c.text;
   EXPECT_EQ(ParseConversions("a %s")[0].offset, 2u);
@@ -47,8 +56,10 @@ TEST(CompareConversions, WantsTheSameArgumentsInOrderOrAtTheSamePositions) {
       {"%d gold", "%d %d", "the source has %d; the translation has %d then %d"},
       {"%*d", "%d", "the source has %*d; the translation has %d"},  // the star is an argument
       {"%ld", "%d", "the source has %ld; the translation has %d"},
-      {"%1$s %2$d", "%1$s %3$d",
-       "the source has %1$s then %2$d; the translation has %1$s then %3$d"},
+      {"%1$s %2$d", "%1$s %3$d", "the translation holds argument 3 but no argument 2"},
+      {"%d%%", "%d%",
+       "the translation holds a '%' that starts no conversion (the sign itself is "
+       "written %%)"},
       {"100%", "100 %", ""},
   };
   for (const Case& c : cases) {
@@ -56,5 +67,163 @@ TEST(CompareConversions, WantsTheSameArgumentsInOrderOrAtTheSamePositions) {
         << c.source << " / " << c.translation;
   }
 }
+
+// The format check's verdict on a translation, and msgfmt -c's on the PO file
+// that holds it, where the source is a format string msgfmt reads.
+struct TFormatCase {
+  const char* source;
+  const char* translation;  // Windows-1251
+  bool error;
+  bool msgfmtReadsSource = true;  // false: msgfmt takes the source for no format, checks nothing
+};
+
+const TFormatCase kFormatCases[] = {
+    // a star's position counts
+    {"Gold %s dmg %d", "%2$*1$d %1$s", true},
+    {"%d", "%1$*2$d", true},
+    {"%s", "%1$.*9$s", true},
+    {"%d", "%.*d", true},
+    {"%d", "%1$.*2$d", true},
+    {"%*d", "%1$*2$d", false},
+    {"%*d", "%2$*1$d", false},
+    {"%*d", "%2$d %1$d", false},
+    // positions
+    {"%d %s", "%2$s %1$d", false},
+    {"%d", "%1$d %1$d", false},
+    {"%d %s", "%1$d %1$s", true},
+    {"%d %d", "%1$d %d", true},  // numbered beside unnumbered
+    {"%d", "%0$d", true},
+    {"%d of %s", "%s of %d", true},
+    {"You have %s", "none", true},
+    {"%d %s", "%d", true},
+    // conversions added
+    {"%d", "%d %a", true},
+    {"%d", "%d %A", true},
+    {"%d", "%d %S", true},
+    {"%d", "%d %C", true},
+    {"%d", "%d %Z", true},
+    {"%d", "%d %Zd", true},
+    {"%d", "%m", true},
+    {"%d", "%m %d", false},
+    {"%d", "%d%m", false},
+    // kinds and lengths
+    {"%f", "%lf", false},
+    {"%f", "%Lf", true},
+    {"%f", "%a", false},
+    {"%f", "%A", false},
+    {"%d", "%zd", true},
+    {"%d", "%hd", true},
+    {"%d", "%hld", true},
+    {"%ld", "%hld", false},
+    {"%lld", "%qd", false},
+    {"%lld", "%Ld", false},
+    {"%lld", "%llld", false},
+    {"%hhd", "%hhhd", false},
+    {"%u", "%x", false},
+    {"%d", "%u", true},
+    {"%c", "%C", true},
+    {"%lc", "%C", false},
+    {"%s", "%S", true},
+    {"%ls", "%S", false},
+    {"%c", "%hc", false},
+    {"%s", "%hs", false},
+    {"%p", "%lp", false},
+    {"%n", "%hn", true},
+    {"%d", "%'d", false},
+    {"%d", "%<PRId64>", true},
+    // the game's sizes, which msgfmt reads as a flag 'I' and a width
+    {"%d", "%I64d", false},  // a warning of its own
+    {"%d", "%Id", false},
+    {"%d", "%I32d %Id", true},
+    {"%d", "%-I64d", false},
+    {"%s", "%Is", false},
+    {"%I64d", "%s", true, false},
+    {"%I64d", "%I64d", false, false},
+    // a lone '%', and '%' followed by a space, where the source is a format
+    {"%5.2f%%", "%5.2f%", true},
+    {"%d çàäàíèÿ", "%d% çàäàíèÿ", true},
+    {"Strike %d%%", "Óäàð %d%", true},
+    {"100%%", "100%", true},
+    {"100%%", "100%%", false},
+    {"%d%% sure", "%d%% óâåðåí", false},
+    {"50% off", "Ñêèäêà 50%", true},
+    {"50% off", "Ñêèäêà 50% îò", true},
+    {"50% off", "%o", false},
+    {"%d", "%d 50% off", true},
+    // where the source is no format string, a '%' that starts no conversion is text
+    {"100%", "%s", true, false},
+    {"Sale", "\xD1\xEA\xE8\xE4\xEA\xE0 50% \xEE\xF2 100%", false},
+    {"100%", "100 %", false},
+    {"Strike %d%", "Óäàð %d%", false},
+    {"Strike %d%", "Óäàð %s%", true, false},
+};
+
+TEST(CompareFormats, FindsFaultAsMsgfmtReadsTheGamesPrintf) {
+  for (const TFormatCase& c : kFormatCases) {
+    EXPECT_EQ(!CompareConversions(c.source, c.translation).empty(), c.error)
+        << c.source << " / " << c.translation << ": "
+        << CompareConversions(c.source, c.translation);
+  }
+  EXPECT_EQ(CompareFormats("%d%%", "%d%!").offset, 2u);  // the lone '%'
+}
+
+TEST(CompareSizes, WarnsOfA64BitSizeOnOneSideOnly) {
+  struct Case {
+    const char* source;
+    const char* translation;
+    bool warned;
+  } cases[] = {
+      {"%d", "%I64d", true}, {"%I64u %s", "%u %s", true}, {"%d", "%I32d", false},
+      {"%d", "%Id", false},  {"%I64d", "%I64d", false},   {"%lld", "%I64d", false},  // an error
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(!CompareSizes(c.source, c.translation).empty(), c.warned)
+        << c.source << " / " << c.translation;
+  }
+  EXPECT_EQ(
+      CompareSizes("%d", "%I64d"),
+      "the game reads %I64d as a 64-bit number: the source has %d; the translation has %I64d");
+}
+
+#ifndef _WIN32
+// The line of each entry's msgctxt in `po`, by its context.
+std::map<std::size_t, std::size_t> CaseLines(const std::string& po) {
+  std::map<std::size_t, std::size_t> caseAt;
+  std::istringstream lines(po);
+  std::size_t number = 0;
+  for (std::string line; std::getline(lines, line);) {
+    ++number;
+    if (line.starts_with("msgctxt \"")) caseAt[number] = std::stoul(line.substr(9));
+  }
+  return caseAt;
+}
+
+TEST(CompareFormats, AgreesWithMsgfmtEntryByEntry) {
+  TCatalog catalog;
+  for (std::size_t i = 0; i < std::size(kFormatCases); ++i) {
+    const TFormatCase& c = kFormatCases[i];
+    catalog.push_back({std::to_string(i), c.source, c.translation, {std::uint32_t(i + 1)}});
+  }
+  std::string po = WritePo({"t.cmp", "ru", "kmcmp", 0}, catalog, TCodePage::Default(), false);
+  TempDir dir;
+  std::string path = dir.Write("cases.po", po);
+  ProgramResult msgfmt = RunProgram("/usr/bin/msgfmt", {"-c", "-o", "/dev/null", path});
+  std::map<std::size_t, std::size_t> caseAt = CaseLines(po);
+  std::set<std::size_t> refused;
+  std::istringstream said(msgfmt.err);
+  for (std::string line; std::getline(said, line);) {
+    if (!line.starts_with(path + ":")) continue;
+    auto at = caseAt.upper_bound(std::stoul(line.substr(path.size() + 1)));
+    if (at != caseAt.begin()) refused.insert(std::prev(at)->second);
+  }
+  for (std::size_t i = 0; i < std::size(kFormatCases); ++i) {
+    const TFormatCase& c = kFormatCases[i];
+    EXPECT_EQ(refused.contains(i), c.error && c.msgfmtReadsSource)
+        << c.source << " / " << c.translation << "\n"
+        << msgfmt.err;
+  }
+  EXPECT_EQ(IsFormatString("%I64d"), true);  // flagged c-format, which msgfmt then leaves
+}
+#endif
 
 }  // namespace
