@@ -235,26 +235,11 @@ std::string TCodePage::ToUtf8(std::string_view bytes) const {
   return out;
 }
 
-void TCodePage::FromUtf8(std::string_view utf8, std::string& out, std::vector<TBad>& bad) const {
-  // A combining mark (U+0300 to U+036F) begins with byte 0xCC or 0xCD.
-  auto markFollows = [&](std::size_t i) {
-    return i < utf8.size() && (utf8[i] == '\xCC' || utf8[i] == '\xCD');
-  };
+void TCodePage::FromUtf8(std::string_view utf8, std::string& out,
+                         const std::function<void(const TBad&)>& onBad) const {
   for (std::size_t i = 0; i < utf8.size();) {
-    if (static_cast<unsigned char>(utf8[i]) < 0x80 && !markFollows(i + 1)) {
-      out.push_back(utf8[i++]);
-      continue;
-    }
     std::size_t start = i;
-    char32_t c = NextUtf8(utf8, i);
-    // A letter and its mark, as one (NFC).
-    if (c != kNotUtf8 && markFollows(i)) {
-      std::size_t after = i;
-      if (char32_t composed = Composed(c, NextUtf8(utf8, after))) {
-        c = composed;
-        i = after;
-      }
-    }
+    char32_t c = NextComposed(utf8, i);
     if (c < 0x80) {
       out.push_back(static_cast<char>(c));
       continue;
@@ -262,32 +247,67 @@ void TCodePage::FromUtf8(std::string_view utf8, std::string& out, std::vector<TB
     std::size_t byte = 0x80;
     while (byte < 0x100 && high_[byte - 0x80] != c) ++byte;
     if (c == kNotUtf8 || byte == 0x100) {
-      bad.push_back({start, c});
+      onBad({start, c});
     } else {
       out.push_back(static_cast<char>(byte));
     }
   }
 }
 
+void TCodePage::FromUtf8(std::string_view utf8, std::string& out, std::vector<TBad>& bad) const {
+  FromUtf8(utf8, out, [&](const TBad& b) { bad.push_back(b); });
+}
+
 std::string ConvertNamingPlaces(std::string_view utf8, const TCodePage& codePage, bool strict,
                                 const std::string& path, const char* format,
                                 const std::function<TPlace(std::size_t)>& placeOf,
-                                std::vector<std::string>& problems) {
+                                TProblems& problems) {
   std::string out;
-  std::vector<TCodePage::TBad> bad;
-  codePage.FromUtf8(utf8, out, bad);
-  for (const TCodePage::TBad& b : bad) {
+  bool anyBad = false;
+  codePage.FromUtf8(utf8, out, [&](const TCodePage::TBad& b) {
+    anyBad = true;
+    if (b.character != TCodePage::kNotUtf8 && !strict) return;
     TPlace place = placeOf(b.offset);
-    std::string where =
-        path + ":" + std::to_string(place.line) + ":" + std::to_string(place.column) + ": ";
-    if (b.character == TCodePage::kNotUtf8) {
-      problems.push_back(where + "this is no UTF-8, as " + format + " must be");
-    } else if (strict) {
-      problems.push_back(where + DescribeCharacter(b.character) + " cannot be written in " +
-                         codePage.Name());
+    problems.Add(place.line, place.column, [&] {
+      std::string where =
+          path + ":" + std::to_string(place.line) + ":" + std::to_string(place.column) + ": ";
+      return b.character == TCodePage::kNotUtf8
+                 ? where + "this is no UTF-8, as " + format + " must be"
+                 : where + DescribeCharacter(b.character) + " cannot be written in " +
+                       codePage.Name();
+    });
+  });
+  return !anyBad || strict ? out : std::string();
+}
+
+TPlace TColumns::PlaceOf(std::size_t offset) {
+  if (offset < counted_) counted_ = 0, place_ = start_;
+  for (; counted_ < offset && counted_ < text_.size(); ++counted_) {
+    if (text_[counted_] == '\n') {
+      ++place_.line, place_.column = 1;
+    } else if ((static_cast<unsigned char>(text_[counted_]) & 0xC0) != 0x80) {
+      ++place_.column;
     }
   }
-  return bad.empty() || strict ? out : std::string();
+  return place_;
+}
+
+char32_t NextComposed(std::string_view text, std::size_t& i) {
+  if (static_cast<unsigned char>(text[i]) < 0x80 &&
+      (i + 1 >= text.size() || (text[i + 1] != '\xCC' && text[i + 1] != '\xCD'))) {
+    return static_cast<unsigned char>(text[i++]);  // the common case, at once
+  }
+  char32_t c = NextUtf8(text, i);
+  // A combining mark (U+0300 to U+036F) begins with byte 0xCC or 0xCD.
+  if (c == TCodePage::kNotUtf8 || i >= text.size() || (text[i] != '\xCC' && text[i] != '\xCD')) {
+    return c;
+  }
+  std::size_t after = i;
+  if (char32_t composed = Composed(c, NextUtf8(text, after))) {
+    i = after;
+    return composed;
+  }
+  return c;
 }
 
 char32_t NextUtf8(std::string_view text, std::size_t& i) {
@@ -350,8 +370,18 @@ std::string DescribeCharacter(char32_t c) {
   return shown + "(" + code + ")";
 }
 
-std::optional<TBytes> FromUtf16(std::string_view bytes, const std::string& path) {
-  const bool little = bytes.starts_with("\xFF\xFE"), big = bytes.starts_with("\xFE\xFF");
+TByteOrderMark ByteOrderMarkOf(std::string_view bytes, bool codePageText) {
+  if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
+    if (codePageText && bytes.find('\0') == std::string_view::npos) return TByteOrderMark::None;
+    return bytes[0] == '\xFF' ? TByteOrderMark::Utf16Little : TByteOrderMark::Utf16Big;
+  }
+  return bytes.starts_with("\xEF\xBB\xBF") ? TByteOrderMark::Utf8 : TByteOrderMark::None;
+}
+
+std::optional<TBytes> FromUtf16(std::string_view bytes, const std::string& path,
+                                bool codePageText) {
+  TByteOrderMark mark = ByteOrderMarkOf(bytes, codePageText);
+  const bool little = mark == TByteOrderMark::Utf16Little, big = mark == TByteOrderMark::Utf16Big;
   if (!little && !big) return std::nullopt;
   auto unitAt = [&](std::size_t i) {
     auto a = static_cast<unsigned char>(bytes[i]), b = static_cast<unsigned char>(bytes[i + 1]);
@@ -383,21 +413,14 @@ std::optional<TBytes> FromUtf16(std::string_view bytes, const std::string& path)
 TBytes InUtf8(TBytes bytes, const TCodePage* from, const std::string& path, const char* what) {
   if (from != nullptr) return TBytes(from->ToUtf8(bytes));
   std::string_view text = bytes;
-  std::size_t line = 1, column = 1;
   for (std::size_t i = 0; i < text.size();) {
-    if (static_cast<unsigned char>(text[i]) < 0x80) {
-      if (text[i++] == '\n') {
-        ++line, column = 1;
-      } else {
-        ++column;
-      }
+    std::size_t at = i;
+    if (static_cast<unsigned char>(text[i]) < 0x80 || NextUtf8(text, i) != TCodePage::kNotUtf8) {
+      i = std::max(i, at + 1);
       continue;
     }
-    if (NextUtf8(text, i) != TCodePage::kNotUtf8) {
-      ++column;
-      continue;
-    }
-    throw TTextError({path + ":" + std::to_string(line) + ":" + std::to_string(column) +
+    TPlace place = TColumns(text).PlaceOf(at);
+    throw TTextError({path + ":" + std::to_string(place.line) + ":" + std::to_string(place.column) +
                       ": this is no UTF-8, as " + what +
                       " must be: save it as UTF-8 (\"CSV UTF-8\" in Excel, \"Unicode (UTF-8)\" in "
                       "LibreOffice, \"UTF-8\" in Notepad), or read it in its code page (kmcmp: "

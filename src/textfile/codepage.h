@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/bytes.h"
+#include "textfile/text_error.h"
 
 class TCodePage {
  public:
@@ -42,6 +43,9 @@ class TCodePage {
   // page cannot hold, and each byte that is no UTF-8 (decoding is strict), is
   // added to `bad` instead.
   void FromUtf8(std::string_view utf8, std::string& out, std::vector<TBad>& bad) const;
+  // The same, each character that cannot be told to `onBad` as it is met.
+  void FromUtf8(std::string_view utf8, std::string& out,
+                const std::function<void(const TBad&)>& onBad) const;
 
   // The byte of the lower-case letter of the letter `byte` stands for ('А'
   // and 'а', 'Ё' and 'ё'), or `byte` itself: for matching without case.
@@ -61,20 +65,50 @@ struct TPlace {
   std::size_t line, column;
 };
 
+// The places of the bytes of UTF-8 text as the file has them: columns in
+// characters (a letter and a combining mark after it are two), a line at each
+// LF. Counted on from the last place asked, so that places asked in ascending
+// order cost one pass over the text, however many there are.
+class TColumns {
+ public:
+  explicit TColumns(std::string_view text = {}, TPlace start = {1, 1})
+      : text_(text), start_(start), place_(start) {}
+
+  // The place of byte `offset` of the text.
+  TPlace PlaceOf(std::size_t offset);
+
+ private:
+  std::string_view text_;
+  TPlace start_, place_;
+  std::size_t counted_ = 0;  // the byte place_ is of
+};
+
 // The code page's bytes for `utf8`, text of the file `path` whose byte i stood
 // at placeOf(i). Each byte that is no UTF-8 (`format` says what the file must
 // be: "a PO file"), and with `strict` each character the code page cannot
 // hold, adds a problem "FILE:LINE:COLUMN: ..." to `problems`. Not strict, a
 // text with such a character gives the empty string: it can match no record.
+// placeOf is asked for places in ascending order.
 std::string ConvertNamingPlaces(std::string_view utf8, const TCodePage& codePage, bool strict,
                                 const std::string& path, const char* format,
                                 const std::function<TPlace(std::size_t)>& placeOf,
-                                std::vector<std::string>& problems);
+                                TProblems& problems);
 
-// The UTF-8 of a file in UTF-16 with a byte order mark (either byte order, as
-// Notepad saves "Unicode"), without the mark; none for a file without one.
-// Throws TTextError naming the byte of a broken character.
-std::optional<TBytes> FromUtf16(std::string_view bytes, const std::string& path);
+// The byte order mark a text file begins with, by one rule for every format.
+// A file of UTF-8 (UTF-8 text, PO, CSV, a charset file) may begin with UTF-8's
+// or with UTF-16's (either byte order, as Notepad saves "Unicode"). The
+// strings text file holds the code page's own bytes, where FF FE is "яю": with
+// `codePageText` UTF-16's is one only in a file that holds a 0 byte, which no
+// text of a table does and UTF-16's line ends do. UTF-8's is one anywhere (a
+// text beginning "п»ї" is none of a game's).
+enum class TByteOrderMark { None, Utf8, Utf16Little, Utf16Big };
+TByteOrderMark ByteOrderMarkOf(std::string_view bytes, bool codePageText = false);
+
+// The UTF-8 of a file in UTF-16 with a byte order mark (ByteOrderMarkOf),
+// without the mark; none for a file without one. Throws TTextError naming the
+// byte of a broken character.
+std::optional<TBytes> FromUtf16(std::string_view bytes, const std::string& path,
+                                bool codePageText = false);
 
 // `bytes`, a text file of kind `what` ("a CSV table"), as UTF-8: converted
 // from the code page `from`, or, when it is nullptr, as they are once it is
@@ -85,6 +119,10 @@ TBytes InUtf8(TBytes bytes, const TCodePage* from, const std::string& path, cons
 // Decodes the UTF-8 character at `text[i]` strictly (no overlong forms, no
 // surrogates, nothing past U+10FFFF), moving `i` past it; kNotUtf8 moves it by one.
 char32_t NextUtf8(std::string_view text, std::size_t& i);
+
+// NextUtf8, and with the character a combining mark after it that composes
+// with it (NFC, as the code pages' letters are): "и" and a breve give "й".
+char32_t NextComposed(std::string_view text, std::size_t& i);
 
 // Appends the UTF-8 of `c`.
 void AppendUtf8(std::string& out, char32_t c);

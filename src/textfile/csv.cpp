@@ -55,7 +55,7 @@ class TCsvReader {
         Entry(row, rowLine);
       }
     }
-    if (!problems_.empty()) throw TTextError(problems_);
+    if (!problems_.Empty()) throw TTextError(problems_);
     return std::move(catalog_);
   }
 
@@ -99,7 +99,7 @@ class TCsvReader {
   }
 
   void Problem(std::size_t line, const std::string& message) {
-    problems_.push_back(path_ + ":" + std::to_string(line) + ": " + message);
+    problems_.Add(line, 0, path_ + ":" + std::to_string(line) + ": " + message);
   }
 
   // Reads one row up to its line end; false at the end of the file.
@@ -237,7 +237,7 @@ class TCsvReader {
   char separator_ = ',';
   std::size_t position_ = 0, line_ = 1, column_ = 1;
   std::optional<std::size_t> location_, source_, target_, fuzzy_, comments_;
-  std::vector<std::string> problems_;
+  TProblems problems_;
   TCatalog catalog_;
 };
 
@@ -264,13 +264,16 @@ TCatalog ReadCsv(std::string_view bytes, const std::string& path, const TCodePag
   return TCsvReader(bytes, path, codePage).Read();
 }
 
-TPlace CsvPlaceOf(std::string_view bytes, const TEntry& entry, std::size_t offset) {
-  // The cell from its first character on: "" is one quote, a character is one
+TPlace CsvPlaceOf(std::string_view bytes, const TEntry& entry, std::size_t offset,
+                  TPlaceCursor& cursor) {
+  // The cell from its first character on: "" is one quote, a character of the
+  // file (a letter with a combining mark that composes with it, too) is one
   // character of the code page.
-  TPlace place{entry.translationLine, entry.translationColumn};
+  cursor.StartFor(entry, offset);
+  TPlace& place = cursor.place;
+  std::size_t& produced = cursor.produced;
   const bool quoted = entry.translationByte > 0 && bytes[entry.translationByte - 1] == '"';
-  std::size_t produced = 0;
-  for (std::size_t i = entry.translationByte; i < bytes.size() && produced < offset;) {
+  for (std::size_t& i = cursor.byte; i < bytes.size() && produced < offset;) {
     if (quoted && bytes[i] == '"') {
       if (i + 1 >= bytes.size() || bytes[i + 1] != '"') break;
       i += 2;
@@ -281,9 +284,9 @@ TPlace CsvPlaceOf(std::string_view bytes, const TEntry& entry, std::size_t offse
       place.column = 1;
     } else {
       std::size_t at = i;
-      NextUtf8(bytes, at);
+      NextComposed(bytes, at);
+      place = TColumns(bytes.substr(i, at - i), place).PlaceOf(at - i);
       i = at;
-      ++place.column;
     }
     ++produced;
   }

@@ -33,7 +33,8 @@ std::string WriteCsv(const std::string& table, const TCatalog& catalog, const TC
 TCatalog ReadCsv(std::string_view bytes, const std::string& path, const TCodePage& codePage);
 
 // Where byte `offset` of `entry`'s translation stands in the table `bytes`.
-TPlace CsvPlaceOf(std::string_view bytes, const TEntry& entry, std::size_t offset);
+TPlace CsvPlaceOf(std::string_view bytes, const TEntry& entry, std::size_t offset,
+                  TPlaceCursor& cursor);
 
 // The rows' functions: one row per record of `texts`, and the rows of a file.
 std::string WriteCsvFile(const TExportTexts& texts, const TTextOptions& options);

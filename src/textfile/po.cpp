@@ -198,7 +198,7 @@ class TPoReader {
       }
     }
     FinishEntry();
-    if (!problems_.empty()) throw TTextError(InFileOrder(problems_));
+    if (!problems_.Empty()) throw TTextError(problems_);
     return std::move(catalog_);
   }
 
@@ -215,6 +215,7 @@ class TPoReader {
     if (end == std::string_view::npos) end = bytes_.size();
     line_ = bytes_.substr(position_, end - position_);
     if (line_.ends_with('\r')) line_.remove_suffix(1);
+    columns_ = TColumns(line_);
     position_ = end + 1;
     ++lineNumber_;
     return true;
@@ -227,33 +228,19 @@ class TPoReader {
   }
 
   // The 1-based column, in characters, of `at` in the current line.
-  std::size_t ColumnOf(const char* at) const {
-    std::size_t column = 1;
-    for (const char* p = line_.data(); p < at; ++p) {
-      if ((static_cast<unsigned char>(*p) & 0xC0) != 0x80) ++column;
-    }
-    return column;
-  }
-
-  // "FILE:LINE[:COLUMN]: ..." sorted by line and column; an entry's
-  // characters are looked at once it is complete, after its later lines.
-  std::vector<std::string> InFileOrder(std::vector<std::string> problems) const {
-    auto place = [this](const std::string& problem) {
-      std::size_t line = 0, column = 0;
-      std::sscanf(problem.c_str() + path_.size(), ":%zu:%zu", &line, &column);
-      return std::pair(line, column);
-    };
-    std::stable_sort(
-        problems.begin(), problems.end(),
-        [&](const std::string& a, const std::string& b) { return place(a) < place(b); });
-    return problems;
+  std::size_t ColumnOf(const char* at) {
+    return columns_.PlaceOf(static_cast<std::size_t>(at - line_.data())).column;
   }
 
   // A problem at `line`, and at the column of `at` in the current line when given.
+  // Problems are kept in the file's order: an entry's characters are looked at
+  // once it is complete, after its later lines.
   void Problem(std::size_t line, const std::string& message, const char* at = nullptr) {
-    problems_.push_back(path_ + ":" + std::to_string(line) +
-                        (at != nullptr ? ":" + std::to_string(ColumnOf(at)) : std::string()) +
-                        ": " + message);
+    std::size_t column = at != nullptr ? ColumnOf(at) : 0;
+    problems_.Add(line, column, [&] {
+      return path_ + ":" + std::to_string(line) +
+             (column != 0 ? ":" + std::to_string(column) : std::string()) + ": " + message;
+    });
   }
 
   enum Part { kContext = 1, kId = 2, kPlural = 4, kString = 8 };
@@ -382,16 +369,10 @@ class TPoReader {
     }
     const char* p = text.data() + 1;
     const char* end = text.data() + text.size() - 1;
-    // Columns counted on from the string's start, once for the whole line.
-    const char* counted = p;
-    std::size_t column = ColumnOf(p);
     auto put = [&](char c, const char* from) {
-      for (; counted < from; ++counted) {
-        if ((static_cast<unsigned char>(*counted) & 0xC0) != 0x80) ++column;
-      }
       piece.utf8.push_back(c);
       piece.lines.push_back(lineNumber_);
-      piece.columns.push_back(column);
+      piece.columns.push_back(ColumnOf(from));
     };
     while (p < end) {
       const char* at = p;
@@ -562,7 +543,8 @@ class TPoReader {
   TFindings& findings_;
   std::size_t position_ = 0, lineNumber_ = 0;
   std::string_view line_;
-  std::vector<std::string> problems_;
+  TColumns columns_;  // of the current line
+  TProblems problems_;
   TCatalog catalog_;
 
   int seen_ = 0;                        // the parts of the entry read so far
@@ -794,11 +776,14 @@ TCatalog ReadPoFile(TBytes& bytes, const std::string& path, const TTextOptions& 
   return ReadPo(bytes, path, *options.codePage, findings);
 }
 
-TPlace PoPlaceOf(std::string_view bytes, const TEntry& entry, std::size_t offset) {
+TPlace PoPlaceOf(std::string_view bytes, const TEntry& entry, std::size_t offset,
+                 TPlaceCursor& cursor) {
   // The translation's strings from the first on, unescaped as they were read:
-  // each escape and each UTF-8 character is one character of the code page.
-  TPlace place{entry.translationLine, entry.translationColumn};
-  std::size_t i = entry.translationByte, produced = 0;
+  // each escape and each character of the file (a letter with a combining
+  // mark that composes with it, too) is one character of the code page.
+  cursor.StartFor(entry, offset);
+  std::size_t& i = cursor.byte;
+  TPlace& place = cursor.place;
   auto advance = [&](std::size_t n) {
     for (std::size_t k = 0; k < n && i < bytes.size(); ++k, ++i) {
       if ((static_cast<unsigned char>(bytes[i]) & 0xC0) != 0x80) ++place.column;
@@ -817,26 +802,28 @@ TPlace PoPlaceOf(std::string_view bytes, const TEntry& entry, std::size_t offset
       i = quote + 1;
       continue;
     }
-    if (produced == offset) return place;
+    if (cursor.produced == offset) return place;
+    std::size_t at = i;
     if (c == '\\' && i + 1 < bytes.size()) {
       char escape = bytes[i + 1];
-      std::size_t length = 2;
-      if (escape == 'x') {
-        while (length < 4 && i + length < bytes.size() &&
-               std::isxdigit(static_cast<unsigned char>(bytes[i + length])))
-          ++length;
-      } else if (escape >= '0' && escape <= '7') {
-        while (length < 4 && i + length < bytes.size() && bytes[i + length] >= '0' &&
-               bytes[i + length] <= '7')
-          ++length;
+      at += 2;
+      auto digit = [&](std::size_t k) {
+        unsigned char d = static_cast<unsigned char>(bytes[k]);
+        return escape == 'x' ? std::isxdigit(d) != 0 : d >= '0' && d <= '7';
+      };
+      if (escape == 'x' || (escape >= '0' && escape <= '7')) {
+        while (at - i < 4 && at < bytes.size() && digit(at)) ++at;
       }
-      advance(length);
     } else {
-      std::size_t at = i;
-      NextUtf8(bytes, at);
-      advance(at - i);
+      NextComposed(bytes, at);
     }
-    ++produced;
+    advance(at - i);
+    ++cursor.produced;
   }
   return place;
+}
+
+TPlace PoPlaceOf(std::string_view bytes, const TEntry& entry, std::size_t offset) {
+  TPlaceCursor cursor;
+  return PoPlaceOf(bytes, entry, offset, cursor);
 }

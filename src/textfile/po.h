@@ -50,7 +50,10 @@ std::string WritePo(const TPoHeader& header, const TCatalog& catalog, const TCod
 TCatalog ReadPo(std::string_view bytes, const std::string& path, const TCodePage& codePage,
                 TFindings& findings);
 
-// Where byte `offset` of `entry`'s translation stands in the PO file `bytes`.
+// Where byte `offset` of `entry`'s translation stands in the PO file `bytes`:
+// on from `cursor` when it stands before it in the same entry.
+TPlace PoPlaceOf(std::string_view bytes, const TEntry& entry, std::size_t offset,
+                 TPlaceCursor& cursor);
 TPlace PoPlaceOf(std::string_view bytes, const TEntry& entry, std::size_t offset);
 
 // The rows' functions: the catalog of `texts` as a PO file, or as a template,

@@ -1,6 +1,7 @@
 #include "textfile/strings_text.h"
 
 #include "platform/file_error.h"
+#include "textfile/codepage.h"
 
 #include <algorithm>
 #include <cstring>
@@ -84,7 +85,7 @@ TLines DecodeStringsText(TBytes bytes, const std::string& path, TFindings& findi
   char* b = bytes.data();
   const std::size_t size = bytes.size();
   std::size_t in = 0, out = 0;
-  if (bytes.View().starts_with(kUtf8Mark)) {
+  if (ByteOrderMarkOf(bytes.View(), true) == TByteOrderMark::Utf8) {  // one rule for all formats
     in = kUtf8Mark.size();
     findings.push_back({TFindingKind::ByteOrderMark, 1,
                         "'" + path +

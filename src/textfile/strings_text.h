@@ -12,7 +12,8 @@
 //   end of file after a line end    no further line
 //   bytes after the last line end   one more line
 //   anything else, 0x80-0xFF too    text, unchanged; lines have no length limit
-// A UTF-8 byte order mark at the very start is dropped. Whatever is dropped or
+// A UTF-8 byte order mark at the very start is dropped; FF FE is "яю" (never
+// a UTF-16 mark in a file that holds no 0 byte). Whatever is dropped or
 // left unread, and lines ended by CR alone, are reported as findings.
 #pragma once
 

@@ -141,7 +141,7 @@ TPlace TImportedTexts::PlaceOf(std::size_t i, std::size_t offset) const {
   if (positional || i >= entryOf.size() || entryOf[i] < 0 || placeOf == nullptr) {
     return {LineOf(i), offset + 1};
   }
-  return placeOf(bytes, catalog[static_cast<std::size_t>(entryOf[i])], offset);
+  return placeOf(bytes, catalog[static_cast<std::size_t>(entryOf[i])], offset, placeCursor);
 }
 
 std::size_t TImportedTexts::LineOf(std::size_t i) const {
@@ -181,8 +181,9 @@ TImportedTexts ImportTexts(TTextFormat format, TBytes bytes, const std::string& 
                            std::size_t count, const TTextOf& sourceOf,
                            const TTextOptions& options) {
   // Notepad's "Unicode" is UTF-16 with a byte order mark: read as UTF-8 from then on.
+  // The strings text file's bytes are the code page's, where FF FE is "яю".
   TTextOptions readAs = options;
-  if (std::optional<TBytes> utf8 = FromUtf16(bytes, path)) {
+  if (std::optional<TBytes> utf8 = FromUtf16(bytes, path, format == TTextFormat::Plain)) {
     bytes = std::move(*utf8);
     readAs.inputCodePage = nullptr;
     if (format == TTextFormat::Plain) format = TTextFormat::Utf8;

@@ -64,6 +64,22 @@ struct TTextOptions {
   std::int64_t created = 0;              // a PO file's dates, seconds since 1970
 };
 
+// Where a walk through an entry's translation in its file stands: a format's
+// placeOf goes on from it when asked for a later byte of the same entry.
+struct TPlaceCursor {
+  const TEntry* entry = nullptr;
+  std::size_t produced = 0;  // the translation's bytes passed
+  std::size_t byte = 0;      // the file's byte the walk stands at
+  TPlace place{0, 0};
+
+  // Ready to walk to byte `offset` of `of`'s translation: on from here, or
+  // from its start.
+  void StartFor(const TEntry& of, std::size_t offset) {
+    if (entry == &of && produced <= offset) return;
+    *this = {&of, 0, of.translationByte, {of.translationLine, of.translationColumn}};
+  }
+};
+
 // One text format.
 struct TTextFormatRow {
   TTextFormat format;
@@ -85,7 +101,8 @@ struct TTextFormatRow {
   TCatalog (*readCatalog)(TBytes& bytes, const std::string& path, const TTextOptions& options,
                           TFindings& findings);
   // Where byte `offset` of `entry`'s translation stands in the catalog's bytes.
-  TPlace (*placeOf)(std::string_view bytes, const TEntry& entry, std::size_t offset);
+  TPlace (*placeOf)(std::string_view bytes, const TEntry& entry, std::size_t offset,
+                    TPlaceCursor& cursor);
 
   bool ByText() const { return readCatalog != nullptr; }
   bool ExportOnly() const { return readLines == nullptr && readCatalog == nullptr; }
@@ -136,11 +153,14 @@ struct TImportedTexts {
   // no record among its obsolete ones (in UTF-8): what a catalog written
   // from it must hold.
   TCatalogKept kept;
-  TPlace (*placeOf)(std::string_view bytes, const TEntry& entry, std::size_t offset) = nullptr;
+  TPlace (*placeOf)(std::string_view bytes, const TEntry& entry, std::size_t offset,
+                    TPlaceCursor& cursor) = nullptr;
 
   // Where byte `offset` of record i's new text stands in the file: line i + 1
-  // of a file of lines, or within its entry's translation.
+  // of a file of lines, or within its entry's translation. The places of one
+  // record asked in ascending order take one pass over its translation.
   TPlace PlaceOf(std::size_t i, std::size_t offset) const;
+  mutable TPlaceCursor placeCursor;  // where PlaceOf's last walk stopped
   // The line record i's new text stands on; 0 when the file gives it none.
   std::size_t LineOf(std::size_t i) const;
 };

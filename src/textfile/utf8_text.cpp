@@ -19,20 +19,14 @@ TLines ReadUtf8Text(TBytes bytes, const std::string& path, const TTextOptions& o
     return finding.kind == TFindingKind::ByteOrderMark;  // expected here
   });
   TLines lines;
-  std::vector<std::string> problems;
+  TProblems problems;
   for (std::size_t i = 0; i < utf8.size(); ++i) {
     std::string_view line = utf8[i];
-    // The places asked for ascend, so the columns are counted on from the last.
-    std::size_t counted = 0, column = 1;
-    auto placeOf = [&](std::size_t offset) {
-      for (; counted < offset; ++counted) {
-        if ((static_cast<unsigned char>(line[counted]) & 0xC0) != 0x80) ++column;
-      }
-      return TPlace{i + 1, column};
-    };
+    TColumns columns(line, {i + 1, 1});
+    auto placeOf = [&](std::size_t offset) { return columns.PlaceOf(offset); };
     lines.Add(ConvertNamingPlaces(line, *options.codePage, true, path, "a UTF-8 text", placeOf,
                                   problems));
   }
-  if (!problems.empty()) throw TTextError(problems);
+  if (!problems.Empty()) throw TTextError(problems);
   return lines;
 }

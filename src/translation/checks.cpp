@@ -124,22 +124,22 @@ std::vector<TProblem> CheckTranslation(std::string_view source, std::string_view
   return problems;
 }
 
-std::set<char32_t> ReadCharset(std::string_view utf8, const std::string& path) {
-  if (utf8.starts_with("\xEF\xBB\xBF")) utf8.remove_prefix(3);
+std::set<char32_t> ReadCharset(std::string_view bytes, const std::string& path) {
+  // Read as the other text files are: UTF-16 with its mark, letters composed.
+  std::optional<TBytes> wide = FromUtf16(bytes, path);
+  std::string_view utf8 = wide ? wide->View() : bytes;
+  if (ByteOrderMarkOf(utf8) == TByteOrderMark::Utf8) utf8.remove_prefix(3);
   std::set<char32_t> characters;
-  std::size_t line = 1, column = 1;
   for (std::size_t i = 0; i < utf8.size();) {
-    char32_t c = NextUtf8(utf8, i);
+    std::size_t at = i;
+    char32_t c = NextComposed(utf8, i);
     if (c == TCodePage::kNotUtf8) {
-      throw TTextError({path + ":" + std::to_string(line) + ":" + std::to_string(column) +
+      TPlace place = TColumns(utf8).PlaceOf(at);
+      throw TTextError({path + ":" + std::to_string(place.line) + ":" +
+                        std::to_string(place.column) +
                         ": this is no UTF-8, as a charset file must be"});
     }
-    if (c == '\n') {
-      ++line, column = 1;
-      continue;
-    }
-    ++column;
-    if (c != '\r') characters.insert(c);
+    if (c != '\n' && c != '\r') characters.insert(c);
   }
   return characters;
 }

@@ -56,9 +56,10 @@ std::span<const TCheckRow> Checks();
 std::vector<TProblem> CheckTranslation(std::string_view source, std::string_view translation,
                                        const TCheckOptions& options);
 
-// The characters of a charset file (UTF-8, line ends not counted). Throws
+// The characters of a charset file (UTF-8, or UTF-16 with its byte order mark;
+// letters written decomposed are composed; line ends not counted). Throws
 // TTextError naming the place of a byte that is no UTF-8.
-std::set<char32_t> ReadCharset(std::string_view utf8, const std::string& path);
+std::set<char32_t> ReadCharset(std::string_view bytes, const std::string& path);
 
 // "a line break (\n)", "a tab (\t)", "byte 0x1F": a control byte as messages name it.
 std::string DescribeControlByte(unsigned char byte);
