@@ -292,6 +292,18 @@ TPlace TColumns::PlaceOf(std::size_t offset) {
   return place_;
 }
 
+TPlace TTextPlaces::PlaceOf(std::string_view text, std::size_t offset) const {
+  auto after = std::upper_bound(runs_.begin(), runs_.end(), offset,
+                                [](std::size_t o, const TRun& r) { return o < r.offset; });
+  if (after == runs_.begin()) return {0, 0};
+  std::size_t run = static_cast<std::size_t>(after - runs_.begin()) - 1;
+  if (run != run_) {
+    run_ = run;
+    columns_ = TColumns(text.substr(runs_[run].offset), runs_[run].place);
+  }
+  return columns_.PlaceOf(offset - runs_[run].offset);
+}
+
 char32_t NextComposed(std::string_view text, std::size_t& i) {
   if (static_cast<unsigned char>(text[i]) < 0x80 &&
       (i + 1 >= text.size() || (text[i + 1] != '\xCC' && text[i + 1] != '\xCD'))) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <concepts>
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -81,6 +82,36 @@ class TColumns {
   std::string_view text_;
   TPlace start_, place_;
   std::size_t counted_ = 0;  // the byte place_ is of
+};
+
+// Where the bytes of a text taken from a file (unquoted, unescaped) stood in
+// it. A place is kept only where a run of the file's own bytes begins (after
+// an escape, at a line's start), so the places cost little beside the text;
+// asked in ascending order, they are found in one pass.
+class TTextPlaces {
+ public:
+  // Byte `offset` of the text is `c`, taken from the file's byte `from`, which
+  // stands at `place` (computed only where a run begins).
+  template <std::invocable TPlaceOf>
+  void Add(std::size_t offset, char c, const char* from, TPlaceOf&& place) {
+    if (c != *from || from != next_) runs_.push_back({offset, place()});
+    next_ = c == *from ? from + 1 : nullptr;
+    run_ = kNone;
+  }
+
+  // The place of byte `offset` of `text`, the text the places were added for.
+  TPlace PlaceOf(std::string_view text, std::size_t offset) const;
+
+ private:
+  static constexpr std::size_t kNone = ~std::size_t{0};
+  struct TRun {
+    std::size_t offset;
+    TPlace place;
+  };
+  std::vector<TRun> runs_;
+  const char* next_ = nullptr;       // the file's byte that would go on the last run
+  mutable std::size_t run_ = kNone;  // the run `columns_` counts in
+  mutable TColumns columns_;
 };
 
 // The code page's bytes for `utf8`, text of the file `path` whose byte i stood

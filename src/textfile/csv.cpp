@@ -19,7 +19,7 @@ std::string Field(std::string_view utf8) {
 // text began.
 struct TField {
   std::string utf8;
-  std::vector<std::size_t> lines, columns;
+  TTextPlaces places;
   std::size_t startByte = 0, startLine = 0, startColumn = 0;
 };
 
@@ -155,9 +155,10 @@ class TCsvReader {
   }
 
   void Put(TField& field, char c) {
+    field.places.Add(field.utf8.size(), c, bytes_.data() + position_, [&] {
+      return TPlace{line_, column_};
+    });
     field.utf8.push_back(c);
-    field.lines.push_back(line_);
-    field.columns.push_back(column_);
   }
 
   void Advance() {
@@ -174,10 +175,7 @@ class TCsvReader {
   std::string Converted(const TField& field, bool strict) {
     return ConvertNamingPlaces(
         field.utf8, codePage_, strict, path_, "a CSV table",
-        [&](std::size_t i) {
-          return TPlace{field.lines[i], field.columns[i]};
-        },
-        problems_);
+        [&](std::size_t i) { return field.places.PlaceOf(field.utf8, i); }, problems_);
   }
 
   void Entry(const std::vector<TField>& row, std::size_t line) {

@@ -203,10 +203,10 @@ class TPoReader {
   }
 
  private:
-  // Text of the file, with the columns of its bytes.
+  // Text of the file, with the places of its bytes.
   struct TPiece {
     std::string utf8;
-    std::vector<std::size_t> lines, columns;  // of each byte
+    TTextPlaces places;
   };
 
   bool NextLine() {
@@ -370,9 +370,10 @@ class TPoReader {
     const char* p = text.data() + 1;
     const char* end = text.data() + text.size() - 1;
     auto put = [&](char c, const char* from) {
+      piece.places.Add(piece.utf8.size(), c, from, [&] {
+        return TPlace{lineNumber_, ColumnOf(from)};
+      });
       piece.utf8.push_back(c);
-      piece.lines.push_back(lineNumber_);
-      piece.columns.push_back(ColumnOf(from));
     };
     while (p < end) {
       const char* at = p;
@@ -448,10 +449,7 @@ class TPoReader {
   std::string Converted(const TPiece& piece, bool strict) {
     return ConvertNamingPlaces(
         piece.utf8, codePage_, strict, path_, "a PO file",
-        [&](std::size_t i) {
-          return TPlace{piece.lines[i], piece.columns[i]};
-        },
-        problems_);
+        [&](std::size_t i) { return piece.places.PlaceOf(piece.utf8, i); }, problems_);
   }
 
   // Ends the entry being read; comments and flags not yet followed by one

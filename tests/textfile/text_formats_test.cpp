@@ -81,6 +81,31 @@ TEST(PlaceOf, TellsTheColumnInTheFileAsItIs) {
   }
 }
 
+TEST(ImportTexts, NamesEachCharacterTheCodePageCannotHoldWhereItStands) {
+  const std::string snow = "\xE2\x98\x83";  // no code page of the game's holds it
+  const std::string told = ": '" + snow + "' (U+2603) cannot be written in Windows-1251";
+  struct Case {
+    TTextFormat format;
+    std::string file;
+    std::vector<std::string> problems;
+  } cases[] = {
+      {TTextFormat::Po,
+       "msgid \"Sword\"\nmsgstr \"\\t" + snow + "\"\n\"x" + snow + "\\\"" + snow + "\"\n",
+       {"t.txt:2:11" + told, "t.txt:3:3" + told, "t.txt:3:6" + told}},
+      {TTextFormat::Csv,
+       "location,source,target\nt.cmp:1,Sword,\"a\"\"" + snow + "\n" + snow + "\"\n",
+       {"t.txt:2:19" + told, "t.txt:3:1" + told}},
+  };
+  for (const Case& c : cases) {
+    try {
+      Import(c.format, c.file, {"Sword"});
+      ADD_FAILURE() << c.file;
+    } catch (const TTextError& error) {
+      EXPECT_EQ(error.Problems(), c.problems);
+    }
+  }
+}
+
 TEST(PlaceOf, GoesOnFromTheLastPlaceAskedInOneTranslation) {
   // Tabs all along one msgstr: each is told at its own column, however many.
   std::string po = "msgid \"Sword\"\nmsgstr \"";
