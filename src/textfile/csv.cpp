@@ -162,13 +162,9 @@ class TCsvReader {
   }
 
   void Advance() {
-    char c = bytes_[position_++];
-    if (c == '\n') {
-      ++line_;
-      column_ = 1;
-    } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
-      ++column_;
-    }
+    TPlace next = TColumns(bytes_.substr(position_, 1), {line_, column_}).PlaceOf(1);
+    line_ = next.line, column_ = next.column;
+    ++position_;
   }
 
   // A field in the code page; `strict` reports what it cannot hold.

@@ -783,9 +783,9 @@ TPlace PoPlaceOf(std::string_view bytes, const TEntry& entry, std::size_t offset
   std::size_t& i = cursor.byte;
   TPlace& place = cursor.place;
   auto advance = [&](std::size_t n) {
-    for (std::size_t k = 0; k < n && i < bytes.size(); ++k, ++i) {
-      if ((static_cast<unsigned char>(bytes[i]) & 0xC0) != 0x80) ++place.column;
-    }
+    n = std::min(n, bytes.size() - i);
+    place = TColumns(bytes.substr(i, n), place).PlaceOf(n);
+    i += n;
   };
   while (i < bytes.size()) {
     char c = bytes[i];
