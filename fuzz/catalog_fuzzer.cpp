@@ -2,7 +2,8 @@
 // they either give entries or a TTextError, and the entries they give apply
 // to a table without fault (or are refused, as two entries of one source and
 // context are); what they give, written as PO and read again, comes back the
-// same, or is refused as a text no PO file can carry.
+// same, or is refused as a text no PO file can carry. The places of a
+// translation's bytes, asked one after another, are those asked each afresh.
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
@@ -30,6 +31,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (applied.translated + applied.untranslated != sources.size()) std::abort();
     } catch (const TTextError&) {
       // two entries of one source and context
+    }
+    for (const TEntry& entry : catalog) {
+      TPlaceCursor cursor;
+      for (std::size_t offset = 0; offset <= entry.translation.size(); ++offset) {
+        TPlaceCursor fresh;
+        TPlace (*placeOf)(std::string_view, const TEntry&, std::size_t, TPlaceCursor&) = PoPlaceOf;
+        if (csv) placeOf = CsvPlaceOf;
+        TPlace walked = placeOf(bytes, entry, offset, cursor),
+               alone = placeOf(bytes, entry, offset, fresh);
+        if (walked.line != alone.line || walked.column != alone.column) std::abort();
+      }
     }
     if (csv) continue;
     // Written again, the entries a PO file gave read back as they were.
