@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "platform/paths.h"
 #include "textfile/text_error.h"
 
 namespace {
@@ -101,6 +102,16 @@ std::set<std::size_t> RefuseDuplicates(const TCatalog& catalog, const std::strin
 // `useFuzzy`), so that a catalog translated in part is
 // taken again and again into the table it was made from, whose untranslated
 // records still hold their sources.
+// The table a PO header names as its project ("itemgen.cmp"), or "".
+std::string TableNamedIn(const TCatalogKept& kept) {
+  for (const auto& [field, value] : kept.headerFields) {
+    if (AsciiLowered(field) == "project-id-version" && AsciiLowered(value).ends_with(".cmp")) {
+      return value;
+    }
+  }
+  return "";
+}
+
 void RefuseTranslatedAlready(const TCatalog& catalog, bool useFuzzy, std::size_t alreadyThere,
                              const std::string& path) {
   std::size_t translated = static_cast<std::size_t>(
@@ -108,11 +119,13 @@ void RefuseTranslatedAlready(const TCatalog& catalog, bool useFuzzy, std::size_t
         return !entry.translation.empty() && (!entry.fuzzy || useFuzzy);
       }));
   if (alreadyThere == 0 || 2 * alreadyThere <= translated) return;
+  const std::string table = TableNamedIn(catalog.kept);
   throw TTextError({"'" + path + "': the table already holds " + std::to_string(alreadyThere) +
                     " of its " + Counted(translated, "translation", "translations") +
                     " in place of their sources: it is translated already, and a translation "
-                    "changed since would not reach it; import into the original table, the one '" +
-                    path + "' was made from"});
+                    "changed since would not reach it; import into the original table" +
+                    (table.empty() ? "" : " '" + table + "'") + ", the one '" + path +
+                    "' was made from"});
 }
 
 // Carries a catalog onto the records of a table, a text at a time.

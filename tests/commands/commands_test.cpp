@@ -327,12 +327,13 @@ TEST_F(CommandsTest, ImportRefusesATableThatHoldsTheTranslationAlready) {
   Pick(po, 3);
   Click(main->ImportStringsButton);
   ASSERT_EQ(ui.errors.size(), 1u);
-  EXPECT_EQ(ui.errors[0],
-            "'" + po +
-                "': the table already holds 3 of its 3 translations in place of "
-                "their sources: it is translated already, and a translation changed "
-                "since would not reach it; import into the original table, the one '" +
-                po + "' was made from");
+  EXPECT_EQ(
+      ui.errors[0],
+      "'" + po +
+          "': the table already holds 3 of its 3 translations in place of "
+          "their sources: it is translated already, and a translation changed "
+          "since would not reach it; import into the original table 'dialogs.cmp', the one '" +
+          po + "' was made from");
   EXPECT_TRUE(Now() == before);
   EXPECT_FALSE(main->Translation.HasUnsavedEdits());
 }

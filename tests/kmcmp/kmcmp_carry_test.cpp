@@ -255,10 +255,11 @@ TEST_F(KmcmpCarryTest, RefusesToImportIntoATableThatHoldsTheTranslationAlready) 
     EXPECT_NE(again.err.find("kmcmp: '" + c.again + "': the table already holds "),
               std::string::npos)
         << again.err;
-    EXPECT_NE(again.err.find("it is translated already, and a translation changed since would "
-                             "not reach it; import into the original table, the one '" +
-                             c.again + "' was made from\n"),
-              std::string::npos)
+    EXPECT_NE(
+        again.err.find("it is translated already, and a translation changed since would "
+                       "not reach it; import into the original table 'itemgen1.cmp', the one '" +
+                       c.again + "' was made from\n"),
+        std::string::npos)
         << again.err;
     EXPECT_EQ(platform::ReadWholeFile(table), before);
     EXPECT_EQ(dir.EntryCount(), entries);
