@@ -40,6 +40,20 @@ std::vector<std::uint32_t> DistinctPieces(std::string_view text) {
   return pieces;
 }
 
+// Sorts `entries` (piece << 32 | text) by their three-byte piece, keeping
+// the order of the texts within a piece: three stable passes of a byte each,
+// much quicker than a comparison sort of millions.
+void SortByPiece(std::vector<std::uint64_t>& entries) {
+  std::vector<std::uint64_t> sorted(entries.size());
+  for (int shift = 32; shift < 56; shift += 8) {
+    std::array<std::size_t, 257> start{};
+    for (std::uint64_t entry : entries) ++start[((entry >> shift) & 0xFF) + 1];
+    for (std::size_t b = 1; b < start.size(); ++b) start[b] += start[b - 1];
+    for (std::uint64_t entry : entries) sorted[start[(entry >> shift) & 0xFF]++] = entry;
+    entries.swap(sorted);
+  }
+}
+
 // How far two places are from the same place in lists of `oldCount` and
 // `newCount` texts, in units that need no division.
 std::uint64_t PlaceDistance(const TSimilarPair& pair, std::size_t oldCount, std::size_t newCount) {
@@ -196,7 +210,7 @@ TSimilarIndex::TSimilarIndex(std::span<const std::string_view> texts)
     pieceCounts_[id] = static_cast<std::uint32_t>(pieces.size());
     for (std::uint32_t piece : pieces) pieceOfText.push_back(std::uint64_t{piece} << 32 | id);
   }
-  std::sort(pieceOfText.begin(), pieceOfText.end());
+  SortByPiece(pieceOfText);
   ids_.reserve(pieceOfText.size());
   for (std::uint64_t entry : pieceOfText) {
     auto piece = static_cast<std::uint32_t>(entry >> 32);
