@@ -113,6 +113,7 @@ TImport TOpenTranslation::Import(const std::string& path, TTextFormat format,
     ImportLines(imported, result, checks, shown);
   } else {
     ImportCatalog(imported, result, checks, shown);
+    ReviveObsolete(imported.entryOf, *options.codePage, imported.catalog.kept.obsolete.size());
   }
   LastFindings = result.findings;
   return result;
@@ -159,6 +160,41 @@ void TOpenTranslation::ImportCatalog(TImportedTexts& imported, TImport& result,
   }
   kept_ = std::move(imported.kept);
   linesFromCatalog_ = true;
+}
+
+void TOpenTranslation::ReviveObsolete(const std::vector<std::int32_t>& entryOf,
+                                      const TCodePage& codePage, std::size_t count) {
+  if (kept_.obsolete.empty()) return;
+  std::unordered_map<std::string_view, std::vector<std::size_t>> freeRecordsOf;
+  for (std::size_t i = 0; i < RecordCount() && i < entryOf.size(); ++i) {
+    if (entryOf[i] < 0 && !IsSet(i) && (marks_[i] & kFuzzy) == 0) {
+      freeRecordsOf[Source(i)].push_back(i);
+    }
+  }
+  std::vector<TEntry> kept;
+  for (std::size_t k = 0; k < kept_.obsolete.size(); ++k) {
+    TEntry& entry = kept_.obsolete[k];
+    if (k >= count || !Revive(entry, freeRecordsOf, codePage)) kept.push_back(std::move(entry));
+  }
+  kept_.obsolete = std::move(kept);
+}
+
+bool TOpenTranslation::Revive(
+    const TEntry& entry,
+    std::unordered_map<std::string_view, std::vector<std::size_t>>& freeRecordsOf,
+    const TCodePage& codePage) {
+  std::string source, translation;
+  std::vector<TCodePage::TBad> bad;
+  codePage.FromUtf8(entry.source, source, bad);
+  codePage.FromUtf8(entry.translation, translation, bad);
+  auto free = freeRecordsOf.find(source);
+  if (!bad.empty() || translation.empty() || free == freeRecordsOf.end()) return false;
+  for (std::size_t i : free->second) {
+    carried_[i] = TCarried{store_.Keep(translation), entry.notes, {}};
+    marks_[i] |= kFuzzy;
+  }
+  freeRecordsOf.erase(free);
+  return true;
 }
 
 void TOpenTranslation::TakeEntry(std::size_t i, const TImportedTexts& imported, TImport& result,

@@ -174,6 +174,16 @@ class TOpenTranslation {
                    const std::string& shown);
   void ImportCatalog(TImportedTexts& imported, TImport& result, const TCheckOptions& checks,
                      const std::string& shown);
+  // The first `count` kept obsolete entries (the file's own) whose text a
+  // record without an entry holds again: their translations become those
+  // records' fuzzy ones (never used in a table, as obsolete ones are not),
+  // and they obsolete no longer.
+  void ReviveObsolete(const std::vector<std::int32_t>& entryOf, const TCodePage& codePage,
+                      std::size_t count);
+  // False when no free record holds `entry`'s text, or the code page cannot hold it.
+  bool Revive(const TEntry& entry,
+              std::unordered_map<std::string_view, std::vector<std::size_t>>& freeRecordsOf,
+              const TCodePage& codePage);
   void Changed() { encoded_.reset(); }
   TTextOf LineOf() const;
   // The table's bytes with the working lines, encoded once per change.

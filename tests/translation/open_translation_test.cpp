@@ -142,4 +142,23 @@ TEST_F(OpenTranslationTest, KeepsTheEntriesNoRecordTakesAsObsoleteOnes) {
   }
 }
 
+// An obsolete entry whose text is back in the table is its record's fuzzy
+// translation again: kept, shown to the translator, never used as it is.
+TEST_F(OpenTranslationTest, GivesAnObsoleteEntryBackToTheRecordThatHoldsItsTextAgain) {
+  ImportPo("msgid \"Sword\"\nmsgstr \"Mech\"\n\n# was cut\n#~ msgid \"Bow\"\n#~ msgstr \"Luk\"\n");
+  TRecordState state = translation.StateOf(4);
+  EXPECT_EQ(state.status, TTranslationStatus::Fuzzy);
+  EXPECT_EQ(state.translation, "Luk");
+  EXPECT_TRUE(translation.IsUntranslated(4));
+  EXPECT_EQ(translation.Line(4), "Bow");
+  std::string po = dir.File("out.po");
+  translation.Export(po, TTextFormat::Po, {});
+  std::string written(platform::ReadWholeFile(po).View());
+  EXPECT_TRUE(
+      written.ends_with("\n\n# was cut\n#: t.cmp:5\n#, fuzzy\nmsgid \"Bow\"\nmsgstr \"Luk\"\n"))
+      << written;
+  EXPECT_EQ(translation.CatalogReport(),
+            "translated 1 of 5 records; 3 untranslated; 1 fuzzy; 0 obsolete entries");
+}
+
 }  // namespace
