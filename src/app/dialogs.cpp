@@ -5,9 +5,9 @@ namespace {
 // The dialog manager's ids: Enter presses IDOK, Esc IDCANCEL.
 constexpr int kIdOk = 1, kIdCancel = 2;
 
+// A button with the dialog manager's `id`, or with the form's next one for 0.
 TButton& AddButton(TForm& form, const char* caption, int id, int left, int top, int width) {
-  TButton& button = form.Add<TButton>(caption);
-  button.Id = id;
+  TButton& button = id != 0 ? form.AddWithId<TButton>(id, caption) : form.Add<TButton>(caption);
   button.Place(left, top, width, 23);
   return button;
 }
@@ -39,7 +39,7 @@ TEditStringDialog::TEditStringDialog() : form_("Edit string") {
   AddLabel(form_, "Translation:", 8, 54, 344);
   translation_ = &form_.Add<TEdit>();
   translation_->Place(8, 70, 344, 21);
-  next_ = &AddButton(form_, "Next untranslated", 100, 8, 101, 129);
+  next_ = &AddButton(form_, "Next untranslated", 0, 8, 101, 129);
   ok_ = &AddButton(form_, "OK", kIdOk, 192, 101, 75);
   ok_->IsDefault = true;
   cancel_ = &AddButton(form_, "Cancel", kIdCancel, 277, 101, 75);

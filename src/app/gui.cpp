@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <stdexcept>
 
 namespace {
 
@@ -41,6 +42,13 @@ void TEdit::SetText(std::string text) {
 void TEdit::Typed(std::string text) {
   text_ = std::move(text);
   if (OnChange) Form().Dispatch([this] { OnChange(*this); });
+}
+
+bool TEdit::Pasting(const std::string& text) {
+  if (!OnPaste) return true;
+  bool take = false;  // a handler that fails refuses
+  Form().Dispatch([&] { take = OnPaste(*this, text); });
+  return take;
 }
 
 void TListBox::Clear() {
@@ -133,9 +141,20 @@ void TForm::SetCaption(std::string caption) {
   captionChanged_ = true;
 }
 
+void TForm::RefuseId(int id) const {
+  if (id <= 0 || id > 0xFFFF) {
+    throw std::logic_error("control id " + std::to_string(id) + " on form '" + caption_ +
+                           "': WM_COMMAND carries ids 1 to 65535");
+  }
+  if (ControlOf(id) != nullptr) {
+    throw std::logic_error("control id " + std::to_string(id) + " on form '" + caption_ +
+                           "' is taken by '" + ControlOf(id)->Caption() + "'");
+  }
+}
+
 TControl* TForm::ControlOf(int id) const {
   for (const auto& control : controls_) {
-    if (control->Id == id) return control.get();
+    if (control->Id() == id) return control.get();
   }
   return nullptr;
 }

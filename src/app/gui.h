@@ -36,7 +36,8 @@ struct TKey {
   bool ctrl = false, shift = false, alt = false;
   bool operator==(const TKey&) const = default;
 };
-inline constexpr int kKeyTab = 0x09, kKeyReturn = 0x0D, kKeyEscape = 0x1B, kKeyF3 = 0x72;
+inline constexpr int kKeyTab = 0x09, kKeyReturn = 0x0D, kKeyEscape = 0x1B, kKeySpace = 0x20,
+                     kKeyF3 = 0x72;
 
 enum class TMessageIcon { Error, Warning, Information, Question };
 enum class TMessageButtons { Ok, YesNo, YesNoCancel };
@@ -70,9 +71,10 @@ class TControl {
   const TBounds& Bounds() const { return bounds_; }
   void Place(int left, int top, int width, int height) { bounds_ = {left, top, width, height}; }
 
-  // The id the window system routes the control's notifications by; unique
-  // on its form. 0 until the form gives it one.
-  int Id = 0;
+  // The id the window system routes the control's notifications by, as
+  // WM_COMMAND carries it: given by the form when it adds the control, and
+  // unique on it.
+  int Id() const { return id_; }
   // The window, once made.
   std::unique_ptr<TControlWindow> Window;
 
@@ -80,9 +82,11 @@ class TControl {
   std::function<bool(const TKey& key)> OnKey;
 
  private:
+  friend class TForm;
   TForm& form_;
   std::string caption_;
   TBounds bounds_;
+  int id_ = 0;
 };
 
 // A self-painting text, centred in its box (or on its left, when not centred).
@@ -135,10 +139,15 @@ class TEdit : public TControl {
   void SetText(std::string text);
   // The user changed the text to `text`: runs OnChange.
   void Typed(std::string text);
+  // The user pastes `text`: true when the box is to take it (OnPaste says),
+  // false to keep its text as it is.
+  bool Pasting(const std::string& text);
   // The window's part: the text to show, when it changed since last shown.
   bool TakeChange() { return std::exchange(changed_, false); }
 
   std::function<void(TEdit& sender)> OnChange;
+  // Before a paste (Ctrl+V, the box's menu) is taken: false refuses it.
+  std::function<bool(TEdit& sender, const std::string& text)> OnPaste;
   bool ReadOnly = false;
 
  private:
@@ -257,11 +266,21 @@ class TForm {
   void SetCaption(std::string caption);
   bool TakeCaptionChange() { return std::exchange(captionChanged_, false); }
 
-  // Adds a control; it gets the next free id (from 100) unless one is given.
+  // Adds a control with the next id (from 100) that no control of the form has.
   template <class T, class... Args>
   T& Add(Args&&... args) {
+    while (ControlOf(nextId_) != nullptr) ++nextId_;
+    return AddWithId<T>(nextId_++, std::forward<Args>(args)...);
+  }
+  // Adds a control with the id `id` (the dialog manager's IDOK, IDCANCEL).
+  // Throws std::logic_error for an id that another control of the form has,
+  // or that WM_COMMAND cannot carry (0, or more than 16 bits): the window
+  // system would hand its notifications to the other control, or to none.
+  template <class T, class... Args>
+  T& AddWithId(int id, Args&&... args) {
+    RefuseId(id);
     controls_.push_back(std::make_unique<T>(*this, std::forward<Args>(args)...));
-    controls_.back()->Id = nextId_++;
+    controls_.back()->id_ = id;
     return static_cast<T&>(*controls_.back());
   }
   const std::vector<std::unique_ptr<TControl>>& Controls() const { return controls_; }
@@ -330,6 +349,8 @@ class TForm {
   void* Handle = nullptr;       // the window system's own
 
  private:
+  void RefuseId(int id) const;
+
   std::string caption_;
   bool captionChanged_ = false;
   bool modalEnded_ = false;

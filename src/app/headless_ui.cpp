@@ -1,15 +1,46 @@
 #include "app/headless_ui.h"
 
-// Every control's window: it shows nothing of its own but the focus.
+// Every control's window: it shows nothing of its own but the focus, and
+// takes the notices its form hands it.
 class THeadlessUi::TWindow : public TControlWindow {
  public:
   TWindow(THeadlessUi& ui, TControl& control) : ui_(ui), control_(control) {}
   void Show() override {}
   void Focus() override { ui_.focus_ = &control_; }
+  virtual void Notify(TNotice) {}
 
  protected:
   THeadlessUi& ui_;
   TControl& control_;
+};
+
+class THeadlessUi::TButtonWindow final : public TWindow {
+ public:
+  TButtonWindow(THeadlessUi& ui, TButton& button) : TWindow(ui, button), button_(button) {}
+  void Notify(TNotice notice) override {
+    if (notice == TNotice::Clicked) button_.Click();
+  }
+
+ private:
+  TButton& button_;
+};
+
+// A check box that ticks or clears itself when clicked, as BS_AUTOCHECKBOX does.
+class THeadlessUi::TCheckWindow final : public TWindow {
+ public:
+  TCheckWindow(THeadlessUi& ui, TCheckBox& box) : TWindow(ui, box), box_(box) {}
+  void Show() override {
+    if (box_.TakeChange()) checked_ = box_.Checked();
+  }
+  void Notify(TNotice notice) override {
+    if (notice != TNotice::Clicked) return;
+    checked_ = !checked_;
+    box_.Toggled(checked_);
+  }
+
+ private:
+  TCheckBox& box_;
+  bool checked_ = false;
 };
 
 // A list box's window keeps a copy of its lines, taking changes as the Win32
@@ -36,6 +67,20 @@ class THeadlessUi::TListWindow final : public TWindow {
       screen.selected.assign(screen.selected.size(), false);
       screen.selected[changes.selectOnly] = true;
       screen.inView = changes.selectOnly;
+      screen.caret = changes.selectOnly;
+    }
+  }
+  // The selection and the line clicked, read from the window as Win32's are.
+  void Notify(TNotice notice) override {
+    const ShownList& screen = ui_.lists_[&list_];
+    if (notice == TNotice::SelectionChanged) {
+      std::vector<std::size_t> selected;
+      for (std::size_t i = 0; i < screen.selected.size(); ++i) {
+        if (screen.selected[i]) selected.push_back(i);
+      }
+      list_.SelectionChanged(selected, screen.caret);
+    } else if (notice == TNotice::DoubleClicked) {
+      list_.DoubleClicked(screen.caret);
     }
   }
 
@@ -49,46 +94,71 @@ class THeadlessUi::TEditWindow final : public TWindow {
   void Show() override {
     if (edit_.TakeChange()) ui_.edits_[&edit_] = edit_.Text();
   }
+  void Notify(TNotice notice) override {
+    if (notice == TNotice::Changed) edit_.Typed(ui_.edits_[&edit_]);
+  }
 
  private:
   TEdit& edit_;
 };
 
-void THeadlessUi::Click(TButton& button) { button.Click(); }
+void THeadlessUi::Command(TForm& form, int id, TNotice notice) {
+  TControl* control = form.ControlOf(id);
+  if (control != nullptr && control->Window) static_cast<TWindow&>(*control->Window).Notify(notice);
+}
+
+void THeadlessUi::Click(TButton& button) {
+  focus_ = &button;
+  Command(button.Form(), button.Id(), TNotice::Clicked);
+}
 
 void THeadlessUi::DoubleClick(TListBox& list, std::size_t line) {
   Select(list, line);
-  list.DoubleClicked(line);
+  if (line < lists_[&list].lines.size()) Command(list.Form(), list.Id(), TNotice::DoubleClicked);
 }
 
 void THeadlessUi::Select(TListBox& list, std::size_t line) {
   focus_ = &list;
-  list.SelectionChanged({line}, line);
+  ShownList& screen = lists_[&list];
+  if (line >= screen.lines.size()) return;  // below the last line: nothing changes
+  screen.selected.assign(screen.selected.size(), false);
+  screen.selected[line] = true;
+  screen.caret = line;
+  Command(list.Form(), list.Id(), TNotice::SelectionChanged);
 }
 
 void THeadlessUi::Type(TEdit& edit, const std::string& text) {
   focus_ = &edit;
   edits_[&edit] = text;
-  edit.Typed(text);
+  Command(edit.Form(), edit.Id(), TNotice::Changed);
 }
 
-void THeadlessUi::Toggle(TCheckBox& box) { box.Toggled(!box.Checked()); }
+void THeadlessUi::Paste(TEdit& edit, const std::string& text) {
+  focus_ = &edit;
+  if (edit.Pasting(text)) Type(edit, text.substr(0, text.find_first_of("\r\n")));
+}
+
+void THeadlessUi::Toggle(TCheckBox& box) {
+  focus_ = &box;
+  Command(box.Form(), box.Id(), TNotice::Clicked);
+}
+
+// The dialog manager's ids: Enter presses IDOK, Esc IDCANCEL.
+constexpr int kIdOk = 1, kIdCancel = 2;
 
 void THeadlessUi::Press(TForm& form, const TKey& key) {
   TControl* focused = focus_ != nullptr && &focus_->Form() == &form ? focus_ : nullptr;
   if (form.Key(focused, key)) return;
-  // What the dialog manager does with a key nobody took.
-  auto button = [&](int id) { return dynamic_cast<TButton*>(form.ControlOf(id)); };
-  if (key.code == kKeyReturn && !key.ctrl) {
-    if (auto* pressed = dynamic_cast<TButton*>(focused)) return pressed->Click();
-    for (const auto& control : form.Controls()) {
-      if (auto* b = dynamic_cast<TButton*>(control.get()); b != nullptr && b->IsDefault) {
-        return b->Click();
-      }
-    }
-  } else if (key.code == kKeyEscape && form.IsDialog) {
-    if (TButton* cancel = button(2)) return cancel->Click();
-    form.EndModal();
+  // What the dialog manager does with a key nobody took: Enter presses the
+  // focused button or else IDOK, Esc IDCANCEL; and Space presses the focused
+  // button, as the button itself does.
+  auto* button = dynamic_cast<TButton*>(focused);
+  if (key.code == kKeySpace && button != nullptr) {
+    Command(form, button->Id(), TNotice::Clicked);
+  } else if (key.code == kKeyReturn && !key.ctrl) {
+    Command(form, button != nullptr ? button->Id() : kIdOk, TNotice::Clicked);
+  } else if (key.code == kKeyEscape) {
+    Command(form, kIdCancel, TNotice::Clicked);
   }
 }
 
@@ -128,10 +198,10 @@ std::unique_ptr<TControlWindow> THeadlessUi::WindowFor(TLabel& label) {
   return std::make_unique<TWindow>(*this, label);
 }
 std::unique_ptr<TControlWindow> THeadlessUi::WindowFor(TButton& button) {
-  return std::make_unique<TWindow>(*this, button);
+  return std::make_unique<TButtonWindow>(*this, button);
 }
 std::unique_ptr<TControlWindow> THeadlessUi::WindowFor(TCheckBox& box) {
-  return std::make_unique<TWindow>(*this, box);
+  return std::make_unique<TCheckWindow>(*this, box);
 }
 std::unique_ptr<TControlWindow> THeadlessUi::WindowFor(TEdit& edit) {
   return std::make_unique<TEditWindow>(*this, edit);

@@ -3,6 +3,9 @@
 // script of the test's, requests are recorded, each control's window keeps a
 // copy of what it shows, as a real one takes it, and the test can do to a
 // control whatever a user does, through the same entry points as the system.
+// What the user does to a control's window reaches the control as Win32's
+// does: the window tells its form "control ID: this happened" (WM_COMMAND),
+// and the form hands it to the control of that id.
 #pragma once
 
 #include <deque>
@@ -33,7 +36,10 @@ class THeadlessUi : public TUiBackend {
     std::vector<std::string> lines;
     std::vector<bool> selected;
     std::size_t inView = SIZE_MAX;  // the line scrolled into view last
+    std::size_t caret = 0;          // the line clicked last
   };
+  // What a control's window tells its form, as WM_COMMAND's notification codes do.
+  enum class TNotice { Clicked, Changed, SelectionChanged, DoubleClicked };
   // A message box as it was shown.
   struct Box {
     std::string text;
@@ -72,6 +78,10 @@ class THeadlessUi : public TUiBackend {
   void DoubleClick(TListBox& list, std::size_t line);
   void Select(TListBox& list, std::size_t line);  // a click on the line
   void Type(TEdit& edit, const std::string& text);
+  // Ctrl+A, Ctrl+V of `text` in `edit`: the box, a single-line one, takes
+  // what comes before the text's first line break, unless the control
+  // refuses the paste.
+  void Paste(TEdit& edit, const std::string& text);
   void Toggle(TCheckBox& box);
   // A key pressed while `focus` has the focus (nullptr: the form itself); a
   // key no handler takes does what it does in a dialog: Enter presses the
@@ -80,6 +90,9 @@ class THeadlessUi : public TUiBackend {
   // The close box, Alt+F4 or the system menu.
   void CloseBox(TForm& form);
   void Drop(TForm& form, const std::vector<std::string>& paths);
+  // What a window tells `form` of its control `id`: handed to the window of
+  // the form's control of that id, if there is one, as the Win32 form does.
+  void Command(TForm& form, int id, TNotice notice);
 
   void CreateWindows(TForm& form) override;
   void DestroyWindows(TForm& form) override;
@@ -104,6 +117,8 @@ class THeadlessUi : public TUiBackend {
 
  private:
   class TWindow;
+  class TButtonWindow;
+  class TCheckWindow;
   class TListWindow;
   class TEditWindow;
   friend class TWindow;

@@ -26,7 +26,7 @@
 static_assert(kOfnHideReadOnly == OFN_HIDEREADONLY && kOfnOverwritePrompt == OFN_OVERWRITEPROMPT &&
               kOfnPathMustExist == OFN_PATHMUSTEXIST && kOfnFileMustExist == OFN_FILEMUSTEXIST);
 static_assert(kKeyTab == VK_TAB && kKeyReturn == VK_RETURN && kKeyEscape == VK_ESCAPE &&
-              kKeyF3 == VK_F3);
+              kKeySpace == VK_SPACE && kKeyF3 == VK_F3);
 // The request without its three trailing fields, as every Windows version takes it.
 static_assert(offsetof(OPENFILENAMEW, lpTemplateName) + sizeof(LPCWSTR) == 76);
 
@@ -495,7 +495,8 @@ class TWin32Ui final : public TUiBackend {
         WS_EX_CLIENTEDGE, L"EDIT", L"",
         WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL | (edit.ReadOnly ? ES_READONLY : 0),
         b.left, b.top, b.width, b.height, Hwnd(edit.Form().Handle),
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(edit.Id)), GetModuleHandleW(nullptr), nullptr);
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(edit.Id())), GetModuleHandleW(nullptr),
+        nullptr);
     SetFont(hwnd);
     return std::make_unique<TWin32Edit>(hwnd, edit);
   }
@@ -663,7 +664,7 @@ class TWin32Ui final : public TUiBackend {
     return CreateWindowExA(exStyle, windowClass, control.Caption().c_str(),
                            WS_CHILD | WS_VISIBLE | style, b.left, b.top, b.width, b.height,
                            Hwnd(control.Form().Handle),
-                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.Id)),
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.Id())),
                            GetModuleHandleA(nullptr), nullptr);
   }
 

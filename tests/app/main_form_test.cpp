@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
+#include "app/dialogs.h"
 #include "support/gui_fixture.h"
 
 namespace {
@@ -80,6 +83,7 @@ TEST(Controls, EventsBesidesAClickReachTheProgram) {
     TCheckBox& box = form.Add<TCheckBox>("Match case");
     ui.CreateWindows(form);
     for (const char* line : {"a", "b", "c"}) list.Add(line);
+    form.Update(true);  // on the screen, as a command's end shows them, for the clicks
 
     std::vector<std::string> events;
     list.OnDoubleClick = [&](TListBox& sender, std::size_t line) {
@@ -110,6 +114,56 @@ TEST(Controls, EventsBesidesAClickReachTheProgram) {
                                                 "list key 70", "form key 70 ctrl",
                                                 "typed \xD0\xBC\xD0\xB5\xD1\x87"}));
     EXPECT_TRUE(box.Checked());
+  }
+  SetUiBackend(nullptr);
+}
+
+TEST(Controls, IdsAreGivenByTheFormAndUniqueOnIt) {
+  TForm form("f");
+  EXPECT_EQ(form.Add<TLabel>("a").Id(), 100);
+  EXPECT_EQ(form.AddWithId<TButton>(1, "OK").Id(), 1);
+  EXPECT_EQ(form.AddWithId<TButton>(101, "taken next").Id(), 101);
+  EXPECT_EQ(form.Add<TButton>("b").Id(), 102);  // past the one given
+  for (int refused : {1, 100, 102, 0, -1, 0x10000}) {
+    EXPECT_THROW(form.AddWithId<TButton>(refused, "again"), std::logic_error) << refused;
+  }
+  EXPECT_EQ(form.Controls().size(), 4u);  // nothing added by a refusal
+}
+
+// Every form of the program: the main window and its two dialogs.
+TEST_F(MainFormTest, EveryFormGivesEachControlAnIdOfItsOwn) {
+  TEditStringDialog edit;
+  TFindDialog find;
+  for (TForm* form : {main->Form, &edit.Form(), &find.Form()}) {
+    std::set<int> ids;
+    for (const auto& control : form->Controls()) {
+      EXPECT_TRUE(ids.insert(control->Id()).second)
+          << form->Caption() << ": " << control->Caption() << " " << control->Id();
+      EXPECT_EQ(form->ControlOf(control->Id()), control.get());
+    }
+  }
+}
+
+TEST(Controls, ANotificationGoesToTheControlOfItsIdAsWin32RoutesIt) {
+  THeadlessUi ui;
+  SetUiBackend(&ui);
+  {
+    TForm form("f");
+    TLabel& label = form.Add<TLabel>("Original:");
+    TButton& button = form.Add<TButton>("Next untranslated");
+    TButton& ok = form.AddWithId<TButton>(1, "OK");
+    ui.CreateWindows(form);
+    std::vector<std::string> clicked;
+    for (TButton* b : {&button, &ok}) {
+      b->OnClick = [&clicked](TButton& sender) { clicked.push_back(sender.Caption()); };
+    }
+    ui.Click(button);
+    ui.Command(form, label.Id(), THeadlessUi::TNotice::Clicked);  // a label takes none
+    ui.Command(form, 4242, THeadlessUi::TNotice::Clicked);        // no control has it
+    ui.Press(form, {kKeyReturn});  // the focused button, the one clicked
+    label.Window->Focus();
+    ui.Press(form, {kKeyReturn});  // IDOK, the focus on no button
+    EXPECT_EQ(clicked, (std::vector<std::string>{"Next untranslated", "Next untranslated", "OK"}));
   }
   SetUiBackend(nullptr);
 }

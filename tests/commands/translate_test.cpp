@@ -147,6 +147,29 @@ TEST_F(TranslateTest, NextUntranslatedWalksTheUntranslatedLinesInOrder) {
   EXPECT_EQ(ui.notes.back(), "Every line is translated.");
 }
 
+TEST_F(TranslateTest, TheNextUntranslatedButtonTakesAClickAsCtrlEnterDoes) {
+  std::vector<std::string> captions;
+  ui.modalScripts.push_back([&](TForm& dialog) {
+    TButton* next = nullptr;
+    for (const auto& control : dialog.Controls()) {
+      if (control->Caption() == "Next untranslated") next = dynamic_cast<TButton*>(control.get());
+    }
+    ASSERT_NE(next, nullptr);
+    captions.push_back(dialog.Caption());
+    ui.Type(Nth<TEdit>(dialog, 1), kMech);
+    ui.Click(*next);  // the mouse
+    captions.push_back(dialog.Caption());
+    next->Window->Focus();  // Tab to it: the dialog gave the focus back to the translation
+    ui.Press(dialog, {kKeySpace});
+    captions.push_back(dialog.Caption());
+    ui.Press(dialog, {kKeyEscape});
+  });
+  ui.DoubleClick(List(), 2);
+  EXPECT_EQ(captions, (std::vector<std::string>{"Edit string 3 of 351", "Edit string 4 of 351",
+                                                "Edit string 5 of 351"}));
+  EXPECT_EQ(Shown()[2], kMechCp);  // taken as OK takes it
+}
+
 TEST_F(TranslateTest, FindsInTextsAndOriginalsWhateverTheCaseOfTheirLetters) {
   CmpBuilder file;
   const char* texts[] = {"Shield", "\xCC\xE5\xF7 \xD1\xE5\xE2\xE5\xF0\xE0", "Ring",
