@@ -45,6 +45,9 @@ TEditStringDialog::TEditStringDialog() : form_("Edit string") {
   cancel_ = &AddButton(form_, "Cancel", kIdCancel, 277, 101, 75);
   form_.Focused = translation_;
 
+  translation_->OnPaste = [this](TEdit&, const std::string& pasted) {
+    return !OnPaste || OnPaste(pasted);
+  };
   ok_->OnClick = [this](TButton&) {
     if (OnOk) OnOk();
   };

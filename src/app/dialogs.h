@@ -29,6 +29,8 @@ class TEditStringDialog {
 
   std::function<void()> OnOk;    // Enter, or the OK button
   std::function<void()> OnNext;  // Ctrl+Enter, or Next untranslated
+  // A paste into the translation, UTF-8: false refuses it.
+  std::function<bool(const std::string& pasted)> OnPaste;
 
  private:
   TForm form_;

@@ -21,6 +21,9 @@ inline constexpr const char* ContactAddress = KMTOOLS_CONTACT_ADDRESS;
 
 inline constexpr const char* kMainCaption = "Orlent's Kelmaris Translation Tool";
 inline constexpr const char* kUnknownKindMessage = "Dont't auto recognize filetype!";
+inline constexpr const char* kOpenFirstMessage =
+    "A .cmp file must be opened first: Save file writes the opened table with the list's lines "
+    "as its texts.";
 
 class TMainForm : public TObject {
  public:
@@ -54,6 +57,9 @@ class TMainForm : public TObject {
   void OpenPath(const std::string& path, std::int32_t filterIndex);
   // Save file's work after its dialog: true when the table was written.
   bool SaveTo(const std::string& path);
+  // The name "Save changes to NAME?" proposes: the path saved to last since
+  // the table was opened, or else the opened file's.
+  std::string SaveName() const;
   // Before the edits made here are dropped: asks "Save changes to NAME?".
   // True to go on (saved, or No); false to stay (Cancel, or the save did not
   // happen). True at once when there are no such edits.
@@ -90,7 +96,8 @@ class TMainForm : public TObject {
   // Shows the translation's line i in the list, selected alone and in view.
   void ShowLine(std::size_t i);
 
-  std::string findWhat_;  // the last search, UTF-8
+  std::string savedFileName_;  // the path saved to last since Open; empty for none
+  std::string findWhat_;       // the last search, UTF-8
   bool findMatchCase_ = false;
 };
 

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <map>
+#include <optional>
 #include <vector>
 
 static_assert(kOfnHideReadOnly == OFN_HIDEREADONLY && kOfnOverwritePrompt == OFN_OVERWRITEPROMPT &&
@@ -288,10 +289,34 @@ class TWin32CheckBox final : public TWin32Control {
   TCheckBox& box_;
 };
 
+// The text on the clipboard, UTF-8; nullopt when it holds none.
+std::optional<std::string> ClipboardText(HWND hwnd) {
+  if (!IsClipboardFormatAvailable(CF_UNICODETEXT) || !OpenClipboard(hwnd)) return std::nullopt;
+  std::optional<std::string> text;
+  if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+    if (const auto* wide = static_cast<const wchar_t*>(GlobalLock(data))) {
+      text = platform::Utf8(wide);
+      GlobalUnlock(data);
+    }
+  }
+  CloseClipboard();
+  return text;
+}
+
 // A Unicode edit box: it shows and takes any character; the control holds UTF-8.
+// Its window procedure is ours first, so that the control sees a paste
+// before the box cuts it at its first line break.
 class TWin32Edit final : public TWin32Control {
  public:
-  TWin32Edit(HWND hwnd, TEdit& edit) : TWin32Control(hwnd), edit_(edit) {}
+  TWin32Edit(HWND hwnd, TEdit& edit) : TWin32Control(hwnd), edit_(edit) {
+    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    boxProc_ = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&PasteGuard)));
+  }
+  ~TWin32Edit() override {
+    SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(boxProc_));
+    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+  }
   void Show() override {
     if (!edit_.TakeChange()) return;
     settingText_ = true;
@@ -312,7 +337,17 @@ class TWin32Edit final : public TWin32Control {
   }
 
  private:
+  static LRESULT CALLBACK PasteGuard(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* self = reinterpret_cast<TWin32Edit*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (message == WM_PASTE) {
+      std::optional<std::string> pasted = ClipboardText(hwnd);
+      if (pasted && !self->edit_.Pasting(*pasted)) return 0;
+    }
+    return CallWindowProcW(self->boxProc_, hwnd, message, wParam, lParam);
+  }
+
   TEdit& edit_;
+  WNDPROC boxProc_ = nullptr;
   bool settingText_ = false;
 };
 

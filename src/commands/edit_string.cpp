@@ -8,6 +8,20 @@ namespace {
 
 constexpr const char* kEveryLineTranslated = "Every line is translated.";
 
+// The first control character of `text` (a line break or a tab, which no
+// string record can hold) as a message names it: "a tab (U+0009)"; "" for none.
+std::string ControlCharacterIn(std::string_view text) {
+  for (char c : text) {
+    auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20) continue;
+    const char* name = byte == '\t'                   ? "a tab"
+                       : byte == '\n' || byte == '\r' ? "a line break"
+                                                      : "a control character";
+    return std::string(name) + " " + DescribeCharacter(byte);
+  }
+  return {};
+}
+
 }  // namespace
 
 void TMainForm::ShowLine(std::size_t i) {
@@ -22,15 +36,8 @@ bool TMainForm::AcceptEdit(std::size_t i, const std::string& utf8, TForm& asker)
   std::string text;
   std::vector<TCodePage::TBad> bad;
   codePage.FromUtf8(utf8, text, bad);
-  for (std::size_t k = 0; k < text.size() && bad.empty(); ++k) {
-    auto byte = static_cast<unsigned char>(text[k]);
-    if (byte >= 0x20) continue;
-    const char* name = byte == '\t'   ? "a tab"
-                       : byte == '\n' ? "a line break"
-                       : byte == '\r' ? "a carriage return"
-                                      : "a control character";
-    asker.ShowError("The translation holds " + std::string(name) + " " + DescribeCharacter(byte) +
-                    ", which no string record can hold.");
+  if (std::string control = ControlCharacterIn(text); !control.empty() && bad.empty()) {
+    asker.ShowError("The translation holds " + control + ", which no string record can hold.");
     return false;
   }
   if (!bad.empty()) {
@@ -81,6 +88,15 @@ void TMainForm::EditLine(std::size_t i) {
     auto show = [&] {
       dialog.ShowLine(line, Translation.RecordCount(), codePage.ToUtf8(Translation.Source(line)),
                       codePage.ToUtf8(Translation.Line(line)));
+    };
+    // The box holds one line: a paste of several would be cut at the first
+    // line break, so it is refused whole, the box's text as it was.
+    dialog.OnPaste = [&](const std::string& pasted) {
+      std::string control = ControlCharacterIn(pasted);
+      if (control.empty()) return true;
+      dialog.Form().ShowError("The pasted text holds " + control +
+                              ", which no string record can hold: it is not pasted.");
+      return false;
     };
     dialog.OnOk = [&] {
       if (AcceptEdit(line, dialog.Translation(), dialog.Form())) dialog.Close();

@@ -35,6 +35,7 @@ void TMainForm::OpenPath(const std::string& path, std::int32_t filterIndex) {
     TBarProgress progress(*ProgressBar);
     try {
       Translation.Open(path, *count, progress);
+      savedFileName_.clear();
     } catch (...) {
       ProgressBar->SetRange(barMaximum);
       ProgressBar->SetPosition(barPosition);
@@ -54,14 +55,15 @@ void TMainForm::OpenPath(const std::string& path, std::int32_t filterIndex) {
 
 bool TMainForm::KeepEdits() {
   if (!Translation.HasUnsavedEdits()) return true;
-  switch (Form->Ask("Save changes to " + std::string(FileNameOf(Translation.OpenedFileName)) + "?",
+  // Named as the file Yes proposes.
+  switch (Form->Ask("Save changes to " + std::string(FileNameOf(SaveName())) + "?",
                     TMessageButtons::YesNoCancel)) {
     case TAnswer::Yes: {
       // As Save file does; on only when it saved.
       bool saved = false;
       RunCommand([&] {
         SaveDialog->InitialDir = OpenDialog->InitialDir;
-        SaveDialog->FileName = Translation.OpenedFileName;
+        SaveDialog->FileName = SaveName();
         saved = SaveDialog->Execute() && SaveTo(SaveDialog->FileName);
       });
       return saved;

@@ -6,6 +6,12 @@
 
 void TMainForm::SaveFileClick(TControl*) {
   RunCommand([this] {
+    // A table is written as the one read with the list's lines as its texts:
+    // with none read there is nothing to write them into.
+    if (Translation.OpenedFileName.empty()) {
+      Form->ShowMessage(kOpenFirstMessage, TMessageIcon::Information);
+      return;
+    }
     SaveDialog->InitialDir = OpenDialog->InitialDir;
     SaveDialog->FileName = Translation.OpenedFileName;
     if (!SaveDialog->Execute()) return;
@@ -13,7 +19,12 @@ void TMainForm::SaveFileClick(TControl*) {
   });
 }
 
+std::string TMainForm::SaveName() const {
+  return savedFileName_.empty() ? Translation.OpenedFileName : savedFileName_;
+}
+
 bool TMainForm::SaveTo(const std::string& path) {
+  if (Translation.OpenedFileName.empty()) return false;  // as Save file tells
   TBarProgress progress(*ProgressBar);
   TFindings losses = Translation.SaveLosses(progress);
   TFindings errors = Translation.Check(CheckOptions());
@@ -35,5 +46,6 @@ bool TMainForm::SaveTo(const std::string& path) {
   }
   // The file is replaced only once the new one is complete.
   Translation.Save(path, progress);
+  savedFileName_ = path;
   return true;
 }

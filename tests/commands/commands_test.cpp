@@ -399,14 +399,37 @@ TEST_F(CommandsTest, BeforeAnyOpen) {
   EXPECT_EQ(ui.dialogs.back().fileName, ".txt");
   EXPECT_EQ(platform::ReadWholeFile(dir.File("out.txt")), "");
 
-  Pick(dir.File("out.cmp"));
-  Click(main->SaveFileButton);
-  EXPECT_EQ(ui.dialogs.back().fileName, "");
-  EXPECT_EQ(platform::ReadWholeFile(dir.File("out.cmp")), "");
-
   Pick(dir.Write("t.txt", "x\r\ny\r\n"));
   Click(main->ImportStringsButton);
   EXPECT_EQ(Shown(), (std::vector<std::string>{"x", "y"}));
+}
+
+TEST_F(CommandsTest, SaveWithNoTableOpenSaysSoAndWritesNothing) {
+  const std::string table = MakeSampleTable(351, 3).bytes;
+  const std::string existing = dir.Write("itemgen.cmp", table);
+  // Save file and Ctrl+S, before any Open and after an Import into the empty window.
+  for (bool imported : {false, true}) {
+    if (imported) {
+      Pick(dir.Write("t.txt", CrLfLines(std::vector<std::string>(5063, "x"))));
+      Click(main->ImportStringsButton);
+    }
+    for (bool key : {false, true}) {
+      SCOPED_TRACE(std::string(imported ? "after an import, " : "") + (key ? "Ctrl+S" : "Save"));
+      ui.notes.clear();
+      std::size_t dialogs = ui.dialogs.size();
+      Pick(existing);  // what a Save dialog would be answered with
+      if (key) {
+        ui.Press(*main->Form, {'S', true});
+      } else {
+        Click(main->SaveFileButton);
+      }
+      EXPECT_EQ(ui.dialogs.size(), dialogs);  // no Save dialog
+      EXPECT_EQ(ui.notes, std::vector<std::string>{kOpenFirstMessage});
+      EXPECT_EQ(platform::ReadWholeFile(existing), table);
+      ui.answers.clear();
+    }
+  }
+  EXPECT_EQ(dir.EntryCount(), 2u);  // the table and the text file: no temporary file
 }
 
 TEST_F(CommandsTest, CancelledDialogsChangeNothing) {

@@ -103,6 +103,52 @@ TEST_F(TranslateTest, RefusesWhatNoRecordCanHoldAndKeepsTheDialogOpen) {
       << ui.errors[2];
 }
 
+TEST_F(TranslateTest, RefusesAPasteOfSeveralLinesKeepingTheTextInTheBox) {
+  const std::string kopyo =
+      "\xD0\xA1\xD0\xB5\xD1\x80\xD0\xB5\xD0\xB1\xD1\x80\xD1\x8F\xD0\xBD"
+      "\xD0\xBE\xD0\xB5 \xD0\xBA\xD0\xBE\xD0\xBF\xD1\x8C\xD1\x91";  // "Серебряное копьё"
+  const std::string kelmarisa =
+      "\xD0\x9A\xD0\xB5\xD0\xBB\xD1\x8C\xD0\xBC\xD0\xB0\xD1\x80"
+      "\xD0\xB8\xD1\x81\xD0\xB0";  // "Кельмариса"
+  struct Case {
+    std::string pasted;
+    const char* named;
+  } cases[] = {
+      {kopyo + "\r\n" + kelmarisa, "a line break (U+000D)"},
+      {kopyo + "\n" + kelmarisa, "a line break (U+000A)"},
+      {kopyo + "\r\n", "a line break (U+000D)"},
+      {kopyo + "\t" + kelmarisa, "a tab (U+0009)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.named);
+    std::string inTheBox;
+    bool stillOpen = false;
+    ui.modalScripts.push_back([&](TForm& dialog) {
+      ui.Type(Nth<TEdit>(dialog, 1), kMech);
+      ui.Paste(Nth<TEdit>(dialog, 1), c.pasted);
+      stillOpen = !dialog.ModalEnded();
+      inTheBox = ui.Screen(Nth<TEdit>(dialog, 1));
+      ui.Press(dialog, {kKeyReturn});  // OK takes what the box holds
+    });
+    ui.DoubleClick(List(), 6);
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(inTheBox, kMech);
+    ASSERT_FALSE(ui.errors.empty());
+    EXPECT_EQ(ui.errors.back(), "The pasted text holds " + std::string(c.named) +
+                                    ", which no string record can hold: it is not pasted.");
+    EXPECT_EQ(Shown()[6], kMechCp);
+  }
+  // One line pastes as typing does.
+  ui.errors.clear();
+  ui.modalScripts.push_back([&](TForm& dialog) {
+    ui.Paste(Nth<TEdit>(dialog, 1), kopyo);
+    ui.Press(dialog, {kKeyReturn});
+  });
+  ui.DoubleClick(List(), 7);
+  EXPECT_TRUE(ui.errors.empty());
+  EXPECT_EQ(Shown()[7], "\xD1\xE5\xF0\xE5\xE1\xF0\xFF\xED\xEE\xE5 \xEA\xEE\xEF\xFC\xB8");
+}
+
 TEST_F(TranslateTest, AsksBeforeTakingALineItsRecordWouldBeLostBy) {
   ui.replies = {TAnswer::No, TAnswer::Yes};
   bool stillOpen = false;
@@ -258,6 +304,38 @@ TEST_F(TranslateTest, AsksBeforeEditsNoSaveHasWrittenAreDropped) {
   ui.replies = {TAnswer::No};
   Open(table);
   EXPECT_EQ(Shown()[3], TextsIn(platform::ReadWholeFile(table), 351)[3]);
+}
+
+TEST_F(TranslateTest, SaveChangesNamesTheFileYesProposesTheLastSavedOnce) {
+  // Saved as another name: the question names it and Yes proposes it; Save
+  // file goes on proposing the opened file.
+  const std::string russian = dir.File("itemgen_ru.cmp");
+  TypeIntoTheNextDialog(kMech);
+  ui.DoubleClick(List(), 1);
+  Pick(russian);
+  Click(main->SaveFileButton);
+  EXPECT_EQ(ui.dialogs.back().fileName, table);
+  TypeIntoTheNextDialog("\xD0\xA9\xD0\xB8\xD1\x82");
+  ui.DoubleClick(List(), 2);
+  ui.replies = {TAnswer::Yes};
+  Cancel();
+  Click(main->ExitButton);
+  EXPECT_EQ(ui.boxes.back().text, "Save changes to itemgen_ru.cmp?");
+  EXPECT_EQ(ui.dialogs.back().fileName, russian);
+  Cancel();
+  Click(main->SaveFileButton);
+  EXPECT_EQ(ui.dialogs.back().fileName, table);
+  const std::string original = sample.bytes;
+  EXPECT_EQ(platform::ReadWholeFile(table), original);  // the English original, untouched
+
+  // Opened again: the opened file's name, until the next Save.
+  ui.replies = {TAnswer::No};
+  Open(table);
+  TypeIntoTheNextDialog(kMech);
+  ui.DoubleClick(List(), 1);
+  ui.replies = {TAnswer::Cancel};
+  Click(main->ExitButton);
+  EXPECT_EQ(ui.boxes.back().text, "Save changes to itemgen.cmp?");
 }
 
 TEST_F(TranslateTest, OpensAFileNamedAtStartOrDroppedOntoTheWindow) {
