@@ -1,5 +1,6 @@
 // "Export strings": writes the working texts to a text file: the strings text
-// file, UTF-8 text, or, with the opened file's texts as sources, PO or CSV.
+// file, UTF-8 text, or, with the opened file's texts as sources, PO or CSV;
+// a name ending .po, .pot or .csv is written as that whatever the filter.
 #include "app/main_form.h"
 
 void TMainForm::ExportStringsClick(TControl*) {
@@ -7,7 +8,7 @@ void TMainForm::ExportStringsClick(TControl*) {
     ExportDialog->InitialDir = OpenDialog->InitialDir;
     ExportDialog->FileName = Translation.OpenedFileName + ".txt";
     if (!ExportDialog->Execute()) return;
-    Translation.Export(ExportDialog->FileName, FormatOfFilter(ExportDialog->FilterIndex),
-                       TextOptions());
+    const std::string& path = ExportDialog->FileName;
+    Translation.Export(path, FormatOfChosenFile(path, ExportDialog->FilterIndex), TextOptions());
   });
 }

@@ -1,7 +1,8 @@
 // "Import strings": puts the lines of a text file into the working texts from
 // the top, or a PO or CSV file's translations into the lines of their
-// records, and tells in one box what the import, its checks and a save
-// would find.
+// records (a name ending .po or .csv is read so whatever the filter), asking
+// first when that replaces hand edits no Save has written, and tells in one
+// box what the import, its checks and a save would find.
 #include "app/main_form.h"
 #include "platform/files.h"
 #include "stringtable/progress.h"
@@ -13,9 +14,22 @@ void TMainForm::ImportStringsClick(TControl*) {
     if (!ImportDialog->Execute()) return;
     const std::string path = ImportDialog->FileName;
     if (!platform::FileExists(path)) return;
+    const TTextFormat format = FormatOfChosenFile(path, ImportDialog->FilterIndex);
+    if (RowOf(format).ExportOnly()) {
+      Form->ShowError("'" + path +
+                      "' is a PO template (.pot), which holds no translations: translate it "
+                      "into a .po file first.");
+      return;
+    }
+    // Hand edits no Save has written are the one copy of that work: asked about first.
+    auto mayReplace = [this](std::size_t edited) {
+      return Form->Ask(
+                 "Import replaces " + Counted(edited, "line", "lines") + " you edited. Go on?",
+                 TMessageButtons::YesNo) == TAnswer::Yes;
+    };
     // The whole file is read before a line changes: a failed read changes nothing.
-    TImport imported = Translation.Import(path, FormatOfFilter(ImportDialog->FilterIndex),
-                                          TextOptions(), CheckOptions());
+    TImport imported = Translation.Import(path, format, TextOptions(), CheckOptions(), mayReplace);
+    if (imported.declined) return;
     for (std::size_t i = 0; i < imported.linesFromTop; ++i) {
       StringListBox->SetLine(i, Translation.Line(i));
     }

@@ -30,14 +30,16 @@ bool TMainForm::SaveTo(const std::string& path) {
   TFindings errors = Translation.Check(CheckOptions());
   std::erase_if(errors, [](const TFinding& f) { return f.severity != TSeverity::Error; });
   if (!losses.empty() || !errors.empty()) {
+    // Twenty finding lines in all, as the import's box: the box fits the screen.
+    const std::size_t limit = losses.empty() || errors.empty() ? 20 : 10;
     std::string question;
     if (!losses.empty()) {
       question += "The saved table would not read back as it is now.\n\n" +
-                  FindingsMessage("", losses) + "\n\n";
+                  FindingsMessage("", losses, limit) + "\n\n";
     }
     if (!errors.empty()) {
       question += "The checks find errors that may break the game.\n\n" +
-                  FindingsMessage("", errors) + "\n\n";
+                  FindingsMessage("", errors, limit) + "\n\n";
     }
     if (Form->Ask(question + "Save it anyway?", TMessageButtons::YesNo, TMessageIcon::Warning) !=
         TAnswer::Yes) {

@@ -56,12 +56,12 @@ TFindings MovesCounted(const TFindings& findings, const std::string& more) {
 std::string FindingsMessage(const std::string& report, const TFindings& findings,
                             std::size_t limit) {
   std::string text = report.empty() ? std::string() : Sentence(report);
+  if (!text.empty() && !findings.empty()) text += "\n";
   const std::size_t shown = std::min(findings.size(), limit);
   for (std::size_t i = 0; i < shown; ++i) {
-    if (!text.empty()) text += "\n\n";
+    if (!text.empty()) text += "\n";
     text += Sentence(Worded(findings[i]));
   }
-  if (findings.size() > shown)
-    text += "\n\nAnd " + std::to_string(findings.size() - shown) + " more.";
+  if (findings.size() > shown) text += "\nand " + std::to_string(findings.size() - shown) + " more";
   return text;
 }

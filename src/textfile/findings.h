@@ -51,8 +51,10 @@ std::string Worded(const TFinding& finding);
 // to see the list).
 TFindings MovesCounted(const TFindings& findings, const std::string& more = "");
 
-// A report and findings as one message for a box: each a sentence of its own
-// (first letter capital, a full stop), a blank line between them; after
-// `limit` findings, "And N more." Empty when there is nothing to say.
+// A report and findings as one message for a box: the report a paragraph,
+// then each finding a sentence (first letter capital, a full stop) on a line
+// of its own, at most `limit` of them and then "and N more", as kmcmp tells
+// the problems of a file, so that the box fits the screen. Empty when there
+// is nothing to say.
 std::string FindingsMessage(const std::string& report, const TFindings& findings,
                             std::size_t limit = 20);

@@ -132,6 +132,13 @@ TCatalog TExportTexts::Catalog(bool perRecord) const {
   return catalog;
 }
 
+TTextFormat FormatOfChosenFile(std::string_view path, std::int32_t filterIndex) {
+  const TTextFormat filtered = FormatOfFilter(filterIndex);
+  const std::optional<TTextFormat> told = FormatToldByName(path);
+  if (!told || ExtensionOf(path) == RowOf(filtered).pattern.substr(1)) return filtered;
+  return *told;
+}
+
 std::string ExportTexts(TTextFormat format, const TExportTexts& texts,
                         const TTextOptions& options) {
   return RowOf(format).write(texts, options);

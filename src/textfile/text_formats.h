@@ -131,6 +131,11 @@ std::vector<TTextFormat> DialogFormats();
 std::string DialogFilter();
 // The format of a dialog's FilterIndex; Plain for one no filter has.
 TTextFormat FormatOfFilter(std::int32_t filterIndex);
+// The format of the file `path` chosen in a text dialog with `filterIndex`:
+// the one its name tells (as kmcmp chooses by the name) whatever the filter,
+// but the filter's where the filter is one for the name's extension (".txt":
+// the strings text or UTF-8) or the name tells none.
+TTextFormat FormatOfChosenFile(std::string_view path, std::int32_t filterIndex);
 
 std::string ExportTexts(TTextFormat format, const TExportTexts& texts,
                         const TTextOptions& options = {});

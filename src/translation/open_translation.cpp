@@ -98,8 +98,24 @@ TTextOf TOpenTranslation::LineOf() const {
   return [this](std::size_t i) { return Line(i); };
 }
 
+std::size_t TOpenTranslation::EditsReplacedBy(const TImportedTexts& imported) const {
+  auto replaced = [&](std::size_t i, std::string_view text) {
+    return i < marks_.size() && (marks_[i] & kEdited) != 0 && text != Line(i);
+  };
+  std::size_t count = 0;
+  if (imported.positional) {
+    for (std::size_t i = 0; i < imported.lines.size(); ++i) count += replaced(i, imported.lines[i]);
+  } else {
+    for (std::size_t i = 0; i < imported.translations.size(); ++i) {
+      if (imported.translations[i]) count += replaced(i, *imported.translations[i]);
+    }
+  }
+  return count;
+}
+
 TImport TOpenTranslation::Import(const std::string& path, TTextFormat format,
-                                 const TTextOptions& options, const TCheckOptions& checks) {
+                                 const TTextOptions& options, const TCheckOptions& checks,
+                                 const TMayReplaceEdits& mayReplace) {
   const std::string shown = files_.Shown(path, true);
   TImportedTexts imported = platform::NamingTheFile("read", shown, [&] {
     return ImportTexts(
@@ -107,6 +123,11 @@ TImport TOpenTranslation::Import(const std::string& path, TTextFormat format,
         [this](std::size_t i) { return Source(i); }, options);
   });
   TImport result;
+  if (std::size_t edited = EditsReplacedBy(imported);
+      edited != 0 && mayReplace && !mayReplace(edited)) {
+    result.declined = true;
+    return result;
+  }
   result.report = std::move(imported.report);
   result.findings = std::move(imported.findings);
   if (imported.positional) {

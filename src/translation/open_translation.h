@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,7 +37,13 @@ struct TImport {
   // `records` hold (a catalog), counted from 0.
   std::size_t linesFromTop = 0;
   std::vector<std::uint32_t> records;
+  // The question before hand edits are replaced was answered No: nothing changed.
+  bool declined = false;
 };
+
+// Asked before an import replaces lines edited by hand that no Save or
+// Export has written, with how many it would change: false keeps them all.
+using TMayReplaceEdits = std::function<bool(std::size_t edited)>;
 
 class TOpenTranslation {
  public:
@@ -105,9 +112,10 @@ class TOpenTranslation {
   // Reads the text file `path` as `format` and sets the lines it gives: line
   // i from the top for a file of lines, the lines of the records a catalog
   // translates; then runs the checks on those it changed. Throws
-  // platform::FileError or TTextError; then nothing has changed.
+  // platform::FileError or TTextError; then nothing has changed. When it
+  // would change hand edits, `mayReplace` (when given) is asked first.
   TImport Import(const std::string& path, TTextFormat format, const TTextOptions& options,
-                 const TCheckOptions& checks = {});
+                 const TCheckOptions& checks = {}, const TMayReplaceEdits& mayReplace = {});
   // Takes the translation a translated table `path` holds, read with up to
   // `count` records. With `original`, the table it was translated from,
   // record i of the one is the translation of record i of the other, carried
@@ -189,6 +197,8 @@ class TOpenTranslation {
   // The table's bytes with the working lines, encoded once per change.
   const std::string& Encoded(TProgress& progress);
   void WrittenOut();
+  // How many lines edited by hand and not written since `imported` would change.
+  std::size_t EditsReplacedBy(const TImportedTexts& imported) const;
   // "line 5" or "the translation of record 5", as the last import gave lines.
   std::string LineName(std::size_t i) const;
   // What the checks find in line i, placed by `placeOf` in `file` when given.

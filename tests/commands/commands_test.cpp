@@ -156,7 +156,7 @@ TEST_F(CommandsTest, ImportTellsInOneBoxWhatKmcmpImportPrints) {
       if (!line.starts_with(kind)) continue;
       line = line.substr(kind.size());
       line[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(line[0])));
-      expected += (expected.empty() ? "" : "\n\n") + line + ".";
+      expected += (expected.empty() ? "" : "\n") + line + ".";
     }
   }
   ASSERT_EQ(ui.notes.size(), 1u);
@@ -167,6 +167,40 @@ TEST_F(CommandsTest, ImportTellsInOneBoxWhatKmcmpImportPrints) {
   }
   EXPECT_EQ(Shown()[0], "first");
   EXPECT_TRUE(ui.errors.empty());
+}
+
+// The lines of `text`.
+std::vector<std::string> LinesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+TEST_F(CommandsTest, ABoxTellsTwentyFindingsAndHowManyMore) {
+  SampleTable sample = MakeSampleTable(351, 19);
+  Open(dir.Write("itemgen.cmp", sample.bytes));
+  std::vector<std::string> lines = sample.Texts();
+  for (std::size_t i = 100; i < 130; ++i) lines[i] = "%d " + lines[i];  // 30 check errors
+  for (std::size_t i = 200; i < 230; ++i) lines[i] = "";                // 30 records lost
+  Pick(dir.Write("t.txt", CrLfLines(lines)));
+  Click(main->ImportStringsButton);
+  ASSERT_EQ(ui.notes.size(), 1u);
+  std::vector<std::string> told = LinesOf(ui.notes[0]);
+  const std::size_t found = main->Translation.LastFindings.size() + 30 + 1;  // + losses, read-back
+  ASSERT_EQ(told.size(), 21u) << ui.notes[0];
+  EXPECT_EQ(told.back(), "and " + std::to_string(found - 20) + " more");
+  for (std::size_t i = 0; i < 20; ++i) EXPECT_TRUE(told[i].ends_with(".")) << told[i];
+
+  // Save's question: twenty finding lines in all, beside what it asks.
+  ui.replies = {TAnswer::No};
+  Pick(dir.File("saved.cmp"));
+  Click(main->SaveFileButton);
+  std::vector<std::string> asked = LinesOf(ui.boxes.back().text);
+  std::erase(asked, "");
+  EXPECT_EQ(asked.size(), 2 + 20 + 2 + 1u) << ui.boxes.back().text;  // headings, "and N more"s
+  EXPECT_EQ(asked.back(), "Save it anyway?");
+  EXPECT_FALSE(platform::FileExists(dir.File("saved.cmp")));
 }
 
 TEST_F(CommandsTest, ImportOfAFileThatLosesNothingSaysNothing) {
@@ -286,8 +320,62 @@ TEST_F(CommandsTest, ImportTellsTheRecordsThatMovedInOneLine) {
             std::string::npos)
       << printed.err;
   EXPECT_EQ(ui.notes[0],
-            report + ".\n\n" + moved + " records moved with their translations.\n\n" + path +
+            report + ".\n\n" + moved + " records moved with their translations.\n" + path +
                 ":27: stale entry: its source text is in no record, so it is not used.");
+}
+
+TEST_F(CommandsTest, ANameEndingPoPotOrCsvIsThatFormatWhateverTheFilter) {
+  SampleTable sample = MakeSampleTable(351, 18);
+  std::string table = dir.Write("itemgen.cmp", sample.bytes);
+  Open(table);
+  std::vector<std::string> lines = sample.Texts();
+  lines[0] = "\xCF\xE5\xF0\xE2\xFB\xE9";  // "Первый"
+  Pick(dir.Write("t.txt", CrLfLines(lines)));
+  Click(main->ImportStringsButton);
+
+  // Export: the name's extension, any case, over the filter (1 plain, 2 UTF-8, 3 PO, 4 CSV).
+  struct Case {
+    const char* name;
+    std::int32_t filter;
+    const char* begins;  // what the file written begins with
+  } cases[] = {
+      {"a.po", 1, "msgid \"\"\n"},
+      {"b.PO", 4, "msgid \"\"\n"},
+      {"c.csv", 1, "\xEF\xBB\xBF\"location\",\"source\",\"target\""},
+      {"d.pot", 2, "msgid \"\"\n"},
+      {"e.txt", 3, "msgid \"\"\n"},  // no extension of a format: the filter's
+      {"f.po.txt", 1, "\xCF\xE5\xF0\xE2\xFB\xE9\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Pick(dir.File(c.name), c.filter);
+    Click(main->ExportStringsButton);
+    EXPECT_TRUE(platform::ReadWholeFile(dir.File(c.name)).View().starts_with(c.begins))
+        << platform::ReadWholeFile(dir.File(c.name)).View().substr(0, 40);
+  }
+  EXPECT_EQ(platform::ReadWholeFile(dir.File("d.pot")).View().find("msgstr \"\xD0\x9F"),
+            std::string::npos);  // a template: no translation
+
+  // Import: a PO or CSV under the plain filter gives its translations, not its lines.
+  for (auto [name, filter] : {std::pair{"a.po", 1}, std::pair{"b.PO", 2}, std::pair{"c.csv", 1}}) {
+    SCOPED_TRACE(name);
+    ui.notes.clear();
+    Open(table);
+    Pick(dir.File(name), filter);
+    Click(main->ImportStringsButton);
+    EXPECT_EQ(Shown(), lines);
+    EXPECT_EQ(ui.notes, std::vector<std::string>{"Translated 1 of 351 records; 350 untranslated; "
+                                                 "0 fuzzy not used; 0 stale entries."});
+  }
+  // A template holds no translations: refused, naming it, the list as it was.
+  Open(table);
+  Pick(dir.File("d.pot"), 1);
+  Click(main->ImportStringsButton);
+  EXPECT_EQ(ui.errors, std::vector<std::string>{"'" + dir.File("d.pot") +
+                                                "' is a PO template (.pot), which holds no "
+                                                "translations: translate it into a .po file "
+                                                "first."});
+  EXPECT_EQ(Shown(), sample.Texts());
 }
 
 TEST_F(CommandsTest, AFileItsFormatCannotReadLeavesTheList) {
