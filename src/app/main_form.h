@@ -80,6 +80,13 @@ class TMainForm : public TObject {
   // A report and findings in one box (information with a report and notes
   // alone, warning with more); nothing when there is nothing to say.
   void ShowFindings(const std::string& report, const TFindings& findings);
+  // The report and, a line each, as many of `findings` as fit `lines` lines
+  // of a message box (twenty at most), then how many more: a box of
+  // kBoxLines such lines fits the screen. Files are named without their
+  // folders: the translator has just chosen them.
+  static std::string BoxMessage(const std::string& report, TFindings findings,
+                                std::size_t lines = kBoxLines);
+  static constexpr std::size_t kBoxLines = 46;
 
   // How the window writes and reads text files: in the code page its list
   // shows, and named as this program; and how it checks translations.

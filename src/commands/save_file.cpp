@@ -30,16 +30,17 @@ bool TMainForm::SaveTo(const std::string& path) {
   TFindings errors = Translation.Check(CheckOptions());
   std::erase_if(errors, [](const TFinding& f) { return f.severity != TSeverity::Error; });
   if (!losses.empty() || !errors.empty()) {
-    // Twenty finding lines in all, as the import's box: the box fits the screen.
-    const std::size_t limit = losses.empty() || errors.empty() ? 20 : 10;
+    // The two lists share the lines of a box that fits the screen, beside the
+    // two headings and the question.
+    const std::size_t lines = (kBoxLines - 9) / (losses.empty() || errors.empty() ? 1 : 2);
     std::string question;
     if (!losses.empty()) {
       question += "The saved table would not read back as it is now.\n\n" +
-                  FindingsMessage("", losses, limit) + "\n\n";
+                  BoxMessage("", losses, lines) + "\n\n";
     }
     if (!errors.empty()) {
       question += "The checks find errors that may break the game.\n\n" +
-                  FindingsMessage("", errors, limit) + "\n\n";
+                  BoxMessage("", errors, lines) + "\n\n";
     }
     if (Form->Ask(question + "Save it anyway?", TMessageButtons::YesNo, TMessageIcon::Warning) !=
         TAnswer::Yes) {

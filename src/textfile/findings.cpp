@@ -60,7 +60,9 @@ std::string FindingsMessage(const std::string& report, const TFindings& findings
   const std::size_t shown = std::min(findings.size(), limit);
   for (std::size_t i = 0; i < shown; ++i) {
     if (!text.empty()) text += "\n";
-    text += Sentence(Worded(findings[i]));
+    // A check's place begins with the file's name, which keeps its case.
+    const bool placed = findings[i].kind == TFindingKind::Check && !findings[i].file.empty();
+    text += placed ? Worded(findings[i]) + "." : Sentence(Worded(findings[i]));
   }
   if (findings.size() > shown) text += "\nand " + std::to_string(findings.size() - shown) + " more";
   return text;

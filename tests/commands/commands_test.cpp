@@ -188,9 +188,12 @@ TEST_F(CommandsTest, ABoxTellsTwentyFindingsAndHowManyMore) {
   ASSERT_EQ(ui.notes.size(), 1u);
   std::vector<std::string> told = LinesOf(ui.notes[0]);
   const std::size_t found = main->Translation.LastFindings.size() + 30 + 1;  // + losses, read-back
-  ASSERT_EQ(told.size(), 21u) << ui.notes[0];
-  EXPECT_EQ(told.back(), "and " + std::to_string(found - 20) + " more");
-  for (std::size_t i = 0; i < 20; ++i) EXPECT_TRUE(told[i].ends_with(".")) << told[i];
+  ASSERT_GE(told.size(), 2u);
+  ASSERT_LE(told.size(), 21u) << ui.notes[0];
+  EXPECT_EQ(told.back(), "and " + std::to_string(found - (told.size() - 1)) + " more");
+  for (std::size_t i = 0; i + 1 < told.size(); ++i) {
+    EXPECT_TRUE(told[i].starts_with("t.txt:1") && told[i].ends_with(".")) << told[i];
+  }
 
   // Save's question: twenty finding lines in all, beside what it asks.
   ui.replies = {TAnswer::No};
@@ -198,9 +201,43 @@ TEST_F(CommandsTest, ABoxTellsTwentyFindingsAndHowManyMore) {
   Click(main->SaveFileButton);
   std::vector<std::string> asked = LinesOf(ui.boxes.back().text);
   std::erase(asked, "");
-  EXPECT_EQ(asked.size(), 2 + 20 + 2 + 1u) << ui.boxes.back().text;  // headings, "and N more"s
+  EXPECT_LE(asked.size(), 2 + 20 + 2 + 1u) << ui.boxes.back().text;  // headings, "and N more"s
+  EXPECT_EQ(std::count_if(asked.begin(), asked.end(),
+                          [](const std::string& line) { return line.starts_with("and "); }),
+            2);
   EXPECT_EQ(asked.back(), "Save it anyway?");
   EXPECT_FALSE(platform::FileExists(dir.File("saved.cmp")));
+}
+
+TEST(BoxMessage, TellsAsManyFindingsAsFitTwentyAtMostAndHowManyMore) {
+  auto findings = [](std::size_t count, std::size_t length) {
+    return TFindings(count, TFinding{TFindingKind::Told, 0, std::string(length, 'x')});
+  };
+  struct Case {
+    std::string report;
+    TFindings findings;
+    std::size_t lines;  // the box lines it may take
+    std::size_t shown;
+  } cases[] = {
+      {"", findings(30, 10), 46, 20},           // short: twenty
+      {"", findings(20, 10), 46, 20},           // all of them: no "and 0 more"
+      {"", findings(30, 100), 46, 15},          // three lines each, with the one for how many more
+      {"a report", findings(30, 100), 46, 14},  // and the report's two
+      {"", findings(3, 1000), 46, 1},           // one, however long
+      {"", findings(10, 10), 4, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.findings.size()) + " of " +
+                 std::to_string(c.findings[0].message.size()));
+    std::vector<std::string> lines = LinesOf(TMainForm::BoxMessage(c.report, c.findings, c.lines));
+    std::size_t more = c.findings.size() - c.shown;
+    std::vector<std::string> expected;
+    if (!c.report.empty()) expected = {"A report.", ""};
+    for (std::size_t i = 0; i < c.shown; ++i)
+      expected.push_back("X" + std::string(c.findings[i].message.size() - 1, 'x') + ".");
+    if (more != 0) expected.push_back("and " + std::to_string(more) + " more");
+    EXPECT_EQ(lines, expected);
+  }
 }
 
 TEST_F(CommandsTest, ImportOfAFileThatLosesNothingSaysNothing) {

@@ -8,6 +8,7 @@
 #include <commctrl.h>
 // clang-format on
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -386,6 +387,37 @@ int Bench(const std::string& exe, const std::string& work) {
   return listed ? 0 : 1;
 }
 
+// Puts `text` on the clipboard, as a copy in another program does.
+bool CopyToClipboard(const std::wstring& text) {
+  if (!OpenClipboard(nullptr)) return false;
+  EmptyClipboard();
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+  bool copied = false;
+  if (memory != nullptr) {
+    auto* to = static_cast<wchar_t*>(GlobalLock(memory));
+    std::copy(text.c_str(), text.c_str() + text.size() + 1, to);
+    GlobalUnlock(memory);
+    copied = SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
+    if (!copied) GlobalFree(memory);
+  }
+  CloseClipboard();
+  return copied;
+}
+
+// Clicks the middle of `hwnd` with the left mouse button, as a user does.
+void ClickWithTheMouse(HWND hwnd) {
+  RECT r;
+  GetWindowRect(hwnd, &r);
+  SetForegroundWindow(GetAncestor(hwnd, GA_ROOT));
+  SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  INPUT click[2] = {};
+  for (int i = 0; i < 2; ++i) {
+    click[i].type = INPUT_MOUSE;
+    click[i].mi.dwFlags = i == 0 ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
+  }
+  SendInput(2, click, sizeof(INPUT));
+}
+
 // Waits until `hwnd` is gone or hidden.
 void WaitGone(HWND hwnd) {
   WaitFor<bool>([&] { return !IsWindow(hwnd) || !IsWindowVisible(hwnd); });
@@ -460,6 +492,25 @@ void CheckTranslating(const std::string& exe, const std::string& work, const std
         message == "The translation holds '\xE2\x98\x83' (U+2603), which Windows-1251 cannot hold.",
         "a character the code page cannot hold is refused, naming it: " + message);
     Check(IsWindowVisible(dialog) != 0, "and the dialog stays open");
+    // Ctrl+A, Ctrl+V of two lines: refused, naming the line break, the box as it was.
+    HWND typed = Program::Child(dialog, "Edit", 1);
+    std::string boxText = TextOf(typed);
+    Check(CopyToClipboard(L"\u0421\u0435\u0440\u0435\u0431\u0440\u044F\u043D\u043E\u0435 "
+                          L"\u043A\u043E\u043F\u044C\u0451\r\n"
+                          L"\u041A\u0435\u043B\u044C\u043C\u0430\u0440\u0438\u0441\u0430"),
+          "two lines are copied to the clipboard");
+    Program::Press(typed, 'A', true);
+    Program::Press(typed, 'V', true);
+    HWND refusal = WaitFor<HWND>([&] { return FindDialog(program.Id(), kCaption); }, 10);
+    Check(refusal != nullptr && Screenshot(refusal, request, "kmtools-paste-refused"),
+          "a screenshot of the refused paste is written");
+    message = program.AnswerMessageBox();
+    Check(message ==
+              "The pasted text holds a line break (U+000D), which no string record can hold: it "
+              "is not pasted.",
+          "a pasted line break is refused, naming it: " + message);
+    Check(IsWindowVisible(dialog) != 0 && TextOf(typed) == boxText,
+          "and the dialog stays open, the text in the box as it was: " + TextOf(typed));
     Program::Press(dialog, VK_ESCAPE);
     WaitGone(dialog);
     program.Idle();
@@ -492,6 +543,19 @@ void CheckTranslating(const std::string& exe, const std::string& work, const std
     Check(captions == std::vector<std::string>{"Edit string 5 of 351", "Edit string 6 of 351",
                                                "Edit string 7 of 351"},
           "and Ctrl+Enter walks the untranslated lines in order: " + captions.back());
+    // The button itself: a click with the mouse, and Space once Tab has reached it.
+    HWND next = FindWindowExA(dialog, nullptr, "Button", "Next untranslated");
+    ClickWithTheMouse(next);
+    WaitFor<bool>([&] { return CaptionOf(dialog) != captions.back(); }, 10);
+    captions.push_back(CaptionOf(dialog));
+    Check(captions.back() == "Edit string 8 of 351",
+          "a mouse click on Next untranslated goes on to the next: " + captions.back());
+    Program::Press(dialog, VK_TAB);
+    WaitFor<bool>([&] { return program.Focus() == next; }, 5);
+    Program::Press(dialog, VK_SPACE);
+    WaitFor<bool>([&] { return CaptionOf(dialog) != captions.back(); }, 10);
+    captions.push_back(CaptionOf(dialog));
+    Check(captions.back() == "Edit string 9 of 351", "and so does Space on it: " + captions.back());
     Program::Press(dialog, VK_ESCAPE);
     WaitGone(dialog);
     program.Idle();
@@ -539,14 +603,15 @@ void CheckTranslating(const std::string& exe, const std::string& work, const std
           "Tab and Shift+Tab move the focus between the list and the buttons: " + std::string(cls));
 
     // Edits no Save has written: Cancel stays, No goes on.
+    // Saved as edited.cmp above: the question names it, as Yes would propose it.
     program.Click("Open file");
     message = program.AnswerMessageBox(IDCANCEL);
-    Check(message == "Save changes to edit-itemgen.cmp?", "Open file first asks: " + message);
+    Check(message == "Save changes to edited.cmp?", "Open file first asks: " + message);
     Check(WaitFor<HWND>([&] { return FindDialog(program.Id(), kOpenTitle); }, 2) == nullptr,
           "and Cancel stays, with no Open dialog");
     program.Click("Exit");
     message = program.AnswerMessageBox(IDNO);
-    Check(message == "Save changes to edit-itemgen.cmp?" && program.Exit() == 0,
+    Check(message == "Save changes to edited.cmp?" && program.Exit() == 0,
           "Exit asks too, and No ends the program without saving");
   }
   {
@@ -560,6 +625,14 @@ void CheckTranslating(const std::string& exe, const std::string& work, const std
     Program::Press(dialog, VK_RETURN);
     WaitGone(dialog);
     program.Idle();
+    // An import that would replace the edit asks first; No changes nothing.
+    platform::ReplaceFileContents(work + "edit-lines.txt", CrLfLines(table.Texts()));
+    program.Click("Import strings");
+    program.AnswerFileDialog(kImportTitle, work + "edit-lines.txt", 0);
+    std::string question = program.AnswerMessageBox(IDNO);
+    program.Idle();
+    Check(question == "Import replaces 1 line you edited. Go on?" && program.Lines()[0] == perevod,
+          "Import asks before it replaces an edit, and No keeps it: " + question);
     PostMessageA(program.Window(), WM_SYSCOMMAND, SC_CLOSE, 0);
     std::string message = program.AnswerMessageBox(IDYES);
     program.AnswerFileDialog(kSaveTitle, work + "yes.cmp");
@@ -567,6 +640,91 @@ void CheckTranslating(const std::string& exe, const std::string& work, const std
               TextsIn(work + "yes.cmp", 351)[0] == perevod,
           "the close box asks, and Yes saves before the program ends: " + message);
   }
+}
+
+// Save file and Ctrl+S with no table open, before anything and after an
+// import into the empty window: a message, no Save dialog, nothing written.
+void CheckSaveWithNothingOpen(const std::string& exe, const std::string& work) {
+  const std::string target = work + "itemgen.cmp";
+  const std::string bytes(platform::ReadWholeFile(target).View());
+  Program program(exe);
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    const bool imported = attempt >= 2, key = attempt % 2 == 1;
+    if (attempt == 2) {
+      program.Click("Import strings");
+      program.AnswerFileDialog(kImportTitle, work + "translated.txt", 0);
+      program.AnswerMessageBox();  // "... has 351 lines for 0 string records ..."
+      program.Idle();
+    }
+    if (key) {
+      Program::Press(program.Window(), 'S', true);
+    } else {
+      program.Click("Save file");
+    }
+    HWND box = WaitFor<HWND>([&] { return FindDialog(program.Id(), kCaption); }, 10);
+    bool noDialog = FindDialog(program.Id(), kSaveTitle) == nullptr;
+    std::string message = box != nullptr ? program.AnswerMessageBox() : "(no message box)";
+    program.Idle();
+    Check(message ==
+                  "A .cmp file must be opened first: Save file writes the opened table with the "
+                  "list's lines as its texts." &&
+              noDialog && platform::ReadWholeFile(target) == bytes,
+          std::string(key ? "Ctrl+S" : "Save file") + (imported ? " after an import" : "") +
+              " with no table open says so, shows no Save dialog and writes nothing: " + message);
+  }
+  program.Click("Exit");
+  program.Exit();
+}
+
+// A box of many findings fits the 1024 by 768 screen, its buttons on it:
+// twenty finding lines and how many more, for the import and for Save's
+// question, with long names, as a translator's folders have.
+void CheckTheFindingsBoxFits(const std::string& exe, const std::string& work,
+                             const std::string& request) {
+  const std::string folder = work + "Kelmaris translation into Russian, work in progress\\";
+  CreateDirectoryW(platform::Wide(folder).c_str(), nullptr);
+  SampleTable table = MakeSampleTable(351, 73);
+  platform::ReplaceFileContents(folder + "itemgen.cmp", table.bytes);
+  std::vector<std::string> lines = table.Texts();
+  for (std::size_t i = 100; i < 160; ++i) lines[i] = "%d " + lines[i];  // check errors
+  for (std::size_t i = 200; i < 230; ++i) lines[i] = "";                // lost records
+  const std::string faults = folder + "itemgen translated by the team, second draft.txt";
+  platform::ReplaceFileContents(faults, CrLfLines(lines));
+  Program program(exe, folder + "itemgen.cmp");
+  auto fits = [&](const char* what, const char* shot, int button) {
+    HWND box = WaitFor<HWND>([&] { return FindDialog(program.Id(), kCaption); });
+    if (box == nullptr) return std::string("(no message box)");
+    RECT r, pressed;
+    GetWindowRect(box, &r);
+    GetWindowRect(GetDlgItem(box, button), &pressed);
+    Check(r.top >= 0 && r.bottom <= GetSystemMetrics(SM_CYSCREEN) && pressed.top >= r.top &&
+              pressed.bottom <= r.bottom,
+          std::string(what) + " fits the screen, its buttons on it: " +
+              std::to_string(r.bottom - r.top) + " px tall at " + std::to_string(r.top));
+    Check(Screenshot(box, request, shot), std::string("a screenshot of ") + what + " is written");
+    return program.AnswerMessageBox(button);
+  };
+  program.Click("Import strings");
+  program.AnswerFileDialog(kImportTitle, faults, 0);
+  std::string text = fits("the findings box", "kmtools-findings", IDOK);
+  program.Idle();
+  std::vector<std::string> told;
+  for (std::size_t at = 0, end; at <= text.size(); at = end + 1) {
+    end = std::min(text.find('\n', at), text.size());
+    told.push_back(text.substr(at, end - at));
+  }
+  Check(told.size() >= 2 && told.size() <= 21 && told.back().rfind("and ", 0) == 0 &&
+            told.back().ends_with(" more"),
+        "it tells at most twenty findings, a line each, and how many more: " +
+            std::to_string(told.size()) + " lines, the last '" + told.back() + "'");
+
+  program.Click("Save file");
+  program.AnswerFileDialog(kSaveTitle, folder + "itemgen-saved.cmp");
+  fits("Save's question", "kmtools-save-question", IDNO);
+  program.Idle();
+  Check(!platform::FileExists(folder + "itemgen-saved.cmp"), "and No writes nothing");
+  program.Click("Exit");  // the imported lines are in their file: no question
+  Check(program.Exit() == 0, "Exit after an import ends the program without a question");
 }
 
 // What an import finds, checks included, in one box: the planted faults the
@@ -728,6 +886,15 @@ int main(int argc, char** rawArgv) {
               "entries.",
           "Import with the PO filter reports what it translated: " + report);
     Check(program.Lines() == translated, "and the list has the translations");
+    program.Click("Open file");
+    program.AnswerFileDialog(kOpenTitle, work + "itemgen.cmp", 0);
+    program.Idle();
+    program.Click("Import strings");
+    program.AnswerFileDialog(kImportTitle, work + "named.po", 0);
+    report = program.AnswerMessageBox();
+    program.Idle();
+    Check(report.rfind("Translated 2 of 351 records;", 0) == 0 && program.Lines() == translated,
+          "a name ending .po is read as PO under the plain text filter too: " + report);
 
     program.Click("Save file");
     proposed = program.AnswerFileDialog(kSaveTitle, work + "saved.cmp");
@@ -840,8 +1007,10 @@ int main(int argc, char** rawArgv) {
     PostMessageA(program.Window(), WM_SYSCOMMAND, SC_CLOSE, 0);
     Check(program.Exit() == 0, "the close box ends the program with exit code 0");
   }
+  CheckSaveWithNothingOpen(exe, work);
   CheckFindingsAndTheSaveQuestion(exe, work);
   CheckTranslating(exe, work, argv[3]);
+  CheckTheFindingsBoxFits(exe, work, argv[3]);
   std::printf("%d passed, %d failed\n", passes, failures);
   return failures;
 }
