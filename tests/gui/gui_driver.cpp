@@ -404,18 +404,30 @@ bool CopyToClipboard(const std::wstring& text) {
   return copied;
 }
 
-// Clicks the middle of `hwnd` with the left mouse button, as a user does.
+// Clicks the middle of `hwnd` with the left mouse button, as a user does:
+// the pointer moves there first, and the button goes down and up there.
 void ClickWithTheMouse(HWND hwnd) {
   RECT r;
   GetWindowRect(hwnd, &r);
+  POINT at{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
   SetForegroundWindow(GetAncestor(hwnd, GA_ROOT));
-  SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-  INPUT click[2] = {};
-  for (int i = 0; i < 2; ++i) {
+  SetCursorPos(at.x, at.y);
+  WaitFor<bool>(
+      [&] {
+        POINT now{};
+        GetCursorPos(&now);
+        return now.x == at.x && now.y == at.y && WindowFromPoint(at) == hwnd;
+      },
+      5);
+  INPUT click[3] = {};
+  const DWORD flags[3] = {MOUSEEVENTF_MOVE, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP};
+  for (int i = 0; i < 3; ++i) {
     click[i].type = INPUT_MOUSE;
-    click[i].mi.dwFlags = i == 0 ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
+    click[i].mi.dx = at.x * 65536 / GetSystemMetrics(SM_CXSCREEN) + 1;
+    click[i].mi.dy = at.y * 65536 / GetSystemMetrics(SM_CYSCREEN) + 1;
+    click[i].mi.dwFlags = flags[i] | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
   }
-  SendInput(2, click, sizeof(INPUT));
+  SendInput(3, click, sizeof(INPUT));
 }
 
 // Waits until `hwnd` is gone or hidden.
