@@ -38,7 +38,7 @@ class TCsvReader {
       : bytes_(bytes), path_(path), codePage_(codePage) {}
 
   TCatalog Read() {
-    if (bytes_.starts_with("\xEF\xBB\xBF")) position_ = 3;
+    if (ByteOrderMarkOf(bytes_) == TByteOrderMark::Utf8) position_ = 3;
     separator_ = Separator();
     std::vector<TField> row;
     bool header = true;

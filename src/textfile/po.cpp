@@ -41,7 +41,7 @@ struct THeaderCharset {
 // (an obsolete "#~ msgid" too) are none. A template straight from xgettext
 // names "CHARSET", nothing chosen yet: none.
 std::optional<THeaderCharset> HeaderCharset(std::string_view bytes) {
-  if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+  if (ByteOrderMarkOf(bytes) == TByteOrderMark::Utf8) bytes.remove_prefix(3);
   enum { kBefore, kId, kString } part = kBefore;
   std::size_t number = 0;
   for (std::size_t at = 0; at < bytes.size();) {
@@ -180,7 +180,7 @@ class TPoReader {
         findings_(findings) {}
 
   TCatalog Read() {
-    if (bytes_.starts_with("\xEF\xBB\xBF")) bytes_.remove_prefix(3);
+    if (ByteOrderMarkOf(bytes_) == TByteOrderMark::Utf8) bytes_.remove_prefix(3);
     while (NextLine()) {
       std::string_view line = Trimmed(line_);
       if (line.empty()) {
