@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <random>
+#include <set>
 #include <sstream>
 
 #include "support/run_program.h"
@@ -198,11 +200,14 @@ std::map<std::size_t, std::size_t> CaseLines(const std::string& po) {
   return caseAt;
 }
 
-TEST(CompareFormats, AgreesWithMsgfmtEntryByEntry) {
+using TPairs = std::vector<std::pair<std::string, std::string>>;
+
+// The pairs (source, translation) whose entries msgfmt -c refuses in the PO
+// file kmcmp writes of them, c-format flags and all.
+std::set<std::size_t> RefusedByMsgfmt(const TPairs& pairs) {
   TCatalog catalog;
-  for (std::size_t i = 0; i < std::size(kFormatCases); ++i) {
-    const TFormatCase& c = kFormatCases[i];
-    catalog.push_back({std::to_string(i), c.source, c.translation, {std::uint32_t(i + 1)}});
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
+    catalog.push_back({std::to_string(i), pairs[i].first, pairs[i].second, {std::uint32_t(i + 1)}});
   }
   std::string po = WritePo({"t.cmp", "ru", "kmcmp", 0}, catalog, TCodePage::Default(), false);
   TempDir dir;
@@ -216,13 +221,54 @@ TEST(CompareFormats, AgreesWithMsgfmtEntryByEntry) {
     auto at = caseAt.upper_bound(std::stoul(line.substr(path.size() + 1)));
     if (at != caseAt.begin()) refused.insert(std::prev(at)->second);
   }
+  return refused;
+}
+
+TEST(CompareFormats, AgreesWithMsgfmtEntryByEntry) {
+  TPairs pairs;
+  for (const TFormatCase& c : kFormatCases) pairs.emplace_back(c.source, c.translation);
+  std::set<std::size_t> refused = RefusedByMsgfmt(pairs);
   for (std::size_t i = 0; i < std::size(kFormatCases); ++i) {
     const TFormatCase& c = kFormatCases[i];
     EXPECT_EQ(refused.contains(i), c.error && c.msgfmtReadsSource)
-        << c.source << " / " << c.translation << "\n"
-        << msgfmt.err;
+        << c.source << " / " << c.translation;
   }
   EXPECT_EQ(IsFormatString("%I64d"), true);  // flagged c-format, which msgfmt then leaves
+}
+
+// Texts made of directives and text at random (the same every run): wherever
+// kmcmp flags the source c-format and msgfmt reads it so (the game's sizes
+// aside), the two find fault with the same translations.
+TEST(CompareFormats, AgreesWithMsgfmtOnTextsOfDirectivesAtRandom) {
+  const char* pieces[] = {
+      "%d",   "%s",   "%i",    "%u",      "%x",      "%o",       "%f",    "%lf",  "%Lf",  "%c",
+      "%lc",  "%C",   "%S",    "%ls",     "%p",      "%n",       "%hn",   "%ld",  "%lld", "%qd",
+      "%hd",  "%hhd", "%zd",   "%Zd",     "%jd",     "%td",      "%a",    "%g",   "%m",   "%%",
+      "%",    "% ",   "% d",   "%5d",     "%-5.2f",  "%*d",      "%.*s",  "%1$d", "%2$s", "%1$s",
+      "%2$d", "%3$d", "%0$d",  "%1$*2$d", "%2$*1$d", "%1$.*2$s", "%*1$d", "%y",   "%5%",  "%+d",
+      "%#x",  "%'d",  "%lu",   "%llx",    "% s",     "%hs",      "%Lc",   "%lls", "x",    " ",
+      "%Id",  "%Is",  "%-I5d", "%5I64d",  "%1$*d",
+  };
+  std::mt19937 random(19);
+  auto text = [&] {
+    std::string made;
+    for (int n = std::uniform_int_distribution(1, 4)(random); n > 0; --n) {
+      made += pieces[std::uniform_int_distribution<std::size_t>(0, std::size(pieces) - 1)(random)];
+    }
+    return made;
+  };
+  TPairs pairs;
+  while (pairs.size() < 2000) {
+    std::string source = text(), translation = random() % 4 == 0 ? source : text();
+    if (IsFormatString(source) && source.find('I') == std::string::npos) {
+      pairs.emplace_back(source, translation);
+    }
+  }
+  std::set<std::size_t> refused = RefusedByMsgfmt(pairs);
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
+    EXPECT_EQ(!CompareConversions(pairs[i].first, pairs[i].second).empty(), refused.contains(i))
+        << pairs[i].first << " / " << pairs[i].second;
+  }
 }
 #endif
 
