@@ -1,5 +1,6 @@
 #include "textfile/csv.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "textfile/text_error.h"
@@ -87,6 +88,7 @@ class TCsvReader {
       if (name == "source" && !source_) source_ = i;
       if (name == "target" && !target_) target_ = i;
       if (name == "fuzzy" && !fuzzy_) fuzzy_ = i;
+      if (name == "context" && !context_) context_ = i;
       if ((name == "translator_comments" || name == "translatorcomments") && !comments_) {
         comments_ = i;
       }
@@ -191,6 +193,9 @@ class TCsvReader {
     entry.translationColumn = target.startColumn;
     if (fuzzy_ && *fuzzy_ < row.size()) entry.fuzzy = IsFuzzy(row[*fuzzy_], line);
     if (comments_ && *comments_ < row.size()) entry.notes.comments = Lines(row[*comments_].utf8);
+    if (context_ && *context_ < row.size() && !row[*context_].utf8.empty()) {
+      entry.context = Converted(row[*context_], false);
+    }
     catalog_.push_back(std::move(entry));
   }
 
@@ -230,26 +235,62 @@ class TCsvReader {
   const TCodePage& codePage_;
   char separator_ = ',';
   std::size_t position_ = 0, line_ = 1, column_ = 1;
-  std::optional<std::size_t> location_, source_, target_, fuzzy_, comments_;
+  std::optional<std::size_t> location_, source_, target_, fuzzy_, comments_, context_;
   TProblems problems_;
   TCatalog catalog_;
 };
 
 }  // namespace
 
+namespace {
+
+std::string CommentsCell(const TEntry& entry) {
+  std::string comments;
+  for (const std::string& comment : entry.notes.comments) {
+    comments += (comments.empty() ? "" : "\n") + comment;
+  }
+  return comments;
+}
+
+// The kept obsolete entries a CSV can carry: those whose texts the code page
+// holds, as a CSV is read in it.
+std::vector<const TEntry*> ObsoleteRows(const TCatalog& catalog, const TCodePage& codePage) {
+  std::vector<const TEntry*> rows;
+  for (const TEntry& entry : catalog.kept.obsolete) {
+    std::string bytes;
+    std::vector<TCodePage::TBad> bad;
+    codePage.FromUtf8(entry.source, bytes, bad);
+    codePage.FromUtf8(entry.translation, bytes, bad);
+    if (entry.context) codePage.FromUtf8(*entry.context, bytes, bad);
+    if (bad.empty() && !entry.source.empty()) rows.push_back(&entry);
+  }
+  return rows;
+}
+
+}  // namespace
+
 std::string WriteCsv(const std::string& table, const TCatalog& catalog, const TCodePage& codePage) {
+  const std::vector<const TEntry*> obsolete = ObsoleteRows(catalog, codePage);
+  const bool contexts = std::any_of(obsolete.begin(), obsolete.end(),
+                                    [](const TEntry* entry) { return entry->context.has_value(); });
   std::string out =
-      "\xEF\xBB\xBF\"location\",\"source\",\"target\",\"fuzzy\",\"translator_comments\"\r\n";
+      "\xEF\xBB\xBF\"location\",\"source\",\"target\",\"fuzzy\",\"translator_comments\"" +
+      std::string(contexts ? ",\"context\"" : "") + "\r\n";
+  const std::string noContext = contexts ? ",\"\"" : "";
   for (const TEntry& entry : catalog) {
-    std::string comments;
-    for (const std::string& comment : entry.notes.comments) {
-      comments += (comments.empty() ? "" : "\n") + comment;
-    }
+    const std::string comments = CommentsCell(entry);
     for (std::uint32_t n : entry.records) {
       out += Field(table + ":" + std::to_string(n)) + "," + Field(codePage.ToUtf8(entry.source)) +
              "," + Field(codePage.ToUtf8(entry.translation)) + "," +
-             Field(entry.fuzzy ? "True" : "False") + "," + Field(comments) + "\r\n";
+             Field(entry.fuzzy ? "True" : "False") + "," + Field(comments) + noContext + "\r\n";
     }
+  }
+  // Rows for no record, so that a carry keeps them: a guess at most, should
+  // their text come back.
+  for (const TEntry* entry : obsolete) {
+    out += "\"\"," + Field(entry->source) + "," + Field(entry->translation) + ",\"True\"," +
+           Field(CommentsCell(*entry)) +
+           (contexts ? "," + Field(entry->context.value_or("")) : std::string()) + "\r\n";
   }
   return out;
 }

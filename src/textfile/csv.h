@@ -8,7 +8,7 @@
 // semicolons or tabs (or what an Excel "sep=" first line names), with or
 // without the mark, CR LF or LF, fields quoted or not; the columns found by
 // their names in the first row (location, source, target, fuzzy,
-// translator_comments, in any order and case; others ignored); rows empty in
+// translator_comments, context, in any order and case; others ignored); rows empty in
 // every field skipped. A fuzzy row is PO's fuzzy entry: True (or TRUE, 1,
 // yes, x, fuzzy, ИСТИНА) or False (FALSE, 0, no, ЛОЖЬ, empty). A location names
 // a record, or several separated by spaces ("t.cmp:1 t.cmp:2"); a row is for
@@ -23,7 +23,9 @@
 #include "textfile/text_formats.h"
 
 // One row per record: `table`:N, source, translation (empty when none),
-// fuzzy (True or False), its entry's translator comments (one a line).
+// fuzzy (True or False), its entry's translator comments (one a line); then
+// a row of no location for each kept obsolete entry the code page holds,
+// fuzzy, with a context column when one has a context.
 std::string WriteCsv(const std::string& table, const TCatalog& catalog, const TCodePage& codePage);
 
 // The rows of `path` as entries for the records their locations name.

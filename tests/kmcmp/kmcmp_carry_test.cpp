@@ -651,7 +651,18 @@ TEST_F(KmcmpKeepTest, TakesAndWritesTheCsvFuzzyColumnAsTranslateToolkitDoes) {
             "007|007|False|\n"
             "Gold %s|Золото %d|True|\n"
             "Shield|Щит|True|\n"
-            "Ring||False|\n");
+            "Ring||False|\n"
+            "Bow|Лук|True|\n"  // for no record: kept, at most a guess
+            "Old text|Старый текст|True|the old one\n");
+  // Carried again in place: the same rows.
+  r = Kmcmp({"export", table2, "--count", "6", "-o", csv, "--translation", csv});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Python("from translate.storage import csvl10n\n"
+                   "for u in csvl10n.csvfile(open(sys.argv[1], 'rb')).units:\n"
+                   "  print(u.source, u.target, u.isfuzzy(), u.getnotes('translator'), sep='|')\n",
+                   {csv})
+                .out,
+            read.out);
 
   // Written by Translate Toolkit: the fuzzy row is not used, unless asked for.
   ProgramResult written = Python(

@@ -18,6 +18,26 @@ TEST(WriteCsv, QuotesEveryFieldAfterAByteOrderMark) {
             "\xEF\xBB\xBF\"location\",\"source\",\"target\",\"fuzzy\",\"translator_comments\"\r\n"
             "\"t.cmp:1\",\"a, \"\"b\"\"\",\"\xD0\x90\",\"True\",\"ask\ntwice\"\r\n"
             "\"t.cmp:2\",\"c\",\"\",\"False\",\"\"\r\n");
+
+  // What a catalog kept for no record: rows of no location, at most a guess,
+  // their contexts in a column of their own; read again, the same entries.
+  TCatalog kept{{std::nullopt, "d", "D", {3}}};
+  kept.kept.obsolete = {{"#2", "Old", "\xD0\xA1\xD1\x82", {}},
+                        {std::nullopt, "Gone", "G", {}},
+                        {std::nullopt, "Snow", "\xE2\x98\x83", {}}};  // no Windows-1251 text
+  const std::string written = WriteCsv("t.cmp", kept, TCodePage::Default());
+  EXPECT_EQ(written,
+            "\xEF\xBB\xBF\"location\",\"source\",\"target\",\"fuzzy\",\"translator_comments\","
+            "\"context\"\r\n"
+            "\"t.cmp:3\",\"d\",\"D\",\"False\",\"\",\"\"\r\n"
+            "\"\",\"Old\",\"\xD0\xA1\xD1\x82\",\"True\",\"\",\"#2\"\r\n"
+            "\"\",\"Gone\",\"G\",\"True\",\"\",\"\"\r\n");
+  TCatalog read = ReadCsv(written, "t.csv", TCodePage::Default());
+  ASSERT_EQ(read.size(), 3u);
+  EXPECT_EQ(read[1].context, "#2");
+  EXPECT_EQ(read[1].translation, "\xD1\xF2");
+  EXPECT_TRUE(read[1].fuzzy);
+  EXPECT_EQ(read[2].context, std::nullopt);
 }
 
 // The fuzzy column as Translate Toolkit writes it (True, False), as a
