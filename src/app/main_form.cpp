@@ -204,6 +204,22 @@ std::string TMainForm::BoxMessage(const std::string& report, TFindings findings,
   return FindingsMessage(report, findings, fit);
 }
 
+std::string TMainForm::BoxMessage(const TTextError& error, std::size_t lines) {
+  const std::vector<std::string>& problems = error.Problems();
+  // The lines told, without the one that counts the rest.
+  const std::size_t told = error.Count() > problems.size() ? problems.size() - 1 : problems.size();
+  std::string text;
+  std::size_t used = 1, fit = 0;  // the line for how many more
+  for (; fit < told; ++fit) {
+    std::size_t more = BoxLinesOf(problems[fit]);
+    if (used + more > lines && fit != 0) break;
+    used += more;
+    text += (text.empty() ? "" : "\n") + problems[fit];
+  }
+  if (fit < error.Count()) text += "\nand " + std::to_string(error.Count() - fit) + " more";
+  return text;
+}
+
 void TMainForm::ShowFindings(const std::string& report, const TFindings& all) {
   // The records that moved are one line: the warnings stay in sight.
   const TFindings findings = MovesCounted(all);
@@ -223,7 +239,7 @@ void TMainForm::RunCommand(const std::function<void()>& body) {
     text[0] = static_cast<char>(text[0] - 'a' + 'A');  // "cannot ..." begins a sentence here
     Form->ShowError(text);
   } catch (const TTextError& error) {
-    Form->ShowError(error.what());  // each problem names the file and the place
+    Form->ShowError(BoxMessage(error));  // each problem names the file and the place
   } catch (const std::exception& error) {
     Form->ShowError(std::string("The command failed: ") + error.what());
   }

@@ -10,6 +10,7 @@
 
 #include "app/gui.h"
 #include "textfile/findings.h"
+#include "textfile/text_error.h"
 #include "textfile/text_formats.h"
 #include "translation/open_translation.h"
 
@@ -87,6 +88,8 @@ class TMainForm : public TObject {
   static std::string BoxMessage(const std::string& report, TFindings findings,
                                 std::size_t lines = kBoxLines);
   static constexpr std::size_t kBoxLines = 46;
+  // The same for the problems of a file that cannot be read, a line each.
+  static std::string BoxMessage(const TTextError& error, std::size_t lines = kBoxLines);
 
   // How the window writes and reads text files: in the code page its list
   // shows, and named as this program; and how it checks translations.

@@ -61,23 +61,30 @@ class TTextError : public std::runtime_error {
 
   explicit TTextError(std::vector<std::string> problems)
       : TTextError(Capped(std::move(problems))) {}
-  explicit TTextError(const TProblems& problems) : TTextError(Capped(problems.Lines())) {}
+  explicit TTextError(const TProblems& problems)
+      : TTextError(TCapped{problems.Lines(), problems.Count()}) {}
   const std::vector<std::string>& Problems() const { return problems_; }
+  // How many problems the file has, told or only counted.
+  std::size_t Count() const { return count_; }
 
  private:
   struct TCapped {
     std::vector<std::string> lines;
+    std::size_t count;
   };
   explicit TTextError(TCapped capped)
-      : std::runtime_error(Joined(capped.lines)), problems_(std::move(capped.lines)) {}
+      : std::runtime_error(Joined(capped.lines)),
+        problems_(std::move(capped.lines)),
+        count_(capped.count) {}
 
   static TCapped Capped(std::vector<std::string> problems) {
+    const std::size_t count = problems.size();
     if (problems.size() > kShown + 1) {
       std::size_t more = problems.size() - kShown;
       problems.resize(kShown);
       problems.push_back("and " + std::to_string(more) + " more");
     }
-    return {std::move(problems)};
+    return {std::move(problems), count};
   }
   static std::string Joined(const std::vector<std::string>& problems) {
     std::string text;
@@ -85,4 +92,5 @@ class TTextError : public std::runtime_error {
     return text;
   }
   std::vector<std::string> problems_;
+  std::size_t count_ = 0;
 };

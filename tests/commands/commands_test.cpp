@@ -209,6 +209,25 @@ TEST_F(CommandsTest, ABoxTellsTwentyFindingsAndHowManyMore) {
   EXPECT_FALSE(platform::FileExists(dir.File("saved.cmp")));
 }
 
+TEST_F(CommandsTest, AFileOfManyProblemsIsRefusedInABoxThatFits) {
+  SampleTable sample = MakeSampleTable(351, 20);
+  Open(dir.Write("itemgen.cmp", sample.bytes));
+  std::string po;
+  for (int i = 0; i < 40; ++i) {
+    po += "msgctxt \"" + std::to_string(i) + "\"\nmsgid \"a\"\nmsgstr \"\xE2\x98\x83\"\n\n";
+  }
+  std::string path = dir.Write("itemgen translated by the team, second draft.po", po);
+  Pick(path, 3);
+  Click(main->ImportStringsButton);
+  ASSERT_EQ(ui.errors.size(), 1u);
+  std::vector<std::string> told = LinesOf(ui.errors[0]);
+  ASSERT_GE(told.size(), 2u);
+  ASSERT_LT(told.size(), 21u) << ui.errors[0];  // lines this long: fewer than twenty fit
+  EXPECT_EQ(told[0], path + ":3:9: '\xE2\x98\x83' (U+2603) cannot be written in Windows-1251");
+  EXPECT_EQ(told.back(), "and " + std::to_string(40 - (told.size() - 1)) + " more");
+  EXPECT_EQ(Shown(), sample.Texts());
+}
+
 TEST(BoxMessage, TellsAsManyFindingsAsFitTwentyAtMostAndHowManyMore) {
   auto findings = [](std::size_t count, std::size_t length) {
     return TFindings(count, TFinding{TFindingKind::Told, 0, std::string(length, 'x')});

@@ -730,6 +730,20 @@ void CheckTheFindingsBoxFits(const std::string& exe, const std::string& work,
         "it tells at most twenty findings, a line each, and how many more: " +
             std::to_string(told.size()) + " lines, the last '" + told.back() + "'");
 
+  // A PO file full of characters the code page cannot hold: refused in a box that fits.
+  std::string po;
+  for (int i = 0; i < 40; ++i) {
+    po += "msgctxt \"" + std::to_string(i) + "\"\nmsgid \"a\"\nmsgstr \"\xE2\x98\x83\"\n\n";
+  }
+  platform::ReplaceFileContents(folder + "itemgen translated by the team.po", po);
+  program.Click("Import strings");
+  program.AnswerFileDialog(kImportTitle, folder + "itemgen translated by the team.po", 2);
+  text = fits("the box of a file that cannot be read", "kmtools-refused-file", IDOK);
+  program.Idle();
+  Check(
+      text.find(" more") != std::string::npos && program.Lines()[100] == "%d " + table.Texts()[100],
+      "and it tells how many more problems, the list as it was");
+
   program.Click("Save file");
   program.AnswerFileDialog(kSaveTitle, folder + "itemgen-saved.cmp");
   fits("Save's question", "kmtools-save-question", IDNO);
