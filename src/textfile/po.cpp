@@ -471,6 +471,14 @@ class TPoReader {
       Header();
     } else {
       catalog_.push_back(Active());
+      if (catalog_.back().source.empty()) {
+        // A source no text of the code page is: for no record, kept as the file has it.
+        TEntry kept = catalog_.back();
+        if (kept.context) kept.context = context_.utf8;
+        kept.source = id_.utf8;
+        kept.translation = string_.utf8;
+        catalog_.kept.obsolete.push_back(std::move(kept));
+      }
     }
     seen_ = 0;
     translations_.clear();

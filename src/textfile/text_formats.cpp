@@ -166,6 +166,7 @@ TCatalogKept KeptOf(const TCatalog& catalog, const std::vector<std::size_t>& unu
                     const TCodePage& codePage) {
   TCatalogKept kept = catalog.kept;
   for (std::size_t e : unused) {
+    if (catalog[e].source.empty()) continue;  // kept as the file has it already
     TEntry entry = catalog[e];
     if (entry.context) entry.context = codePage.ToUtf8(*entry.context);
     entry.source = codePage.ToUtf8(entry.source);

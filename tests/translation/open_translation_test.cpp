@@ -120,6 +120,8 @@ TEST_F(OpenTranslationTest, KeepsTheEntriesNoRecordTakesAsObsoleteOnes) {
   } cases[] = {
       {"its source is in no record", "msgid \"Axe\"\nmsgstr \"Topor\"\n",
        "#~ msgid \"Axe\"\n#~ msgstr \"Topor\"\n"},
+      {"its source is no text of the code page", "msgid \"Snow \xE2\x98\x83\"\nmsgstr \"S\"\n",
+       "#~ msgid \"Snow \xE2\x98\x83\"\n#~ msgstr \"S\"\n"},
       {"fewer records hold its text",
        "msgctxt \"#1\"\nmsgid \"Ring\"\nmsgstr \"A\"\n\nmsgctxt \"#2\"\nmsgid \"Ring\"\nmsgstr "
        "\"B\"\n",
