@@ -20,17 +20,40 @@ void CheckFormat(std::string_view source, std::string_view translation, const TC
   if (!sizes.empty()) problems.push_back({"format", TSeverity::Warning, sizes});
 }
 
-void CheckControl(std::string_view, std::string_view translation, const TCheckOptions&,
-                  std::vector<TProblem>& problems) {
+// A problem per distinct byte of the translation that `bad` picks, at its
+// first place, worded by describe(byte, ", 3 times,") when it stands there
+// more than once: a translation full of tabs is one finding, not one per tab.
+template <typename Bad, typename Describe>
+void ProblemPerByte(std::string_view translation, std::string_view key, TSeverity severity, Bad bad,
+                    Describe describe, std::vector<TProblem>& problems) {
+  std::array<std::size_t, 256> count{}, first{};
   for (std::size_t i = 0; i < translation.size(); ++i) {
     auto byte = static_cast<unsigned char>(translation[i]);
-    if (byte >= 0x20) continue;
-    problems.push_back({"control", TSeverity::Error,
-                        DescribeControlByte(byte) +
-                            " cannot be stored: a string record holds no byte below 0x20, and "
-                            "its record would not be found again",
-                        i});
+    if (count[byte]++ == 0) first[byte] = i;
   }
+  std::vector<std::pair<std::size_t, unsigned char>> found;  // by first place
+  for (std::size_t byte = 0; byte < 256; ++byte) {
+    if (count[byte] != 0 && bad(static_cast<unsigned char>(byte))) {
+      found.emplace_back(first[byte], static_cast<unsigned char>(byte));
+    }
+  }
+  std::sort(found.begin(), found.end());
+  for (const auto& [at, byte] : found) {
+    std::string times = count[byte] > 1 ? ", " + std::to_string(count[byte]) + " times," : "";
+    problems.push_back({key, severity, describe(byte, times), at});
+  }
+}
+
+void CheckControl(std::string_view, std::string_view translation, const TCheckOptions&,
+                  std::vector<TProblem>& problems) {
+  ProblemPerByte(
+      translation, "control", TSeverity::Error, [](unsigned char byte) { return byte < 0x20; },
+      [](unsigned char byte, const std::string& times) {
+        return DescribeControlByte(byte) + times +
+               " cannot be stored: a string record holds no byte below 0x20, and its record would "
+               "not be found again";
+      },
+      problems);
 }
 
 std::size_t Leading(std::string_view text) {
@@ -83,16 +106,23 @@ void CheckLength(std::string_view, std::string_view translation, const TCheckOpt
 void CheckCharset(std::string_view, std::string_view translation, const TCheckOptions& options,
                   std::vector<TProblem>& problems) {
   if (!options.charset) return;
-  for (std::size_t i = 0; i < translation.size(); ++i) {
-    std::string utf8 = options.codePage->ToUtf8(translation.substr(i, 1));
+  auto character = [&](unsigned char byte) {
+    std::string utf8 =
+        options.codePage->ToUtf8(std::string_view(reinterpret_cast<char*>(&byte), 1));
     std::size_t at = 0;
-    char32_t c = NextUtf8(utf8, at);
-    if (options.charset->contains(c) || c < 0x20) continue;
-    problems.push_back(
-        {"charset", TSeverity::Warning,
-         DescribeCharacter(c) + " is not among the characters of '" + options.charsetName + "'",
-         i});
-  }
+    return NextUtf8(utf8, at);
+  };
+  ProblemPerByte(
+      translation, "charset", TSeverity::Warning,
+      [&](unsigned char byte) {
+        char32_t c = character(byte);
+        return !options.charset->contains(c) && c >= 0x20;
+      },
+      [&](unsigned char byte, const std::string& times) {
+        return DescribeCharacter(character(byte)) + times + " is not among the characters of '" +
+               options.charsetName + "'";
+      },
+      problems);
 }
 
 constexpr std::array<TCheckRow, 5> kChecks{{
