@@ -218,6 +218,39 @@ TEST_F(TranslateTest, TheNextUntranslatedButtonTakesAClickAsCtrlEnterDoes) {
   EXPECT_EQ(Shown()[2], kMechCp);  // taken as OK takes it
 }
 
+// One count everywhere: a PO entry translated as its own source ("007" for
+// "007") is translated, and Next untranslated passes it by; a fuzzy one,
+// not used, is not.
+TEST_F(TranslateTest, NextUntranslatedPassesATranslationEqualToItsSource) {
+  std::string po = "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n";
+  const std::vector<std::string>& texts = sample.Texts();
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    std::string source;  // in UTF-8, escaped as PO strings are
+    for (char c : TCodePage::Default().ToUtf8(texts[i])) {
+      if (c == '"' || c == '\\') source.push_back('\\');
+      source.push_back(c);
+    }
+    std::string translation = i == 4 ? source : i == 299 ? "" : "x" + std::to_string(i);
+    po += "\nmsgctxt \"" + std::to_string(i + 1) + "\"\n" + (i == 11 ? "#, fuzzy\n" : "") +
+          "msgid \"" + source + "\"\nmsgstr \"" + translation + "\"\n";
+  }
+  Pick(dir.Write("t.po", po));
+  Click(main->ImportStringsButton);
+  ui.Select(List(), 20);
+  std::vector<std::string> captions;
+  auto caption = [&](TForm& dialog) {
+    captions.push_back(dialog.Caption());
+    ui.Press(dialog, {kKeyEscape});
+  };
+  ui.modalScripts.push_back(caption);
+  ui.Press(*main->Form, {'U', true});  // Ctrl+U
+  ui.Select(List(), 299);
+  ui.modalScripts.push_back(caption);
+  ui.Press(*main->Form, {'U', true});
+  EXPECT_EQ(captions,
+            (std::vector<std::string>{"Edit string 300 of 351", "Edit string 12 of 351"}));
+}
+
 TEST_F(TranslateTest, FindsInTextsAndOriginalsWhateverTheCaseOfTheirLetters) {
   CmpBuilder file;
   const char* texts[] = {"Shield", "\xCC\xE5\xF7 \xD1\xE5\xE2\xE5\xF0\xE0", "Ring",
