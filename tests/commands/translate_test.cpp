@@ -373,81 +373,82 @@ TEST_F(TranslateTest, SaveChangesNamesTheFileYesProposesTheLastSavedOnce) {
   EXPECT_EQ(ui.boxes.back().text, "Save changes to itemgen.cmp?");
 }
 
-TEST_F(TranslateTest, ImportAsksBeforeReplacingHandEditsNoSaveHasWritten) {
+// Import over hand edits: an edit of a line, a text file of the first
+// lines, and the questions the import asked.
+class ImportOverEditsTest : public TranslateTest {
+ protected:
   const std::string shchitCp = "\xD9\xE8\xF2";  // "Щит" in Windows-1251
-  auto edit = [&](std::size_t line, const std::string& text) {
+
+  void EditLine(std::size_t line, const std::string& text) {
     TypeIntoTheNextDialog(text);
     ui.DoubleClick(List(), line);
-  };
-  // A text file of the first `count` lines: the sources, with `changed` in their place.
-  auto file = [&](std::size_t count, const std::map<std::size_t, std::string>& changed) {
+  }
+  // Imports a text file of the first `count` lines: the sources, `changed` in their place.
+  void Import(std::size_t count, const std::map<std::size_t, std::string>& changed = {}) {
     std::vector<std::string> lines(sample.Texts().begin(), sample.Texts().begin() + count);
     for (const auto& [line, text] : changed) lines[line] = text;
-    return dir.Write("t.txt", CrLfLines(lines));
-  };
-  auto import = [&](const std::string& path) {
     ui.boxes.clear();
-    Pick(path);
+    Pick(dir.Write("t.txt", CrLfLines(lines)));
     Click(main->ImportStringsButton);
-  };
-  auto questions = [&] {
+  }
+  std::vector<std::string> Questions() const {
     std::vector<std::string> asked;
     for (const auto& box : ui.boxes) {
       if (box.buttons == TMessageButtons::YesNo) asked.push_back(box.text);
     }
     return asked;
-  };
+  }
+  // Alt+F4, answered Cancel: whether "Save changes" was asked.
+  bool ClosingAsks() {
+    std::size_t boxes = ui.boxes.size(), closed = ui.closeRequests;
+    ui.replies = {TAnswer::Cancel};
+    ui.CloseBox(*main->Form);
+    bool asked = ui.boxes.size() > boxes && ui.boxes.back().text == "Save changes to itemgen.cmp?";
+    EXPECT_EQ(ui.closeRequests, closed + (asked ? 0 : 1));
+    return asked;
+  }
+};
 
-  // No: nothing changes, and the edit is still to be saved.
-  edit(6, kMech);
-  import(file(351, {{6, shchitCp}, { 0, shchitCp }}));
-  EXPECT_EQ(questions(), std::vector<std::string>{"Import replaces 1 line you edited. Go on?"});
+TEST_F(ImportOverEditsTest, AsksFirstAndNoChangesNothing) {
+  EditLine(6, kMech);
+  Import(351, {{6, shchitCp}, {0, shchitCp}});
+  EXPECT_EQ(Questions(), std::vector<std::string>{"Import replaces 1 line you edited. Go on?"});
   EXPECT_EQ(Shown()[6], kMechCp);
   EXPECT_EQ(Shown()[0], sample.Texts()[0]);
   EXPECT_EQ(ui.boxes.size(), 1u);  // no findings either
-  ui.replies = {TAnswer::Cancel};
-  ui.CloseBox(*main->Form);  // Alt+F4
-  EXPECT_EQ(ui.boxes.back().text, "Save changes to itemgen.cmp?");
+  EXPECT_TRUE(ClosingAsks());      // the edit is still to be saved
 
   // A file giving an edited line the text it has already replaces nothing;
   // a line as read that the file changes is no edit.
-  import(file(351, {{6, kMechCp}, { 0, shchitCp }}));
-  EXPECT_TRUE(questions().empty());
+  Import(351, {{6, kMechCp}, {0, shchitCp}});
+  EXPECT_TRUE(Questions().empty());
   EXPECT_EQ(Shown()[0], shchitCp);
 
-  // Three edits replaced, then two of three: Yes takes the file's lines,
-  // and an edit the file does not reach is still to be saved.
-  edit(6, kMech);
-  edit(7, kMech);
-  edit(8, kMech);
-  ui.replies = {TAnswer::Yes};
-  import(file(351, {}));
-  EXPECT_EQ(questions(), std::vector<std::string>{"Import replaces 3 lines you edited. Go on?"});
+  // Saved edits are in the table: replaced without a question.
+  EditLine(7, kMech);
+  Pick(dir.File("saved.cmp"));
+  Click(main->SaveFileButton);
+  Import(351);
+  EXPECT_TRUE(Questions().empty());
   EXPECT_EQ(Shown(), sample.Texts());
-  std::size_t closed = ui.closeRequests;
-  ui.CloseBox(*main->Form);  // every edit replaced: the file holds every line
-  EXPECT_EQ(ui.closeRequests, closed + 1);
+}
 
-  edit(6, kMech);
-  edit(7, kMech);
-  edit(8, kMech);
+TEST_F(ImportOverEditsTest, YesTakesTheFileAndAnEditItDoesNotReachStaysToSave) {
+  for (std::size_t line : {6, 7, 8}) EditLine(line, kMech);
   ui.replies = {TAnswer::Yes};
-  import(file(8, {{ 6, shchitCp }}));
-  EXPECT_EQ(questions(), std::vector<std::string>{"Import replaces 2 lines you edited. Go on?"});
+  Import(351);
+  EXPECT_EQ(Questions(), std::vector<std::string>{"Import replaces 3 lines you edited. Go on?"});
+  EXPECT_EQ(Shown(), sample.Texts());
+  EXPECT_FALSE(ClosingAsks());  // every edit replaced: the file holds every line
+
+  for (std::size_t line : {6, 7, 8}) EditLine(line, kMech);
+  ui.replies = {TAnswer::Yes};
+  Import(8, {{6, shchitCp}});
+  EXPECT_EQ(Questions(), std::vector<std::string>{"Import replaces 2 lines you edited. Go on?"});
   EXPECT_EQ(Shown()[6], shchitCp);
   EXPECT_EQ(Shown()[7], sample.Texts()[7]);
   EXPECT_EQ(Shown()[8], kMechCp);
-  ui.replies = {TAnswer::Cancel};
-  ui.CloseBox(*main->Form);
-  EXPECT_EQ(ui.boxes.back().text, "Save changes to itemgen.cmp?");
-  EXPECT_EQ(ui.closeRequests, closed + 1);
-
-  // Saved edits are in the table: replaced without a question.
-  Pick(dir.File("saved.cmp"));
-  Click(main->SaveFileButton);
-  import(file(351, {}));
-  EXPECT_TRUE(questions().empty());
-  EXPECT_EQ(Shown(), sample.Texts());
+  EXPECT_TRUE(ClosingAsks());
 }
 
 TEST_F(TranslateTest, OpensAFileNamedAtStartOrDroppedOntoTheWindow) {

@@ -688,9 +688,28 @@ void CheckSaveWithNothingOpen(const std::string& exe, const std::string& work) {
   program.Exit();
 }
 
-// A box of many findings fits the 1024 by 768 screen, its buttons on it:
-// twenty finding lines and how many more, for the import and for Save's
-// question, with long names, as a translator's folders have.
+// Checks that the program's message box, once it shows, fits the screen
+// with its button `button` on it, has it photographed as `shot`, and answers
+// it with that button: returns its text.
+std::string AnswerABoxThatFits(const Program& program, const std::string& what, const char* shot,
+                               int button, const std::string& request) {
+  HWND box = WaitFor<HWND>([&] { return FindDialog(program.Id(), kCaption); });
+  if (box == nullptr) return "(no message box)";
+  RECT r, pressed;
+  GetWindowRect(box, &r);
+  GetWindowRect(GetDlgItem(box, button), &pressed);
+  Check(r.top >= 0 && r.bottom <= GetSystemMetrics(SM_CYSCREEN) && pressed.top >= r.top &&
+            pressed.bottom <= r.bottom,
+        what + " fits the screen, its buttons on it: " + std::to_string(r.bottom - r.top) +
+            " px tall at " + std::to_string(r.top));
+  Check(Screenshot(box, request, shot), "a screenshot of " + what + " is written");
+  return program.AnswerMessageBox(button);
+}
+
+// Boxes of many findings fit the 1024 by 768 screen, their buttons on it:
+// at most twenty finding lines and how many more, for the import, for a file
+// that cannot be read and for Save's question, with long names, as a
+// translator's folders have.
 void CheckTheFindingsBoxFits(const std::string& exe, const std::string& work,
                              const std::string& request) {
   const std::string folder = work + "Kelmaris translation into Russian, work in progress\\";
@@ -702,51 +721,35 @@ void CheckTheFindingsBoxFits(const std::string& exe, const std::string& work,
   for (std::size_t i = 200; i < 230; ++i) lines[i] = "";                // lost records
   const std::string faults = folder + "itemgen translated by the team, second draft.txt";
   platform::ReplaceFileContents(faults, CrLfLines(lines));
-  Program program(exe, folder + "itemgen.cmp");
-  auto fits = [&](const char* what, const char* shot, int button) {
-    HWND box = WaitFor<HWND>([&] { return FindDialog(program.Id(), kCaption); });
-    if (box == nullptr) return std::string("(no message box)");
-    RECT r, pressed;
-    GetWindowRect(box, &r);
-    GetWindowRect(GetDlgItem(box, button), &pressed);
-    Check(r.top >= 0 && r.bottom <= GetSystemMetrics(SM_CYSCREEN) && pressed.top >= r.top &&
-              pressed.bottom <= r.bottom,
-          std::string(what) + " fits the screen, its buttons on it: " +
-              std::to_string(r.bottom - r.top) + " px tall at " + std::to_string(r.top));
-    Check(Screenshot(box, request, shot), std::string("a screenshot of ") + what + " is written");
-    return program.AnswerMessageBox(button);
-  };
-  program.Click("Import strings");
-  program.AnswerFileDialog(kImportTitle, faults, 0);
-  std::string text = fits("the findings box", "kmtools-findings", IDOK);
-  program.Idle();
-  std::vector<std::string> told;
-  for (std::size_t at = 0, end; at <= text.size(); at = end + 1) {
-    end = std::min(text.find('\n', at), text.size());
-    told.push_back(text.substr(at, end - at));
-  }
-  Check(told.size() >= 2 && told.size() <= 21 && told.back().rfind("and ", 0) == 0 &&
-            told.back().ends_with(" more"),
-        "it tells at most twenty findings, a line each, and how many more: " +
-            std::to_string(told.size()) + " lines, the last '" + told.back() + "'");
-
-  // A PO file full of characters the code page cannot hold: refused in a box that fits.
-  std::string po;
+  std::string po;  // characters the code page cannot hold
   for (int i = 0; i < 40; ++i) {
     po += "msgctxt \"" + std::to_string(i) + "\"\nmsgid \"a\"\nmsgstr \"\xE2\x98\x83\"\n\n";
   }
   platform::ReplaceFileContents(folder + "itemgen translated by the team.po", po);
+
+  Program program(exe, folder + "itemgen.cmp");
+  program.Click("Import strings");
+  program.AnswerFileDialog(kImportTitle, faults, 0);
+  std::string text =
+      AnswerABoxThatFits(program, "the findings box", "kmtools-findings", IDOK, request);
+  program.Idle();
+  std::size_t told = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+  std::string last = text.substr(text.rfind('\n') + 1);
+  Check(told >= 2 && told <= 21 && last.rfind("and ", 0) == 0 && last.ends_with(" more"),
+        "it tells at most twenty findings, a line each, and how many more: " +
+            std::to_string(told) + " lines, the last '" + last + "'");
+
   program.Click("Import strings");
   program.AnswerFileDialog(kImportTitle, folder + "itemgen translated by the team.po", 2);
-  text = fits("the box of a file that cannot be read", "kmtools-refused-file", IDOK);
+  text = AnswerABoxThatFits(program, "the box of a file that cannot be read",
+                            "kmtools-refused-file", IDOK, request);
   program.Idle();
-  Check(
-      text.find(" more") != std::string::npos && program.Lines()[100] == "%d " + table.Texts()[100],
-      "and it tells how many more problems, the list as it was");
+  Check(text.find(" more") != std::string::npos && program.Lines()[100] == lines[100],
+        "and it tells how many more problems, the list as it was");
 
   program.Click("Save file");
   program.AnswerFileDialog(kSaveTitle, folder + "itemgen-saved.cmp");
-  fits("Save's question", "kmtools-save-question", IDNO);
+  AnswerABoxThatFits(program, "Save's question", "kmtools-save-question", IDNO, request);
   program.Idle();
   Check(!platform::FileExists(folder + "itemgen-saved.cmp"), "and No writes nothing");
   program.Click("Exit");  // the imported lines are in their file: no question
