@@ -621,7 +621,8 @@ void DefineTexts(CLI::App& command, TOptions& o) {
   AddKindOptions(command, o.choice);
   AddTextOptions(command, o, true);
   AddInputCodePage(command, o);
-  command.add_flag("--use-fuzzy", o.useFuzzy, "use the translations of fuzzy PO entries too");
+  command.add_flag("--use-fuzzy", o.useFuzzy,
+                   "use the translations of fuzzy PO entries and CSV rows too (counted as fuzzy)");
   AddCheckOptions(command, o);
   AddVerbose(command, o);
 }

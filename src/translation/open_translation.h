@@ -8,6 +8,13 @@
 // source). An import or an edit replaces lines; a file of more lines than
 // the table has records adds lines past them, which Export writes and Save
 // does not. Before any Open there are no records, and an import only adds lines.
+//
+// Each record's translation has a state: untranslated, translated (by an
+// import or an edit, even as its own source), or fuzzy (a guess, used only
+// when asked for, else kept aside), with what its catalog entry carried
+// (comments, flags, a previous source); and the last catalog imported leaves
+// what it keeps beside its entries (header fields, obsolete entries). The
+// catalogs exported write all of it again.
 #pragma once
 
 #include <cstddef>
