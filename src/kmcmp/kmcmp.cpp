@@ -3,8 +3,10 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <deque>
 #include <limits>
 #include <optional>
 #include <regex>
@@ -20,6 +22,7 @@
 #include "textfile/text_error.h"
 #include "textfile/text_formats.h"
 #include "translation/checks.h"
+#include "translation/game.h"
 #include "translation/kinds.h"
 #include "translation/open_translation.h"
 #include "version.h"
@@ -60,6 +63,7 @@ struct TOptions {
   std::optional<std::size_t> maxLength;
   std::string charset;
   std::vector<std::string> skipChecks;
+  std::string report;  // --report: the counts as data, CSV or JSON
 };
 
 // The files of a command: named ones, and "-" for standard input and output.
@@ -288,7 +292,7 @@ class TRun {
                          : finding.severity == TSeverity::Error   ? "error: "
                          : finding.severity == TSeverity::Warning ? "warning: "
                                                                   : "note: ";
-      console.WriteMessage("kmcmp: " + kind + Worded(finding) + "\n");
+      console.WriteMessage(told + kind + Worded(finding) + "\n");
     }
   }
   // Tells the findings; false when they keep the output from being written:
@@ -314,12 +318,12 @@ class TRun {
                          : check           ? " (--skip-check KEY lets a check's through)"
                          : readBack        ? " (--force writes a table that would not read back)"
                                            : "";
-      console.WriteMessage("kmcmp: nothing written: " + Counted(errors, "error", "errors") + ways +
+      console.WriteMessage(told + "nothing written: " + Counted(errors, "error", "errors") + ways +
                            "\n");
       return false;
     }
     if (!o.strict || warnings == 0) return true;
-    console.WriteMessage("kmcmp: nothing written: --strict and " +
+    console.WriteMessage(told + "nothing written: --strict and " +
                          Counted(warnings, "warning", "warnings") + "\n");
     return false;
   }
@@ -329,7 +333,8 @@ class TRun {
   TConsoleFiles files;
   TOpenTranslation translation;
   TFindings findings;
-  std::string kindLabel;  // for info: "mono (from the name)", "given count"
+  std::string kindLabel;         // for info: "mono (from the name)", "given count"
+  std::string told = "kmcmp: ";  // how its messages begin: "kmcmp: itemgen.cmp: " in a folder
 
  private:
   std::string askedFor_;  // for the warning: "of mono", "asked for"
@@ -412,21 +417,61 @@ bool UpdatesInPlace(TRun& run, TTextFormat format) {
   return read == format;
 }
 
+// What an export writes, worked out before anything is written.
+struct TExportPlan {
+  std::string output;
+  TTextFormat format = TTextFormat::Plain;
+  TTextOptions options;
+  std::string report;  // of a catalog carried
+};
+
+// Opens FILE and carries --translation into it for plan.output; false when
+// the findings keep it from being written (they are told).
+bool PrepareExport(TRun& run, TExportPlan& plan) {
+  const TOptions& o = run.o;
+  run.RefuseStandardInputTwice();
+  plan.format = FormatFor(o.format, plan.output);
+  run.RefuseToOverwriteInputs(plan.output,
+                              UpdatesInPlace(run, plan.format) ? &o.translation : nullptr);
+  plan.options = run.TextOptions();
+  if (WritesADate(plan.format)) plan.options.created = CreationTime();
+  run.OpenTable();
+  plan.report = Carry(run, plan.format, plan.options);
+  return run.TellOrRefuse();
+}
+
+int ExportFolder(TRun& run);
+int ImportFolder(TRun& run);
+int CheckFolder(TRun& run);
+int ExportWithTranslationFolder(TRun& run);
+void WriteReport(TRun& run, const std::vector<TTableCounts>& rows);
+
+// True when `path` is a game's folder: one that is there, or a name ending
+// in a separator, which can name nothing else.
+bool IsFolderArgument(const std::string& path) {
+  return path != kStandard && !path.empty() &&
+         (path.back() == '/' || path.back() == '\\' || platform::IsFolder(path));
+}
+
+// The report of FILE alone, when --report asks for it.
+void WriteTableReport(TRun& run) {
+  if (run.o.report.empty()) return;
+  WriteReport(run, {CountsOf(std::string(FileNameOf(run.files.Shown(run.o.path, true))),
+                             run.translation, run.findings)});
+}
+
 int Export(TRun& run) {
   const TOptions& o = run.o;
   if (o.outputGiven && o.output.empty()) throw TUsageError{"-o names no file"};
-  std::string output = o.output;
-  if (output.empty()) output = o.path == kStandard ? kStandard : o.path + ".txt";
-  run.RefuseStandardInputTwice();
-  const TTextFormat format = FormatFor(o.format, output);
-  run.RefuseToOverwriteInputs(output, UpdatesInPlace(run, format) ? &o.translation : nullptr);
-  TTextOptions options = run.TextOptions();
-  if (WritesADate(format)) options.created = CreationTime();
-  run.OpenTable();
-  const std::string report = Carry(run, format, options);
-  if (!run.TellOrRefuse()) return kKmcmpError;
-  run.translation.Export(output, format, options);
-  if (!report.empty()) run.console.WriteMessage("kmcmp: " + report + "\n");
+  if (IsFolderArgument(o.path)) return ExportFolder(run);
+  if (IsFolderArgument(o.translation)) return ExportWithTranslationFolder(run);
+  TExportPlan plan;
+  plan.output = o.output;
+  if (plan.output.empty()) plan.output = o.path == kStandard ? kStandard : o.path + ".txt";
+  if (!PrepareExport(run, plan)) return kKmcmpError;
+  run.translation.Export(plan.output, plan.format, plan.options);
+  if (!plan.report.empty()) run.console.WriteMessage("kmcmp: " + plan.report + "\n");
+  WriteTableReport(run);
   return kKmcmpOk;
 }
 
@@ -447,11 +492,13 @@ TImport ImportTexts(TRun& run) {
   TCheckOptions checks = run.CheckOptions();
   run.OpenTable();
   TImport imported = run.translation.Import(o.textsPath, format, options, checks);
-  if (!imported.report.empty()) run.console.WriteMessage("kmcmp: " + imported.report + "\n");
+  if (!imported.report.empty()) run.console.WriteMessage(run.told + imported.report + "\n");
   return imported;
 }
 
-int Import(TRun& run) {
+// Reads TEXTS into FILE as import does; false when the findings keep the
+// table from being written (they are told).
+bool PrepareImport(TRun& run) {
   const TOptions& o = run.o;
   run.RefuseStandardInputTwice();
   run.RefuseToOverwriteInputs(o.output, &o.path);
@@ -459,34 +506,263 @@ int Import(TRun& run) {
   run.Add(std::move(imported.findings));
   TNoProgress quiet;
   run.Add(run.translation.SaveLosses(quiet));
-  if (!run.TellOrRefuse()) return kKmcmpError;
-  run.translation.Save(o.output, quiet);
+  return run.TellOrRefuse();
+}
+
+int Import(TRun& run) {
+  if (IsFolderArgument(run.o.path)) return ImportFolder(run);
+  if (!PrepareImport(run)) return kKmcmpError;
+  TNoProgress quiet;
+  run.translation.Save(run.o.output, quiet);
+  WriteTableReport(run);
   return kKmcmpOk;
 }
 
-int Check(TRun& run) {
-  TImport imported = ImportTexts(run);
-  run.Add(std::move(imported.findings));
+// What check found.
+struct TCheckTally {
   std::size_t errors = 0, warnings = 0;
   std::set<std::size_t> records;
+};
+
+// Checks TEXTS against FILE: the checks' findings a line each on standard
+// output, the others as messages.
+TCheckTally TellChecks(TRun& run) {
+  TImport imported = ImportTexts(run);
+  run.Add(std::move(imported.findings));
+  TCheckTally tally;
   std::string out;
   for (const TFinding& finding : run.Told()) {
     if (finding.kind != TFindingKind::Check) {
-      run.console.WriteMessage(std::string("kmcmp: ") +
+      run.console.WriteMessage(run.told +
                                (finding.severity == TSeverity::Note ? "note: " : "warning: ") +
                                finding.message + "\n");
       continue;
     }
     out += Worded(finding) + "\n";
-    (finding.severity == TSeverity::Error ? errors : warnings) += 1;
-    records.insert(finding.record);
+    (finding.severity == TSeverity::Error ? tally.errors : tally.warnings) += 1;
+    tally.records.insert(finding.record);
   }
-  out += Counted(errors, "error", "errors") + " and " + Counted(warnings, "warning", "warnings") +
-         " in " + std::to_string(records.size()) + " of " +
-         Counted(run.translation.RecordCount(), "record", "records") + "; " +
-         std::to_string(run.translation.UntranslatedCount()) + " untranslated\n";
   run.console.WriteText(out);
-  return errors == 0 ? kKmcmpOk : kKmcmpError;
+  return tally;
+}
+
+int Check(TRun& run) {
+  if (IsFolderArgument(run.o.path)) return CheckFolder(run);
+  TCheckTally tally = TellChecks(run);
+  run.console.WriteText(Counted(tally.errors, "error", "errors") + " and " +
+                        Counted(tally.warnings, "warning", "warnings") + " in " +
+                        std::to_string(tally.records.size()) + " of " +
+                        Counted(run.translation.RecordCount(), "record", "records") + "; " +
+                        std::to_string(run.translation.UntranslatedCount()) + " untranslated\n");
+  WriteTableReport(run);
+  return tally.errors == 0 ? kKmcmpOk : kKmcmpError;
+}
+
+// One table of a game's folder, run as a table alone is, with options of its own.
+struct TTableRun {
+  TTableRun(const TOptions& options, TKmcmpConsole& console) : o(options), run(o, console) {
+    run.told = "kmcmp: " + std::string(FileNameOf(o.path)) + ": ";
+  }
+  TOptions o;
+  TRun run;
+  TExportPlan plan;  // an export's
+};
+
+// A line on standard error telling how far the work on a folder has come,
+// for a person at a terminal, once the work has taken a second.
+class TFolderProgress {
+ public:
+  TFolderProgress(TKmcmpConsole& console, std::size_t tables)
+      : console_(console), tables_(tables), start_(std::chrono::steady_clock::now()) {}
+  ~TFolderProgress() { Clear(); }
+  void Show(std::size_t done, const std::string& table) {
+    using namespace std::chrono_literals;
+    if (!console_.MessagesToTerminal() || std::chrono::steady_clock::now() - start_ < 1s) return;
+    Clear();
+    std::string line = "kmcmp: " + std::to_string(done) + " of " +
+                       Counted(tables_, "table", "tables") + " (" + table + ")";
+    console_.WriteMessage(line);
+    shown_ = line.size();
+  }
+  // Before any other message, which would follow the line.
+  void Clear() {
+    if (shown_ == 0) return;
+    console_.WriteMessage("\r" + std::string(shown_, ' ') + "\r");
+    shown_ = 0;
+  }
+
+ private:
+  TKmcmpConsole& console_;
+  std::size_t tables_, shown_ = 0;
+  std::chrono::steady_clock::time_point start_;
+};
+
+// The tables of the game's folder FILE; a folder without one is refused.
+std::vector<TGameTable> TablesOf(const TRun& run) {
+  std::vector<TGameTable> tables = GameTables(run.o.path);
+  if (tables.empty()) {
+    throw TCommandError{"the folder '" + run.o.path + "' holds no table (no file ending .cmp)"};
+  }
+  return tables;
+}
+
+// The options of one table of the folder: it is FILE, of the kind its own
+// name tells, or every record when its name tells none (unless --kind or
+// --count says otherwise for all).
+TOptions TableOptions(const TOptions& folder, const TGameTable& table) {
+  TOptions o = folder;
+  o.path = table.path;
+  o.report.clear();
+  const bool fromName = !o.choice.count && FindKindRow(o.choice.kind)->rule == TKindRow::FromName;
+  if (fromName && DetectKindFromName(table.name) == nullptr) o.choice.kind = "any";
+  return o;
+}
+
+// The counts as a report on standard output, and as data where --report asks.
+void WriteReport(TRun& run, const std::vector<TTableCounts>& rows) {
+  if (rows.size() != 1 || run.o.report.empty()) run.console.WriteText(ReportText(rows));
+  if (run.o.report.empty()) return;
+  run.RefuseToOverwriteInputs(run.o.report);
+  run.files.Write(run.o.report, ReportData(rows, *ReportFormatOfName(run.o.report)));
+}
+
+// FILE alone with its translation from the folder --translation names.
+int ExportWithTranslationFolder(TRun& run) {
+  TGameTable table{std::string(FileNameOf(run.o.path)), run.o.path};
+  TTranslationFolder folder(run.o.translation, true);
+  TOptions o = run.o;
+  o.translation = folder.For(table);
+  if (o.translation.empty()) {
+    run.console.WriteMessage("kmcmp: note: no translation of " + table.name + " (" +
+                             folder.Named(table) + "): its texts are written untranslated\n");
+  }
+  TRun resolved(o, run.console);
+  return Export(resolved);
+}
+
+// The options of FILE's tables for export: each to its file in -o's
+// folder, with its translation from --translation's.
+std::deque<TTableRun> ExportRuns(TRun& run) {
+  const TOptions& o = run.o;
+  if (o.output.empty() || o.output == kStandard) {
+    throw TUsageError{"export of a game's folder writes a file per table: -o names the folder"};
+  }
+  if (!o.translation.empty() && !IsFolderArgument(o.translation)) {
+    throw TUsageError{
+        "--translation of a game's folder is a folder of translations, one per table"};
+  }
+  std::optional<TTranslationFolder> translations;
+  if (!o.translation.empty()) translations.emplace(o.translation, true);
+  const std::string format = o.format.empty() ? "po" : o.format;
+  std::string_view extension = ExtensionTelling(*FindFormat(format));
+  std::deque<TTableRun> runs;
+  for (const TGameTable& table : TablesOf(run)) {
+    TOptions to = TableOptions(o, table);
+    to.format = format;
+    to.output =
+        PathIn(o.output, table.BaseName() + std::string(extension.empty() ? ".txt" : extension));
+    to.translation = translations ? translations->For(table) : "";
+    TTableRun& added = runs.emplace_back(to, run.console);
+    added.plan.output = to.output;
+    if (translations && to.translation.empty()) {
+      run.console.WriteMessage(added.run.told + "note: no translation (" +
+                               translations->Named(table) + "): written untranslated\n");
+    }
+  }
+  return runs;
+}
+
+int ExportFolder(TRun& run) {
+  std::deque<TTableRun> runs = ExportRuns(run);
+  TFolderProgress progress(run.console, runs.size());
+  std::vector<TTableCounts> rows;
+  bool passed = true;
+  for (TTableRun& table : runs) {
+    progress.Clear();
+    passed = PrepareExport(table.run, table.plan) && passed;
+    rows.push_back(
+        CountsOf(std::string(FileNameOf(table.o.path)), table.run.translation, table.run.findings));
+    progress.Show(rows.size(), rows.back().table);
+  }
+  progress.Clear();
+  if (!passed) {
+    run.console.WriteText(ReportText(rows));
+    return kKmcmpError;
+  }
+  platform::MakeFolder(run.o.output);
+  for (TTableRun& table : runs) {
+    table.run.translation.Export(table.plan.output, table.plan.format, table.plan.options);
+  }
+  WriteReport(run, rows);
+  return kKmcmpOk;
+}
+
+// Each table of FILE with its translation from the folder TEXTS, read (and
+// for an import, made ready to write) as a table alone is; a table without
+// one is only opened, and told. False when any table is refused.
+bool ReadFolderTexts(TRun& run, std::deque<TTableRun>& runs, std::vector<TTableCounts>& rows,
+                     bool importing) {
+  if (!IsFolderArgument(run.o.textsPath)) {
+    throw TUsageError{"the texts of a game's folder are a folder of them, one per table"};
+  }
+  TTranslationFolder texts(run.o.textsPath, false);
+  std::vector<TGameTable> tables = TablesOf(run);
+  TFolderProgress progress(run.console, tables.size());
+  bool passed = true;
+  for (const TGameTable& table : tables) {
+    TOptions to = TableOptions(run.o, table);
+    to.textsPath = texts.For(table);
+    if (importing) to.output = PathIn(run.o.output, table.name);
+    TTableRun& added = runs.emplace_back(to, run.console);
+    progress.Clear();
+    if (to.textsPath.empty()) {
+      if (importing) added.run.RefuseToOverwriteInputs(added.o.output, &added.o.path);
+      added.run.OpenTable();
+      added.run.Tell();
+      run.console.WriteMessage(added.run.told + "note: no translation (" + texts.Named(table) +
+                               (importing ? "): copied unchanged\n" : "): not checked\n"));
+    } else if (importing) {
+      passed = PrepareImport(added.run) && passed;
+    } else {
+      passed = TellChecks(added.run).errors == 0 && passed;
+    }
+    rows.push_back(CountsOf(table.name, added.run.translation, added.run.findings));
+    progress.Show(rows.size(), table.name);
+  }
+  return passed;
+}
+
+int ImportFolder(TRun& run) {
+  if (run.o.output == kStandard) {
+    throw TUsageError{"import of a game's folder writes a table per table: -o names the folder"};
+  }
+  std::deque<TTableRun> runs;
+  std::vector<TTableCounts> rows;
+  if (!ReadFolderTexts(run, runs, rows, true)) {
+    run.console.WriteText(ReportText(rows));
+    run.console.WriteMessage("kmcmp: nothing written: every table of '" + run.o.path +
+                             "' must pass for any to be written\n");
+    return kKmcmpError;
+  }
+  platform::MakeFolder(run.o.output);
+  TNoProgress quiet;
+  for (TTableRun& table : runs) {
+    if (!table.o.textsPath.empty()) {
+      table.run.translation.Save(table.o.output, quiet);
+    } else if (!platform::IsSameFile(table.o.output, table.o.path)) {
+      table.run.files.Write(table.o.output, table.run.translation.FileRecords.Bytes());
+    }
+  }
+  WriteReport(run, rows);
+  return kKmcmpOk;
+}
+
+int CheckFolder(TRun& run) {
+  std::deque<TTableRun> runs;
+  std::vector<TTableCounts> rows;
+  const bool passed = ReadFolderTexts(run, runs, rows, false);
+  WriteReport(run, rows);
+  return passed ? kKmcmpOk : kKmcmpError;
 }
 
 // A count of bytes or records as the command line gives it: digits only, of a
@@ -570,21 +846,37 @@ void AddCheckOptions(CLI::App& command, TOptions& o) {
                      "outside it is a warning");
 }
 
+void AddReport(CLI::App& command, TOptions& o) {
+  command
+      .add_option("--report", o.report,
+                  "write the counts of each table and their total to this file, as CSV (.csv) "
+                  "or JSON (.json)")
+      ->check(CLI::Validator(
+          [](std::string& value) -> std::string {
+            return ReportFormatOfName(value) ? "" : "'" + value + "' ends neither .csv nor .json";
+          },
+          "FILE.csv|FILE.json"));
+}
+
 void DefineInfo(CLI::App& command, TOptions& o) {
   command.add_option("FILE", o.path, ".cmp file (- for standard input)")->required();
   AddKindOptions(command, o.choice);
 }
 
 void DefineExport(CLI::App& command, TOptions& o) {
-  command.add_option("FILE", o.path, ".cmp file (- for standard input)")->required();
+  command
+      .add_option("FILE", o.path, ".cmp file (- for standard input), or a game's folder of them")
+      ->required();
   AddKindOptions(command, o.choice);
   command
-      .add_option("-o,--output", o.output, "text file (default FILE.txt; - for standard output)")
+      .add_option("-o,--output", o.output,
+                  "text file (default FILE.txt; - for standard output); for a folder, the folder "
+                  "to write a file per table into (TABLE.po, or as --format says)")
       ->each([&o](const std::string&) { o.outputGiven = true; });
   AddTextOptions(command, o, false);
   command.add_option("--translation", o.translation,
                      "take the translations from this: a text, PO or CSV file, or a translated "
-                     ".cmp table");
+                     ".cmp table; or a folder of them, one per table by its name");
   command.add_option("--translation-source", o.translationSource,
                      "the table a translated .cmp table was translated from, when it is of "
                      "another version than FILE");
@@ -605,6 +897,7 @@ void DefineExport(CLI::App& command, TOptions& o) {
                "mark every PO entry with the longest translation the game holds, in bytes");
   command.add_flag("--strict", o.strict, "treat warnings as errors and write nothing");
   AddVerbose(command, o);
+  AddReport(command, o);
 }
 
 std::string CheckKeys() {
@@ -615,8 +908,13 @@ std::string CheckKeys() {
 }
 
 void DefineTexts(CLI::App& command, TOptions& o) {
-  command.add_option("FILE", o.path, ".cmp file (- for standard input)")->required();
-  command.add_option("TEXTS", o.textsPath, "text, PO or CSV file (- for standard input)")
+  command
+      .add_option("FILE", o.path, ".cmp file (- for standard input), or a game's folder of them")
+      ->required();
+  command
+      .add_option("TEXTS", o.textsPath,
+                  "text, PO or CSV file (- for standard input); for a folder, a folder of them "
+                  "named as the tables (TABLE.po, else TABLE.csv, else TABLE.txt)")
       ->required();
   AddKindOptions(command, o.choice);
   AddTextOptions(command, o, true);
@@ -625,13 +923,15 @@ void DefineTexts(CLI::App& command, TOptions& o) {
                    "use the translations of fuzzy PO entries and CSV rows too (counted as fuzzy)");
   AddCheckOptions(command, o);
   AddVerbose(command, o);
+  AddReport(command, o);
 }
 
 void DefineImport(CLI::App& command, TOptions& o) {
   DefineTexts(command, o);
   command
       .add_option("-o,--output", o.output,
-                  ".cmp file to write (may be FILE; - for standard output)")
+                  ".cmp file to write (may be FILE; - for standard output); for a folder, the "
+                  "folder to write the tables into")
       ->required();
   command
       .add_option("--skip-check", o.skipChecks,

@@ -33,6 +33,9 @@ class TKmcmpConsole {
   // input is, which writing standard output would damage.
   virtual bool OutputIs(const std::string& path) = 0;
   virtual bool OutputIsInput() = 0;
+  // True when messages reach a person at a terminal, who may be told how far
+  // a long piece of work has come.
+  virtual bool MessagesToTerminal() { return false; }
 };
 
 // Runs kmcmp with `args` (UTF-8; args[0] is the program's name).

@@ -15,6 +15,7 @@ class TProcessConsole final : public TKmcmpConsole {
   bool InputIs(const std::string& path) override { return platform::IsStandardInput(path); }
   bool OutputIs(const std::string& path) override { return platform::IsStandardOutput(path); }
   bool OutputIsInput() override { return platform::StandardOutputIsInput(); }
+  bool MessagesToTerminal() override { return platform::IsTerminal(platform::TStream::Error); }
   void WriteMessage(std::string_view utf8) override {
     try {
       platform::WriteText(platform::TStream::Error, utf8);

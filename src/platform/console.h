@@ -15,6 +15,10 @@ enum class TStream { Output, Error };
 // platform::FileError when the write fails.
 void WriteText(TStream stream, std::string_view utf8);
 
+// True when the stream goes to a terminal (a console on Windows), where a
+// person watches it, not to a file or a pipe.
+bool IsTerminal(TStream stream);
+
 // The program's arguments as UTF-8, program name first. On Windows they come
 // from the wide command line, so names outside the ANSI code page arrive whole.
 std::vector<std::string> Arguments(int argc, char** argv);

@@ -21,6 +21,10 @@ void WriteText(TStream stream, std::string_view utf8) {
   }
 }
 
+bool IsTerminal(TStream stream) {
+  return ::isatty(stream == TStream::Output ? STDOUT_FILENO : STDERR_FILENO) == 1;
+}
+
 std::vector<std::string> Arguments(int argc, char** argv) { return {argv, argv + argc}; }
 
 }  // namespace platform

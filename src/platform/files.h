@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/bytes.h"
 #include "platform/file_error.h"
@@ -59,6 +60,18 @@ bool IsWrittenInPlace(const std::string& path);
 
 // True when `path` names an existing file that is not a folder.
 bool FileExists(const std::string& path);
+
+// True when `path` names an existing folder.
+bool IsFolder(const std::string& path);
+
+// The names of the files in the folder `path` (links to files among them; no
+// folders), as the system lists them, in UTF-8. A folder that cannot be read
+// throws a FileError naming it.
+std::vector<std::string> FilesInFolder(const std::string& path);
+
+// Makes the folder `path` unless it is one already; the folder it is in must
+// exist. Throws a FileError naming it when it cannot be made.
+void MakeFolder(const std::string& path);
 
 // True when `a` and `b` name the same existing file, however each is spelt
 // (links, "..", another case on Windows).

@@ -1,4 +1,5 @@
 // POSIX file layer.
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -290,6 +291,35 @@ bool IsWrittenInPlace(const std::string& path) {
   struct stat info {};
   return DescriptorNamed(target) >= 0 ||
          (::stat(target.c_str(), &info) == 0 && !S_ISREG(info.st_mode));
+}
+
+bool IsFolder(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::vector<std::string> FilesInFolder(const std::string& path) {
+  DIR* folder = ::opendir(path.c_str());
+  if (folder == nullptr) ThrowErrno("read the folder", path, errno);
+  std::vector<std::string> names;
+  errno = 0;
+  while (const dirent* entry = ::readdir(folder)) {
+    struct stat info {};
+    // Links are followed: a link to a table is the table.
+    if (::fstatat(::dirfd(folder), entry->d_name, &info, 0) == 0 && S_ISREG(info.st_mode)) {
+      names.emplace_back(entry->d_name);
+    }
+    errno = 0;
+  }
+  const int code = errno;
+  ::closedir(folder);
+  if (code != 0) ThrowErrno("read the folder", path, code);
+  return names;
+}
+
+void MakeFolder(const std::string& path) {
+  if (::mkdir(path.c_str(), 0777) == 0 || (errno == EEXIST && IsFolder(path))) return;
+  ThrowErrno("make the folder", path, errno);
 }
 
 bool IsSameFile(const std::string& a, const std::string& b) {

@@ -364,6 +364,36 @@ bool FileExists(const std::string& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
+bool IsFolder(const std::string& path) {
+  DWORD attributes = GetFileAttributesW(SystemPath(path).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+std::vector<std::string> FilesInFolder(const std::string& path) {
+  std::wstring pattern = SystemPath(path);
+  if (pattern.empty() || pattern.back() != L'\\') pattern += L'\\';
+  WIN32_FIND_DATAW found{};
+  HANDLE search = FindFirstFileW((pattern + L'*').c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) ThrowSystemError("read the folder", path, GetLastError());
+  std::vector<std::string> names;
+  do {
+    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+      names.push_back(Utf8(found.cFileName));
+    }
+  } while (FindNextFileW(search, &found));
+  const DWORD code = GetLastError();
+  FindClose(search);
+  if (code != ERROR_NO_MORE_FILES) ThrowSystemError("read the folder", path, code);
+  return names;
+}
+
+void MakeFolder(const std::string& path) {
+  if (CreateDirectoryW(SystemPath(path).c_str(), nullptr)) return;
+  const DWORD code = GetLastError();
+  if (code == ERROR_ALREADY_EXISTS && IsFolder(path)) return;
+  ThrowSystemError("make the folder", path, code);
+}
+
 bool IsSameFile(const std::string& a, const std::string& b) {
   return SameFile(IdOfFile(a), IdOfFile(b));
 }

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 
 #include "platform/file_error.h"
 #include "support/run_program.h"
@@ -83,6 +85,40 @@ TEST(ReplaceFileContents, FailsInAMissingFolderWithoutCreatingAnything) {
   EXPECT_THROW(platform::ReplaceFileContents(dir.File("nowhere/out.cmp"), "x"),
                platform::FileError);
   EXPECT_EQ(dir.EntryCount(), 0u);
+}
+
+TEST(FilesInFolder, ListsTheFilesOfAFolderByTheirUnicodeNamesAndNoFolders) {
+  TempDir dir;
+  const std::string folder = dir.File("\xD0\x98\xD0\xB3\xD1\x80\xD0\xB0");  // "Игра"
+  platform::MakeFolder(folder);
+  platform::MakeFolder(folder);  // there already: nothing to do
+  EXPECT_TRUE(platform::IsFolder(folder));
+  platform::ReplaceFileContents(folder + "/\xD0\x9C\xD0\xB5\xD0\xBD\xD1\x8E.CMP", "m");
+  platform::ReplaceFileContents(folder + "/a.cmp", "a");
+  platform::MakeFolder(folder + "/sub.cmp");
+  std::vector<std::string> names = platform::FilesInFolder(folder);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"a.cmp", "\xD0\x9C\xD0\xB5\xD0\xBD\xD1\x8E.CMP"}));
+  EXPECT_FALSE(platform::IsFolder(folder + "/a.cmp"));
+}
+
+TEST(FilesInFolder, NamesAFolderItCannotReadOrMake) {
+  TempDir dir;
+  const std::string missing = dir.File("missing");
+  for (auto action : {+[](const std::string& path) { platform::FilesInFolder(path); },
+                      +[](const std::string& path) { platform::MakeFolder(path + "/inner"); }}) {
+    try {
+      action(missing);
+      ADD_FAILURE() << "no error";
+    } catch (const platform::FileError& error) {
+      EXPECT_NE(std::string(error.what()).find("folder '" + missing), std::string::npos)
+          << error.what();
+    }
+  }
+  // A file is no folder to list.
+  const std::string file = dir.Write("t.cmp", "x");
+  EXPECT_THROW(platform::FilesInFolder(file), platform::FileError);
+  EXPECT_THROW(platform::MakeFolder(file), platform::FileError);
 }
 
 TEST(IsSameFile, KnowsAFileUnderAnyNameItHas) {

@@ -1,0 +1,90 @@
+// A game's folder: its .cmp tables keyed by file name, each paired with the
+// file of its translation in another folder, and what the work on each table
+// came to (the report kmcmp prints per table and in total, as text or data).
+// Each table is translated as a table alone is (TOpenTranslation); this
+// module knows which files belong together and how the results are told.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "textfile/findings.h"
+#include "translation/open_translation.h"
+
+// One table of a game's folder.
+struct TGameTable {
+  std::string name;  // "itemgen.cmp", as the folder lists it
+  std::string path;  // the folder's path and the name
+
+  // The name without its extension: "itemgen", which names its translation.
+  std::string BaseName() const { return name.substr(0, name.size() - 4); }
+};
+
+// The tables of `folder`: every file whose name ends ".cmp" in any case,
+// sorted by name (bytes of UTF-8). Throws platform::FileError naming the
+// folder when it cannot be read.
+std::vector<TGameTable> GameTables(const std::string& folder);
+
+// `name` in `folder`, joined by one separator.
+std::string PathIn(const std::string& folder, std::string_view name);
+
+// The extensions a table's translation may have in a folder of translations,
+// in the order they are looked for: a PO file first, then CSV, then text.
+inline constexpr std::string_view kTranslationExtensions[] = {".po", ".csv", ".txt"};
+
+// The file of `names` (a folder's files) that is `base` with one of
+// `extensions`, the first of those the folder holds, its Latin letters in
+// any case (ITEMGEN.PO for itemgen, as Windows opens it); none when it
+// holds none.
+std::optional<std::string> FileFor(std::string_view base,
+                                   std::span<const std::string_view> extensions,
+                                   const std::vector<std::string>& names);
+
+// A folder of translations, one per table, each named as its table with the
+// extension of its format: itemgen.po, else itemgen.csv, else itemgen.txt.
+class TTranslationFolder {
+ public:
+  // Lists `folder` (throws platform::FileError naming it when it cannot be
+  // read). With `tables`, a translated table (itemgen.cmp) counts as a
+  // translation too, after the others.
+  TTranslationFolder(std::string folder, bool tables);
+  // The path of `table`'s translation; "" when the folder holds none.
+  std::string For(const TGameTable& table) const;
+  // What was looked for: "itemgen.po, itemgen.csv or itemgen.txt in 'ru/'".
+  std::string Named(const TGameTable& table) const;
+
+ private:
+  std::string folder_;
+  std::vector<std::string> names_;
+  bool tables_;
+};
+
+// What the work on one table came to, or the total of several.
+struct TTableCounts {
+  std::string table;  // "itemgen.cmp"; "total" for the sum
+  std::size_t records = 0, translated = 0, fuzzy = 0, untranslated = 0;
+  std::size_t errors = 0, warnings = 0;
+};
+
+// The counts of `translation` as a catalog written now holds it, with the
+// errors and warnings among `findings`.
+TTableCounts CountsOf(std::string table, const TOpenTranslation& translation,
+                      const TFindings& findings);
+// The sum of `rows`, named "total".
+TTableCounts TotalOf(std::span<const TTableCounts> rows);
+
+// A line per row and one for the total, the columns aligned:
+// "itemgen.cmp  351 records  340 translated  6 fuzzy  5 untranslated  0 errors  2 warnings".
+std::string ReportText(std::span<const TTableCounts> rows);
+
+enum class TReportFormat { Csv, Json };
+// The format a report file's name asks for by its extension (.csv, .json in
+// any case); none for another.
+std::optional<TReportFormat> ReportFormatOfName(std::string_view path);
+// The rows and their total as data: CSV with a header row and the total as
+// its last row; JSON as {"tables": [...], "total": {...}}.
+std::string ReportData(std::span<const TTableCounts> rows, TReportFormat format);
