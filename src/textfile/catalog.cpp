@@ -95,13 +95,6 @@ std::set<std::size_t> RefuseDuplicates(const TCatalog& catalog, const std::strin
   return repeats;
 }
 
-// A table whose records hold most of the catalog's translations, where their
-// sources should stand, was made from it: taking it again would change
-// nothing, and a translation changed since would be lost as stale. Only
-// entries with a translation the import uses count (a fuzzy one only with
-// `useFuzzy`), so that a catalog translated in part is
-// taken again and again into the table it was made from, whose untranslated
-// records still hold their sources.
 // The table a PO header names as its project ("itemgen.cmp"), or "".
 std::string TableNamedIn(const TCatalogKept& kept) {
   for (const auto& [field, value] : kept.headerFields) {
@@ -112,11 +105,20 @@ std::string TableNamedIn(const TCatalogKept& kept) {
   return "";
 }
 
+// A table whose records hold most of the catalog's translations, where their
+// sources should stand, was made from it: taking it again would change
+// nothing, and a translation changed since would be lost as stale. Only
+// entries with a translation the import uses count (a fuzzy one only with
+// `useFuzzy`), so that a catalog translated in part is
+// taken again and again into the table it was made from, whose untranslated
+// records still hold their sources; and a translation equal to its source
+// tells nothing, as it stands in either table.
 void RefuseTranslatedAlready(const TCatalog& catalog, bool useFuzzy, std::size_t alreadyThere,
                              const std::string& path) {
   std::size_t translated = static_cast<std::size_t>(
       std::count_if(catalog.begin(), catalog.end(), [useFuzzy](const TEntry& entry) {
-        return !entry.translation.empty() && (!entry.fuzzy || useFuzzy);
+        return !entry.translation.empty() && entry.translation != entry.source &&
+               (!entry.fuzzy || useFuzzy);
       }));
   if (alreadyThere == 0 || 2 * alreadyThere <= translated) return;
   const std::string table = TableNamedIn(catalog.kept);

@@ -182,6 +182,15 @@ TEST(ApplyCatalog, RefusesATableThatHoldsMostOfTheTranslationsAlready) {
                     "'t.po' was made from");
     }
   }
+  // Translations equal to their sources stand in either table: they tell nothing.
+  TCatalog same = catalog;
+  same[1].translation = "Ring";
+  same[2].translation = "Axe";
+  EXPECT_THROW(
+      ApplyCatalog(same, 6, Of({"Mech", "Ring", "Axe", "Bow", "Shield", "Helm"}), false, "t.po"),
+      TTextError);
+  EXPECT_NO_THROW(
+      ApplyCatalog(same, 6, Of({"Sword", "Ring", "Axe", "Bow", "Shield", "Helm"}), false, "t.po"));
   // Fuzzy translations, which the import leaves, count only with useFuzzy.
   TCatalog withFuzzy = catalog;
   withFuzzy[3].translation = "Luk";
