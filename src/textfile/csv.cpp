@@ -35,8 +35,11 @@ std::string Lowered(std::string_view text) {
 
 class TCsvReader {
  public:
-  TCsvReader(std::string_view bytes, const std::string& path, const TCodePage& codePage)
-      : bytes_(bytes), path_(path), codePage_(codePage) {}
+  // `pairs`: a table of two columns, source and target, whose first row may
+  // name them or be a row already; both in the code page or refused.
+  TCsvReader(std::string_view bytes, const std::string& path, const TCodePage& codePage,
+             bool pairs = false)
+      : bytes_(bytes), path_(path), codePage_(codePage), pairs_(pairs) {}
 
   TCatalog Read() {
     if (ByteOrderMarkOf(bytes_) == TByteOrderMark::Utf8) position_ = 3;
@@ -50,11 +53,17 @@ class TCsvReader {
       for (const TField& field : row) empty = empty && field.utf8.empty();
       if (empty) continue;  // an empty line, or a row of empty fields
       if (header) {
-        if (!Columns(row, rowLine)) break;
         header = false;
-      } else {
-        Entry(row, rowLine);
+        if (Columns(row)) continue;
+        if (!pairs_) {
+          Problem(rowLine,
+                  "the first row must name the columns: location, source and target (location "
+                  "may be left out; other columns are not read)");
+          break;
+        }
+        source_ = 0, target_ = 1;  // no names: the first row is one of the table's
       }
+      Entry(row, rowLine);
     }
     if (!problems_.Empty()) throw TTextError(problems_);
     return std::move(catalog_);
@@ -81,7 +90,7 @@ class TCsvReader {
   }
 
   // The columns the first row names; false when it names no source and target.
-  bool Columns(const std::vector<TField>& row, std::size_t line) {
+  bool Columns(const std::vector<TField>& row) {
     for (std::size_t i = 0; i < row.size(); ++i) {
       std::string name = Lowered(row[i].utf8);
       if (name == "location" && !location_) location_ = i;
@@ -94,9 +103,7 @@ class TCsvReader {
       }
     }
     if (source_ && target_) return true;
-    Problem(line,
-            "the first row must name the columns: location, source and target (location may "
-            "be left out; other columns are not read)");
+    location_ = source_ = target_ = fuzzy_ = comments_ = std::nullopt;
     return false;
   }
 
@@ -185,7 +192,7 @@ class TCsvReader {
     TEntry entry;
     if (location_ && *location_ < row.size()) entry.records = RecordNumbersIn(row[*location_].utf8);
     const TField& target = row[*target_];
-    entry.source = Converted(row[*source_], false);
+    entry.source = Converted(row[*source_], pairs_);
     entry.translation = Converted(target, true);
     entry.line = line;
     entry.translationByte = target.startByte;
@@ -233,6 +240,7 @@ class TCsvReader {
   std::string_view bytes_;
   const std::string& path_;
   const TCodePage& codePage_;
+  const bool pairs_;
   char separator_ = ',';
   std::size_t position_ = 0, line_ = 1, column_ = 1;
   std::optional<std::size_t> location_, source_, target_, fuzzy_, comments_, context_;
@@ -297,6 +305,10 @@ std::string WriteCsv(const std::string& table, const TCatalog& catalog, const TC
 
 TCatalog ReadCsv(std::string_view bytes, const std::string& path, const TCodePage& codePage) {
   return TCsvReader(bytes, path, codePage).Read();
+}
+
+TCatalog ReadCsvPairs(std::string_view bytes, const std::string& path, const TCodePage& codePage) {
+  return TCsvReader(bytes, path, codePage, true).Read();
 }
 
 TPlace CsvPlaceOf(std::string_view bytes, const TEntry& entry, std::size_t offset,

@@ -34,6 +34,12 @@ std::string WriteCsv(const std::string& table, const TCatalog& catalog, const TC
 // a target character the code page cannot hold.
 TCatalog ReadCsv(std::string_view bytes, const std::string& path, const TCodePage& codePage);
 
+// The rows of a table of two columns, source and target (a glossary): its
+// first row names them as ReadCsv's does, or else is a row itself, its first
+// field the source and its second the target. Throws TTextError as ReadCsv
+// does, and for a source character the code page cannot hold too.
+TCatalog ReadCsvPairs(std::string_view bytes, const std::string& path, const TCodePage& codePage);
+
 // Where byte `offset` of `entry`'s translation stands in the table `bytes`.
 TPlace CsvPlaceOf(std::string_view bytes, const TEntry& entry, std::size_t offset,
                   TPlaceCursor& cursor);
