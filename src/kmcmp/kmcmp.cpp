@@ -8,6 +8,7 @@
 #include <ctime>
 #include <deque>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <regex>
 #include <set>
@@ -23,6 +24,7 @@
 #include "textfile/text_formats.h"
 #include "translation/checks.h"
 #include "translation/game.h"
+#include "translation/glossary.h"
 #include "translation/kinds.h"
 #include "translation/open_translation.h"
 #include "version.h"
@@ -61,7 +63,7 @@ struct TOptions {
   std::string language;
   bool perRecord = false, useFuzzy = false;
   std::optional<std::size_t> maxLength;
-  std::string charset;
+  std::string charset, glossary;
   std::vector<std::string> skipChecks;
   std::string report;  // --report: the counts as data, CSV or JSON
 };
@@ -224,6 +226,10 @@ class TRun {
       checks.charset = ReadCharset(files.Read(o.charset), o.charset);
       checks.charsetName = o.charset;
     }
+    if (!o.glossary.empty()) {
+      checks.glossary = std::make_shared<const TGlossary>(
+          TGlossary::Read(files.Read(o.glossary), files.Shown(o.glossary, true), *checks.codePage));
+    }
     for (const std::string& key : o.skipChecks) checks.skip.insert(key);
     return checks;
   }
@@ -242,6 +248,7 @@ class TRun {
         {o.translation, "the translation being carried"},
         {o.translationSource, "the table the translation was made from"},
         {o.charset, "the --charset file"},
+        {o.glossary, "the --glossary file"},
     };
     for (const auto& [input, what] : inputs) {
       if (input.empty() || (&input == replacedWhole && !files.WrittenInPlace(output))) {
@@ -264,6 +271,7 @@ class TRun {
         {o.translation, "--translation"},
         {o.translationSource, "--translation-source"},
         {o.charset, "--charset"},
+        {o.glossary, "--glossary"},
     };
     const char* first = nullptr;
     for (const auto& [input, name] : inputs) {
@@ -844,6 +852,11 @@ void AddCheckOptions(CLI::App& command, TOptions& o) {
   command.add_option("--charset", o.charset,
                      "a UTF-8 file of the characters the game's font can draw; a character "
                      "outside it is a warning");
+  command.add_option(
+      "--glossary", o.glossary,
+      "a CSV table of terms and their translations (a * ends a word that may "
+      "vary: \xD0\xBC\xD0\xB5\xD1\x87*); a term of the source whose translation is missing is a "
+      "warning");
 }
 
 void AddReport(CLI::App& command, TOptions& o) {
@@ -924,6 +937,15 @@ void DefineTexts(CLI::App& command, TOptions& o) {
   AddCheckOptions(command, o);
   AddVerbose(command, o);
   AddReport(command, o);
+  command
+      .add_option("--skip-check", o.skipChecks,
+                  "do not run these checks, letting their errors through: " + CheckKeys())
+      ->delimiter(',')
+      ->check(CLI::IsMember([] {
+        std::vector<std::string> keys;
+        for (const TCheckRow& check : Checks()) keys.emplace_back(check.key);
+        return keys;
+      }()));
 }
 
 void DefineImport(CLI::App& command, TOptions& o) {
@@ -933,15 +955,6 @@ void DefineImport(CLI::App& command, TOptions& o) {
                   ".cmp file to write (may be FILE; - for standard output); for a folder, the "
                   "folder to write the tables into")
       ->required();
-  command
-      .add_option("--skip-check", o.skipChecks,
-                  "let the errors of these checks through: " + CheckKeys())
-      ->delimiter(',')
-      ->check(CLI::IsMember([] {
-        std::vector<std::string> keys;
-        for (const TCheckRow& check : Checks()) keys.emplace_back(check.key);
-        return keys;
-      }()));
   command.add_flag("--force", o.force,
                    "write even a table that would not read back with the records and texts "
                    "meant");
@@ -1004,7 +1017,7 @@ constexpr TCommand kCommands[] = {
      Import},
     {"check",
      "check a translation against its table: format codes, control bytes, spaces, "
-     "length, characters",
+     "length, characters, glossary terms, consistency",
      DefineCheck, Check},
     {"diff", "show the records added, removed, changed and moved between two versions of a table",
      DefineDiff, Diff, kKmcmpUsage},

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <unordered_map>
 
 #include "textfile/printf_format.h"
 #include "textfile/text_error.h"
+#include "translation/glossary.h"
 
 namespace {
 
@@ -125,13 +127,94 @@ void CheckCharset(std::string_view, std::string_view translation, const TCheckOp
       problems);
 }
 
-constexpr std::array<TCheckRow, 5> kChecks{{
+// "text" in a message, cut after 60 characters: the records it names tell the rest.
+std::string Quoted(std::string_view utf8) {
+  constexpr std::size_t kShown = 60;
+  std::size_t end = 0, characters = 0;
+  while (end < utf8.size() && characters < kShown) {
+    NextUtf8(utf8, end);
+    ++characters;
+  }
+  return "\"" + std::string(utf8.substr(0, end)) + (end < utf8.size() ? "...\"" : "\"");
+}
+
+void CheckGlossary(std::string_view source, std::string_view translation,
+                   const TCheckOptions& options, std::vector<TProblem>& problems) {
+  if (!options.glossary) return;
+  for (const TGlossary::TMiss& miss : options.glossary->Misses(source, translation)) {
+    std::string wanted;
+    for (const std::string& term : miss.translations) {
+      wanted += (wanted.empty() ? "" : ", ") + Quoted(term);
+    }
+    problems.push_back(
+        {"glossary", TSeverity::Warning,
+         "the source has " + Quoted(miss.term) + "; the translation has none of " + wanted});
+  }
+}
+
+constexpr std::array<TCheckRow, 7> kChecks{{
     {"format", "printf conversions that differ from the source's", CheckFormat},
     {"control", "bytes below 0x20 (line breaks, tabs)", CheckControl},
     {"spaces", "leading or trailing spaces that differ from the source's", CheckSpaces},
     {"length", "longer than --max-length, or than the table's longest text", CheckLength},
     {"charset", "characters outside --charset", CheckCharset},
+    {"glossary", "a term of --glossary whose translation is missing", CheckGlossary},
+    {"consistency", "one text translated two ways, or two texts given one translation", nullptr},
 }};
+
+using TIndices = std::vector<std::size_t>;
+
+// "record 3", "records 3, 9", "itemgen.cmp: records 3, 9; mono.cmp: record 2".
+std::string RecordsNamed(std::span<const TTranslationOf> translations, const TIndices& indices) {
+  std::string named;
+  for (std::size_t k = 0; k < indices.size();) {
+    const std::string& table = translations[indices[k]].table;
+    std::size_t end = k;
+    while (end < indices.size() && translations[indices[end]].table == table) ++end;
+    named += (named.empty() ? "" : "; ") + (table.empty() ? "" : table + ": ") +
+             (end - k == 1 ? "record " : "records ");
+    for (std::size_t i = k; i < end; ++i) {
+      named += (i == k ? "" : ", ") + std::to_string(translations[indices[i]].record);
+    }
+    k = end;
+  }
+  return named;
+}
+
+// The indices of `translations` grouped by the text `side` gives each, in
+// the order of their first.
+template <class TSide>
+std::vector<TIndices> GroupedBy(std::span<const TTranslationOf> translations,
+                                const TIndices& indices, TSide side) {
+  std::unordered_map<std::string_view, std::size_t> groupOf;
+  std::vector<TIndices> groups;
+  for (std::size_t i : indices) {
+    auto [at, added] = groupOf.try_emplace(side(translations[i]), groups.size());
+    if (added) groups.emplace_back();
+    groups[at->second].push_back(i);
+  }
+  return groups;
+}
+
+// One inconsistency for each group of one `side` holding more than one of
+// `other`: "TEXT <saying> N <what>: "a" (records 1, 4), "b" (record 7)".
+template <class TSide, class TOther>
+void Inconsistent(std::span<const TTranslationOf> translations, const TIndices& all, TSide side,
+                  TOther other, const char* saying, const char* what, const TCodePage& codePage,
+                  std::vector<TInconsistency>& found) {
+  for (const TIndices& group : GroupedBy(translations, all, side)) {
+    std::vector<TIndices> others = GroupedBy(translations, group, other);
+    if (others.size() < 2) continue;
+    std::string message = Quoted(codePage.ToUtf8(side(translations[group.front()]))) + saying +
+                          std::to_string(others.size()) + what + ":";
+    for (std::size_t k = 0; k < others.size(); ++k) {
+      message += std::string(k == 0 ? " " : ", ") +
+                 Quoted(codePage.ToUtf8(other(translations[others[k].front()]))) + " (" +
+                 RecordsNamed(translations, others[k]) + ")";
+    }
+    found.push_back({group.front(), std::move(message)});
+  }
+}
 
 }  // namespace
 
@@ -147,11 +230,30 @@ std::vector<TProblem> CheckTranslation(std::string_view source, std::string_view
                                        const TCheckOptions& options) {
   std::vector<TProblem> problems;
   for (const TCheckRow& check : kChecks) {
-    if (!options.skip.contains(std::string(check.key))) {
+    if (check.run != nullptr && !options.skip.contains(std::string(check.key))) {
       check.run(source, translation, options, problems);
     }
   }
   return problems;
+}
+
+std::vector<TInconsistency> CheckConsistency(std::span<const TTranslationOf> translations,
+                                             const TCodePage& codePage) {
+  auto source = [](const TTranslationOf& t) { return t.source; };
+  auto translation = [](const TTranslationOf& t) { return t.translation; };
+  TIndices all, translated;
+  for (std::size_t i = 0; i < translations.size(); ++i) {
+    all.push_back(i);
+    if (!translations[i].translation.empty()) translated.push_back(i);
+  }
+  std::vector<TInconsistency> found;
+  Inconsistent(translations, all, source, translation, " is translated ", " ways", codePage, found);
+  Inconsistent(translations, translated, translation, source, " is the translation of ", " texts",
+               codePage, found);
+  std::stable_sort(
+      found.begin(), found.end(),
+      [](const TInconsistency& a, const TInconsistency& b) { return a.first < b.first; });
+  return found;
 }
 
 std::set<char32_t> ReadCharset(std::string_view bytes, const std::string& path) {

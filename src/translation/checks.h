@@ -10,9 +10,14 @@
 //   length   error    longer than the game's buffer, with a maximum given;
 //            warning  else longer than the longest text of the table as read
 //   charset  warning  a character the game's font cannot draw, with its characters given
+//   glossary warning  a term of the source whose translation, with a glossary given
+//                     (glossary.h), the translation lacks
+//   consistency warning  of the whole table (or game) at once: one text translated
+//                     two ways, or two texts given one translation
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <set>
 #include <span>
@@ -23,13 +28,16 @@
 #include "textfile/codepage.h"
 #include "textfile/findings.h"
 
+class TGlossary;
+
 struct TCheckOptions {
   const TCodePage* codePage = &TCodePage::Default();
   std::optional<std::size_t> maxLength;  // bytes in the code page
   std::size_t longestSource = 0;         // of the table's texts as read
   std::optional<std::set<char32_t>> charset;
-  std::string charsetName;     // the file the characters came from, for messages
-  std::set<std::string> skip;  // the keys of checks not to run
+  std::string charsetName;                    // the file the characters came from, for messages
+  std::shared_ptr<const TGlossary> glossary;  // in the code page above
+  std::set<std::string> skip;                 // the keys of checks not to run
 
   // No check at all.
   static TCheckOptions None();
@@ -46,6 +54,7 @@ struct TProblem {
 struct TCheckRow {
   std::string_view key;
   std::string_view what;  // for help texts
+  // Null for a check of the whole table, which CheckConsistency runs.
   void (*run)(std::string_view source, std::string_view translation, const TCheckOptions& options,
               std::vector<TProblem>& problems);
 };
@@ -55,6 +64,28 @@ std::span<const TCheckRow> Checks();
 // Every problem of `translation` against `source`, check by check.
 std::vector<TProblem> CheckTranslation(std::string_view source, std::string_view translation,
                                        const TCheckOptions& options);
+
+// One translation of those the consistency check compares, in the code page.
+struct TTranslationOf {
+  std::string_view source, translation;
+  std::size_t record;      // from 1
+  std::string table = {};  // which, among the tables of a game; empty for one table
+};
+
+// One text translated two ways, or one translation given two texts: its
+// message names each record concerned once; `first` is the index in the
+// translations compared of the first of them, where it is told.
+struct TInconsistency {
+  std::size_t first;
+  std::string message;
+};
+
+// The inconsistencies of `translations` (of one table, or of a game's),
+// one for each text translated more than one way and one for each
+// translation given more than one text, in the order their first records
+// come. Texts are quoted in UTF-8 from `codePage`.
+std::vector<TInconsistency> CheckConsistency(std::span<const TTranslationOf> translations,
+                                             const TCodePage& codePage);
 
 // The characters of a charset file (UTF-8, or UTF-16 with its byte order mark;
 // letters written decomposed are composed; line ends not counted). Throws

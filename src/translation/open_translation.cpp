@@ -169,6 +169,7 @@ void TOpenTranslation::ImportLines(TImportedTexts& imported, TImport& result,
   for (std::size_t i = 0; i < std::min(lines.size(), records); ++i) {
     CheckLine(i, checks, result.findings, &imported, shown);
   }
+  CheckWholeTable(checks, result.findings, &imported, shown);
   store_.Adopt(std::move(imported.lines).ReleaseBytes());
   linesFromCatalog_ = false;
 }
@@ -179,6 +180,7 @@ void TOpenTranslation::ImportCatalog(TImportedTexts& imported, TImport& result,
   for (std::size_t i = 0; i < imported.entryOf.size() && i < RecordCount(); ++i) {
     if (imported.entryOf[i] >= 0) TakeEntry(i, imported, result, checks, shown);
   }
+  CheckWholeTable(checks, result.findings, &imported, shown);
   kept_ = std::move(imported.kept);
   linesFromCatalog_ = true;
 }
@@ -340,8 +342,29 @@ TFindings TOpenTranslation::Check(const TCheckOptions& checks,
     for (std::size_t i : *records) CheckLine(i, checks, findings);
   } else {
     for (std::size_t i = 0; i < RecordCount(); ++i) CheckLine(i, checks, findings);
+    CheckWholeTable(checks, findings);
   }
   return findings;
+}
+
+void TOpenTranslation::CheckWholeTable(const TCheckOptions& checks, TFindings& findings,
+                                       const TImportedTexts* placed,
+                                       const std::string& file) const {
+  if (checks.skip.contains("consistency")) return;
+  std::vector<TTranslationOf> translated;
+  for (std::size_t i = 0; i < RecordCount(); ++i) {
+    if (IsSet(i)) translated.push_back({Source(i), Line(i), i + 1});
+  }
+  for (TInconsistency& found : CheckConsistency(translated, *checks.codePage)) {
+    TFinding finding{TFindingKind::Check, 0, std::move(found.message), TSeverity::Warning};
+    finding.key = "consistency";
+    finding.record = translated[found.first].record;
+    if (placed != nullptr) {
+      finding.file = file;
+      finding.line = placed->LineOf(finding.record - 1);
+    }
+    findings.push_back(std::move(finding));
+  }
 }
 
 std::size_t TOpenTranslation::UntranslatedCount() const {

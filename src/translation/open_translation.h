@@ -138,7 +138,7 @@ class TOpenTranslation {
   std::vector<TProblem> CheckText(std::size_t i, std::string_view text,
                                   const TCheckOptions& checks) const;
   // What the checks find in the working lines that differ from their sources
-  // (of `records`, or of every record), without places.
+  // (of `records`, or of every record and then across the whole table), without places.
   TFindings Check(const TCheckOptions& checks,
                   const std::vector<std::size_t>* records = nullptr) const;
   // The number of records untranslated (IsUntranslated).
@@ -211,6 +211,11 @@ class TOpenTranslation {
   // What the checks find in line i, placed by `placeOf` in `file` when given.
   void CheckLine(std::size_t i, const TCheckOptions& checks, TFindings& findings,
                  const TImportedTexts* placed = nullptr, const std::string& file = "") const;
+  // What the checks of the whole table find among the records given a
+  // translation, each told at the first record it names, placed on its line
+  // of `placed` when given.
+  void CheckWholeTable(const TCheckOptions& checks, TFindings& findings,
+                       const TImportedTexts* placed = nullptr, const std::string& file = "") const;
   // The longest source, for the length check: worked out once a check needs it.
   std::size_t LongestSource() const;
   mutable std::optional<std::size_t> longestSource_;

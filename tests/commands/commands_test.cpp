@@ -375,9 +375,18 @@ TEST_F(CommandsTest, ImportTellsTheRecordsThatMovedInOneLine) {
   EXPECT_NE(printed.err.find("kmcmp: note: " + moved + " records moved with their translations"),
             std::string::npos)
       << printed.err;
+  // Then what the check of the whole table finds: two texts the file translates two ways,
+  // a check's place named by the file's name.
+  const std::string first = "\"\xD0\x9F\xD0\xB5\xD1\x80\xD0\xB2\xD1\x8B\xD0\xB9 ";
   EXPECT_EQ(ui.notes[0],
             report + ".\n\n" + moved + " records moved with their translations.\n" + path +
-                ":27: stale entry: its source text is in no record, so it is not used.");
+                ":27: stale entry: its source text is in no record, so it is not used.\nold.csv"
+                ":10: record 9: warning: [consistency] \"Amulet\" is translated 2 ways: " +
+                first + "8\" (record 9), " + first +
+                "14\" (records 15, 186, 277).\nold.csv"
+                ":13: record 11: warning: [consistency] \"Healing\" is translated 2 ways: " +
+                first + "11\" (record 11), " + first +
+                "10\" (records 12, 112, 184, 223, 295, 323).");
 }
 
 TEST_F(CommandsTest, ANameEndingPoPotOrCsvIsThatFormatWhateverTheFilter) {

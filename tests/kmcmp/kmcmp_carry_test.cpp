@@ -111,7 +111,7 @@ TEST_F(KmcmpCarryTest, ByPoFilesWhoseContextsAreRecordNumbers) {
        at = end + 1) {
     lines.push_back(last.err.substr(at, end - at));
   }
-  ASSERT_EQ(lines.size(), 4u) << last.err;
+  ASSERT_EQ(lines.size(), 5u) << last.err;
   EXPECT_EQ(lines[0],
             "kmcmp: translated 23 of 26 records; 3 untranslated; 0 fuzzy not used; 2 stale "
             "entries; 23 moved");
@@ -120,9 +120,14 @@ TEST_F(KmcmpCarryTest, ByPoFilesWhoseContextsAreRecordNumbers) {
             "them)");
   EXPECT_NE(lines[2].find(": stale entry: its source text is in no record"), std::string::npos);
   EXPECT_NE(lines[3].find(": stale entry: its source text is in no record"), std::string::npos);
+  // The file gives "Sword" two translations, one for record 4 alone.
+  EXPECT_EQ(lines[4], "kmcmp: " + numbers +
+                          ":17: record 3: warning: [consistency] \"Sword\" is translated 2 ways: "
+                          "\"\xD0\x9C\xD0\xB5\xD1\x87\" (records 3, 12), "
+                          "\"\xD0\x9A\xD0\xBB\xD0\xB8\xD0\xBD\xD0\xBE\xD0\xBA\" (record 4)");
   // --verbose lists them, a line each.
   EXPECT_EQ(ImportInto2(numbers, {"--verbose"}), expected);
-  EXPECT_EQ(std::count(last.err.begin(), last.err.end(), '\n'), 1 + 23 + 2) << last.err;
+  EXPECT_EQ(std::count(last.err.begin(), last.err.end(), '\n'), 1 + 23 + 2 + 1) << last.err;
   EXPECT_NE(last.err.find(": moved: record 2 is now record 4, and its translation goes with it"),
             std::string::npos);
   Result check = Kmcmp({"check", table2, numbers, "--count", "26"});

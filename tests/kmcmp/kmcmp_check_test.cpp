@@ -181,6 +181,116 @@ TEST(KmcmpCounts, CountATranslationEqualToItsSourceAsTranslated) {
   }
 }
 
+// A glossary's terms and the consistency of the whole table, as kmcmp check
+// tells them and import --strict refuses them: six records, of which the
+// second loses the term "sword", "Blade" takes the translation of "Sword",
+// and "Cancel" is translated two ways.
+class KmcmpTermsTest : public testing::Test {
+ protected:
+  KmcmpTermsTest() {
+    CmpBuilder file;
+    for (const char* text :
+         {"Sword", "Steel sword", "Blade", "Cancel", "Cancel", "Sword of kings"}) {
+      file.Word(0x80000001u).Record(text);
+    }
+    table = dir.Write("t.cmp", file.Get());
+    csv = dir.Write("t.csv",
+                    "location,source,target\n"
+                    "t.cmp:1,Sword,Меч\n"
+                    "t.cmp:2,Steel sword,Стальной клинок\n"
+                    "t.cmp:3,Blade,Меч\n"
+                    "t.cmp:4,Cancel,Отмена\n"
+                    "t.cmp:5,Cancel,Не удалять\n"
+                    "t.cmp:6,Sword of kings,Меч королей\n");
+    glossary = dir.Write("terms.csv", "sword,меч*\n");
+  }
+
+  Result Check(const std::string& translation, std::vector<std::string> more = {}) {
+    std::vector<std::string> args{"check",        table, translation,  "--count", "6",
+                                  "--max-length", "40",  "--glossary", glossary};
+    args.insert(args.end(), more.begin(), more.end());
+    return Kmcmp(args);
+  }
+  // The lines `translation` (its three places) gets from check.
+  std::string Found(const std::string& translation, std::size_t glossaryLine, std::size_t firstLine,
+                    std::size_t cancelLine) {
+    return translation + ":" + std::to_string(glossaryLine) +
+           ": record 2: warning: [glossary] the source has \"sword\"; the translation has none "
+           "of \"меч*\"\n" +
+           translation + ":" + std::to_string(firstLine) +
+           ": record 1: warning: [consistency] \"Меч\" is the translation of 2 texts: "
+           "\"Sword\" (record 1), \"Blade\" (record 3)\n" +
+           translation + ":" + std::to_string(cancelLine) +
+           ": record 4: warning: [consistency] \"Cancel\" is translated 2 ways: \"Отмена\" "
+           "(record 4), \"Не удалять\" (record 5)\n"
+           "0 errors and 3 warnings in 3 of 6 records; 0 untranslated\n";
+  }
+
+  TempDir dir;
+  std::string table, csv, glossary;
+};
+
+TEST_F(KmcmpTermsTest, CheckTellsTheGlossaryAndConsistencyWarningsWhereTheyStand) {
+  Result r = Check(csv);
+  EXPECT_EQ(r.status, 0) << r.err;  // warnings only
+  EXPECT_EQ(r.out, Found(csv, 3, 2, 5));
+  // The same from the PO file export writes of it: "Cancel" in two entries.
+  std::string po = dir.File("t.po");
+  ASSERT_EQ(Kmcmp({"export", table, "--count", "6", "--translation", csv, "-o", po}).status, 0);
+  r = Check(po);
+  EXPECT_EQ(r.out, Found(po, 20, 16, 29)) << platform::ReadWholeFile(po);
+  // Each is a check as any other: skipped, it says nothing.
+  r = Check(csv, {"--skip-check", "glossary"});
+  EXPECT_EQ(r.out.find("[glossary]"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("0 errors and 2 warnings in 2 of 6 records"), std::string::npos) << r.out;
+  r = Check(csv, {"--skip-check", "glossary,consistency"});
+  EXPECT_EQ(r.out, "0 errors and 0 warnings in 0 of 6 records; 0 untranslated\n");
+  // Without --glossary, consistency alone.
+  r = Kmcmp({"check", table, csv, "--count", "6", "--max-length", "40"});
+  EXPECT_NE(r.out.find("0 errors and 2 warnings in 2 of 6 records"), std::string::npos) << r.out;
+}
+
+TEST_F(KmcmpTermsTest, ImportStrictRefusesTheirWarningsUnlessTheyAreSkipped) {
+  std::string out = dir.Write("out.cmp", "previous");
+  Result r = Kmcmp({"import", table, csv, "--count", "6", "--max-length", "40", "--glossary",
+                    glossary, "--strict", "-o", out});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("kmcmp: " + csv + ":3: record 2: warning: [glossary] "), std::string::npos)
+      << r.err;
+  EXPECT_NE(r.err.find("kmcmp: nothing written: --strict and 3 warnings\n"), std::string::npos)
+      << r.err;
+  EXPECT_EQ(platform::ReadWholeFile(out), "previous");
+  r = Kmcmp({"import", table, csv, "--count", "6", "--max-length", "40", "--glossary", glossary,
+             "--strict", "--skip-check", "glossary,consistency", "-o", out});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(platform::ReadWholeFile(out), "previous");
+}
+
+TEST_F(KmcmpTermsTest, RefusesAGlossaryItCannotReadNamingItsPlace) {
+  std::string out = dir.Write("out.cmp", "previous");
+  std::string missing = dir.File("none.csv");
+  std::string oneColumn = dir.Write("one.csv", "source,target\nsword,меч*\nshield\n");
+  struct Case {
+    std::string glossary, said;
+  } cases[] = {
+      {missing, "kmcmp: cannot open '" + missing + "': "},
+      {oneColumn,
+       "kmcmp: " + oneColumn + ":3: this row has 1 field: it has no source or no target\n"},
+  };
+  for (const Case& c : cases) {
+    for (const char* command : {"check", "import"}) {
+      SCOPED_TRACE(std::string(command) + " " + c.glossary);
+      std::vector<std::string> args{command, table, csv, "--count", "6", "--glossary", c.glossary};
+      if (std::string(command) == "import") args.insert(args.end(), {"-o", out});
+      Result r = Kmcmp(args);
+      EXPECT_EQ(r.status, 1);
+      EXPECT_TRUE(r.err.starts_with(c.said)) << r.err;
+      EXPECT_EQ(r.out, "");
+      EXPECT_EQ(platform::ReadWholeFile(out), "previous");
+    }
+  }
+}
+
 #ifndef _WIN32
 // The PO file kmcmp exports with the translation, c-format flags and all,
 // with every entry approved as it is: kmcmp writes the translations its
