@@ -8,6 +8,7 @@
 #include <ctime>
 #include <deque>
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
 #include <regex>
@@ -580,15 +581,16 @@ struct TTableRun {
 // for a person at a terminal, once the work has taken a second.
 class TFolderProgress {
  public:
-  TFolderProgress(TKmcmpConsole& console, std::size_t tables)
-      : console_(console), tables_(tables), start_(std::chrono::steady_clock::now()) {}
+  explicit TFolderProgress(TKmcmpConsole& console)
+      : console_(console), start_(std::chrono::steady_clock::now()) {}
   ~TFolderProgress() { Clear(); }
-  void Show(std::size_t done, const std::string& table) {
+  // `done` tables of the folder `did` ("read", "wrote"), the last `table`.
+  void Show(const char* did, std::size_t done, std::size_t tables, const std::string& table) {
     using namespace std::chrono_literals;
     if (!console_.MessagesToTerminal() || std::chrono::steady_clock::now() - start_ < 1s) return;
     Clear();
-    std::string line = "kmcmp: " + std::to_string(done) + " of " +
-                       Counted(tables_, "table", "tables") + " (" + table + ")";
+    std::string line = "kmcmp: " + std::string(did) + " " + std::to_string(done) + " of " +
+                       Counted(tables, "table", "tables") + " (" + table + ")";
     console_.WriteMessage(line);
     shown_ = line.size();
   }
@@ -601,7 +603,7 @@ class TFolderProgress {
 
  private:
   TKmcmpConsole& console_;
-  std::size_t tables_, shown_ = 0;
+  std::size_t shown_ = 0;
   std::chrono::steady_clock::time_point start_;
 };
 
@@ -650,7 +652,7 @@ int ExportWithTranslationFolder(TRun& run) {
 
 // The options of FILE's tables for export: each to its file in -o's
 // folder, with its translation from --translation's.
-std::deque<TTableRun> ExportRuns(TRun& run) {
+void ExportRuns(TRun& run, std::deque<TTableRun>& runs) {
   const TOptions& o = run.o;
   if (o.output.empty() || o.output == kStandard) {
     throw TUsageError{"export of a game's folder writes a file per table: -o names the folder"};
@@ -663,13 +665,19 @@ std::deque<TTableRun> ExportRuns(TRun& run) {
   if (!o.translation.empty()) translations.emplace(o.translation, true);
   const std::string format = o.format.empty() ? "po" : o.format;
   std::string_view extension = ExtensionTelling(*FindFormat(format));
-  std::deque<TTableRun> runs;
+  std::map<std::string, std::string> written;  // each output, in lower case, and its table
   for (const TGameTable& table : TablesOf(run)) {
     TOptions to = TableOptions(o, table);
     to.format = format;
     to.output =
         PathIn(o.output, table.BaseName() + std::string(extension.empty() ? ".txt" : extension));
     to.translation = translations ? translations->For(table) : "";
+    // Two tables named apart only by case (a.cmp, A.CMP) would write one file.
+    auto [same, isNew] = written.emplace(AsciiLowered(to.output), table.name);
+    if (!isNew) {
+      throw TCommandError{"'" + same->second + "' and '" + table.name +
+                          "' would both be written to '" + to.output + "': rename one"};
+    }
     TTableRun& added = runs.emplace_back(to, run.console);
     added.plan.output = to.output;
     if (translations && to.translation.empty()) {
@@ -677,12 +685,12 @@ std::deque<TTableRun> ExportRuns(TRun& run) {
                                translations->Named(table) + "): written untranslated\n");
     }
   }
-  return runs;
 }
 
 int ExportFolder(TRun& run) {
-  std::deque<TTableRun> runs = ExportRuns(run);
-  TFolderProgress progress(run.console, runs.size());
+  std::deque<TTableRun> runs;
+  ExportRuns(run, runs);
+  TFolderProgress progress(run.console);
   std::vector<TTableCounts> rows;
   bool passed = true;
   for (TTableRun& table : runs) {
@@ -690,7 +698,7 @@ int ExportFolder(TRun& run) {
     passed = PrepareExport(table.run, table.plan) && passed;
     rows.push_back(
         CountsOf(std::string(FileNameOf(table.o.path)), table.run.translation, table.run.findings));
-    progress.Show(rows.size(), rows.back().table);
+    progress.Show("read", rows.size(), runs.size(), rows.back().table);
   }
   progress.Clear();
   if (!passed) {
@@ -698,9 +706,12 @@ int ExportFolder(TRun& run) {
     return kKmcmpError;
   }
   platform::MakeFolder(run.o.output);
+  std::size_t written = 0;
   for (TTableRun& table : runs) {
     table.run.translation.Export(table.plan.output, table.plan.format, table.plan.options);
+    progress.Show("wrote", ++written, runs.size(), std::string(FileNameOf(table.o.path)));
   }
+  progress.Clear();
   WriteReport(run, rows);
   return kKmcmpOk;
 }
@@ -709,13 +720,12 @@ int ExportFolder(TRun& run) {
 // for an import, made ready to write) as a table alone is; a table without
 // one is only opened, and told. False when any table is refused.
 bool ReadFolderTexts(TRun& run, std::deque<TTableRun>& runs, std::vector<TTableCounts>& rows,
-                     bool importing) {
+                     TFolderProgress& progress, bool importing) {
   if (!IsFolderArgument(run.o.textsPath)) {
     throw TUsageError{"the texts of a game's folder are a folder of them, one per table"};
   }
   TTranslationFolder texts(run.o.textsPath, false);
-  std::vector<TGameTable> tables = TablesOf(run);
-  TFolderProgress progress(run.console, tables.size());
+  const std::vector<TGameTable> tables = TablesOf(run);
   bool passed = true;
   for (const TGameTable& table : tables) {
     TOptions to = TableOptions(run.o, table);
@@ -735,8 +745,9 @@ bool ReadFolderTexts(TRun& run, std::deque<TTableRun>& runs, std::vector<TTableC
       passed = TellChecks(added.run).errors == 0 && passed;
     }
     rows.push_back(CountsOf(table.name, added.run.translation, added.run.findings));
-    progress.Show(rows.size(), table.name);
+    progress.Show("read", rows.size(), tables.size(), table.name);
   }
+  progress.Clear();
   return passed;
 }
 
@@ -746,7 +757,8 @@ int ImportFolder(TRun& run) {
   }
   std::deque<TTableRun> runs;
   std::vector<TTableCounts> rows;
-  if (!ReadFolderTexts(run, runs, rows, true)) {
+  TFolderProgress progress(run.console);
+  if (!ReadFolderTexts(run, runs, rows, progress, true)) {
     run.console.WriteText(ReportText(rows));
     run.console.WriteMessage("kmcmp: nothing written: every table of '" + run.o.path +
                              "' must pass for any to be written\n");
@@ -754,13 +766,16 @@ int ImportFolder(TRun& run) {
   }
   platform::MakeFolder(run.o.output);
   TNoProgress quiet;
+  std::size_t written = 0;
   for (TTableRun& table : runs) {
     if (!table.o.textsPath.empty()) {
       table.run.translation.Save(table.o.output, quiet);
     } else if (!platform::IsSameFile(table.o.output, table.o.path)) {
       table.run.files.Write(table.o.output, table.run.translation.FileRecords.Bytes());
     }
+    progress.Show("wrote", ++written, runs.size(), std::string(FileNameOf(table.o.path)));
   }
+  progress.Clear();
   WriteReport(run, rows);
   return kKmcmpOk;
 }
@@ -768,7 +783,8 @@ int ImportFolder(TRun& run) {
 int CheckFolder(TRun& run) {
   std::deque<TTableRun> runs;
   std::vector<TTableCounts> rows;
-  const bool passed = ReadFolderTexts(run, runs, rows, false);
+  TFolderProgress progress(run.console);
+  const bool passed = ReadFolderTexts(run, runs, rows, progress, false);
   WriteReport(run, rows);
   return passed ? kKmcmpOk : kKmcmpError;
 }

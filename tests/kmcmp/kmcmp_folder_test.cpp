@@ -282,7 +282,18 @@ TEST_F(KmcmpFolderTest, RefusesWhatIsNoGameFolder) {
        "a folder of translations"},
       {{"check", game, ru, "--report", dir.File("r.txt")}, 2, "ends neither .csv nor .json"},
   };
-  for (const Case& c : cases) {
+  std::vector<Case> all(std::begin(cases), std::end(cases));
+#ifndef _WIN32
+  // Two tables named apart only by case would write one file: neither is written.
+  const std::string twice = dir.File("twice");
+  fs::create_directories(Utf8Path(twice));
+  dir.Write("twice/a.cmp", TableOf({"One"}));
+  dir.Write("twice/A.CMP", TableOf({"Two"}));
+  all.push_back({{"export", twice, "-o", dir.File("x")},
+                 1,
+                 "'A.CMP' and 'a.cmp' would both be written to '" + dir.File("x") + "/a.po'"});
+#endif
+  for (const Case& c : all) {
     Result r = Kmcmp(c.args);
     EXPECT_EQ(r.status, c.status) << c.args[0] << " " << c.args[1] << ": " << r.err;
     EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
