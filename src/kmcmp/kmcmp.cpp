@@ -636,16 +636,69 @@ void WriteReport(TRun& run, const std::vector<TTableCounts>& rows) {
   run.files.Write(run.o.report, ReportData(rows, *ReportFormatOfName(run.o.report)));
 }
 
+// Tells the files of `folder` that look like translations of no table of FILE.
+void TellOfNoTable(TRun& run, const TTranslationFolder& folder,
+                   const std::vector<TGameTable>& tables) {
+  for (const std::string& path : folder.OfNoTable(tables)) {
+    run.console.WriteMessage("kmcmp: note: '" + path + "' is the translation of no table of '" +
+                             run.o.path + "', and is not read\n");
+  }
+}
+
+// The folders --translation (and --translation-source) name, of the
+// translations of tables, and the tables translated ones were made from.
+class TTranslationFolders {
+ public:
+  explicit TTranslationFolders(const TOptions& o) {
+    if (o.translation.empty()) return;
+    if (!IsFolderArgument(o.translation)) {
+      throw TUsageError{
+          "--translation of a game's folder is a folder of translations, one per table"};
+    }
+    translations_.emplace(o.translation, true);
+    if (o.translationSource.empty()) return;
+    if (!IsFolderArgument(o.translationSource)) {
+      throw TUsageError{
+          "--translation-source with a folder of translations is a folder of the "
+          "tables they were made from"};
+    }
+    sources_.emplace(o.translationSource, true);
+    sourceFolder_ = o.translationSource;
+  }
+  // Sets o's --translation (and --translation-source) to `table`'s files in
+  // the folders; a table without a translation is told, and exported untranslated.
+  void Take(TOptions& o, const TGameTable& table, TKmcmpConsole& console,
+            const std::string& told) const {
+    if (!translations_) return;
+    o.translation = translations_->For(table);
+    o.translationSource.clear();
+    if (o.translation.empty()) {
+      console.WriteMessage(told + "note: no translation of " + table.name + " (" +
+                           translations_->Named(table) + "): written untranslated\n");
+    } else if (sources_ && IsTableName(o.translation)) {
+      o.translationSource = sources_->TableFor(table);
+      if (o.translationSource.empty()) {
+        throw TCommandError{"the folder '" + sourceFolder_ + "' holds no table " + table.name +
+                            ", which '" + o.translation + "' was translated from"};
+      }
+    }
+  }
+
+  const TTranslationFolder* Translations() const {
+    return translations_ ? &*translations_ : nullptr;
+  }
+
+ private:
+  std::optional<TTranslationFolder> translations_, sources_;
+  std::string sourceFolder_;
+};
+
 // FILE alone with its translation from the folder --translation names.
 int ExportWithTranslationFolder(TRun& run) {
   TGameTable table{std::string(FileNameOf(run.o.path)), run.o.path};
-  TTranslationFolder folder(run.o.translation, true);
+  TTranslationFolders folders(run.o);
   TOptions o = run.o;
-  o.translation = folder.For(table);
-  if (o.translation.empty()) {
-    run.console.WriteMessage("kmcmp: note: no translation of " + table.name + " (" +
-                             folder.Named(table) + "): its texts are written untranslated\n");
-  }
+  folders.Take(o, table, run.console, "kmcmp: ");
   TRun resolved(o, run.console);
   return Export(resolved);
 }
@@ -657,33 +710,25 @@ void ExportRuns(TRun& run, std::deque<TTableRun>& runs) {
   if (o.output.empty() || o.output == kStandard) {
     throw TUsageError{"export of a game's folder writes a file per table: -o names the folder"};
   }
-  if (!o.translation.empty() && !IsFolderArgument(o.translation)) {
-    throw TUsageError{
-        "--translation of a game's folder is a folder of translations, one per table"};
-  }
-  std::optional<TTranslationFolder> translations;
-  if (!o.translation.empty()) translations.emplace(o.translation, true);
+  const TTranslationFolders translations(o);
   const std::string format = o.format.empty() ? "po" : o.format;
   std::string_view extension = ExtensionTelling(*FindFormat(format));
   std::map<std::string, std::string> written;  // each output, in lower case, and its table
-  for (const TGameTable& table : TablesOf(run)) {
+  const std::vector<TGameTable> tables = TablesOf(run);
+  if (translations.Translations()) TellOfNoTable(run, *translations.Translations(), tables);
+  for (const TGameTable& table : tables) {
     TOptions to = TableOptions(o, table);
     to.format = format;
     to.output =
         PathIn(o.output, table.BaseName() + std::string(extension.empty() ? ".txt" : extension));
-    to.translation = translations ? translations->For(table) : "";
+    translations.Take(to, table, run.console, "kmcmp: " + table.name + ": ");
     // Two tables named apart only by case (a.cmp, A.CMP) would write one file.
     auto [same, isNew] = written.emplace(AsciiLowered(to.output), table.name);
     if (!isNew) {
       throw TCommandError{"'" + same->second + "' and '" + table.name +
                           "' would both be written to '" + to.output + "': rename one"};
     }
-    TTableRun& added = runs.emplace_back(to, run.console);
-    added.plan.output = to.output;
-    if (translations && to.translation.empty()) {
-      run.console.WriteMessage(added.run.told + "note: no translation (" +
-                               translations->Named(table) + "): written untranslated\n");
-    }
+    runs.emplace_back(to, run.console).plan.output = to.output;
   }
 }
 
@@ -748,6 +793,7 @@ bool ReadFolderTexts(TRun& run, std::deque<TTableRun>& runs, std::vector<TTableC
     progress.Show("read", rows.size(), tables.size(), table.name);
   }
   progress.Clear();
+  TellOfNoTable(run, texts, tables);
   return passed;
 }
 

@@ -55,6 +55,29 @@ std::string TTranslationFolder::For(const TGameTable& table) const {
   return name ? PathIn(folder_, *name) : std::string();
 }
 
+std::string TTranslationFolder::TableFor(const TGameTable& table) const {
+  constexpr std::string_view kTable[] = {".cmp"};
+  std::optional<std::string> name = FileFor(table.BaseName(), kTable, names_);
+  return name ? PathIn(folder_, *name) : std::string();
+}
+
+std::vector<std::string> TTranslationFolder::OfNoTable(std::span<const TGameTable> tables) const {
+  std::vector<std::string> bases, left;
+  for (const TGameTable& table : tables) bases.push_back(AsciiLowered(table.BaseName()));
+  for (const std::string& name : names_) {
+    const std::string lowered = AsciiLowered(name);
+    for (std::string_view extension : kTranslationExtensions) {
+      if (!lowered.ends_with(extension)) continue;
+      std::string base = lowered.substr(0, lowered.size() - extension.size());
+      if (std::find(bases.begin(), bases.end(), base) == bases.end()) {
+        left.push_back(PathIn(folder_, name));
+      }
+    }
+  }
+  std::sort(left.begin(), left.end());
+  return left;
+}
+
 std::string TTranslationFolder::Named(const TGameTable& table) const {
   constexpr std::size_t kCount = std::size(kTranslationExtensions);
   std::string names;

@@ -54,6 +54,12 @@ class TTranslationFolder {
   TTranslationFolder(std::string folder, bool tables);
   // The path of `table`'s translation; "" when the folder holds none.
   std::string For(const TGameTable& table) const;
+  // The path of the folder's table of `table`'s name (in any case), as the
+  // table a translated one was made from; "" when it holds none.
+  std::string TableFor(const TGameTable& table) const;
+  // The paths of the folder's files that look like translations (by their
+  // extensions) and are of none of `tables`: a name mistyped, say.
+  std::vector<std::string> OfNoTable(std::span<const TGameTable> tables) const;
   // What was looked for: "itemgen.po, itemgen.csv or itemgen.txt in 'ru/'".
   std::string Named(const TGameTable& table) const;
 

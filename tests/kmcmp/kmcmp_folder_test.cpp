@@ -125,7 +125,8 @@ TEST_F(KmcmpFolderTest, ExportsAFilePerTableIntoAFolderItMakes) {
 
 TEST_F(KmcmpFolderTest, ImportsEveryTableWithItsTranslationAndCopiesOneWithout) {
   Translate();
-  const std::string out = dir.File("\xD1\x80\xD1\x83\xD1\x81");  // "рус", made by the import
+  dir.Write("ru/itemgem.po", "msgid \"Item 1\"\nmsgstr \"x\"\n");  // a name mistyped
+  const std::string out = dir.File("\xD1\x80\xD1\x83\xD1\x81");    // "рус", made by the import
   Result r = Kmcmp({"import", game, ru, "-o", out});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(
@@ -141,6 +142,12 @@ TEST_F(KmcmpFolderTest, ImportsEveryTableWithItsTranslationAndCopiesOneWithout) 
                        ru + "'): copied unchanged"),
             std::string::npos)
       << r.err;
+  // Told of the file no table takes; not of Меню.csv, which Меню.po goes before.
+  EXPECT_NE(r.err.find("kmcmp: note: '" + ru + "/itemgem.po' is the translation of no table of '" +
+                       game + "', and is not read"),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(r.err.find(kMenu + ".csv"), std::string::npos) << r.err;
   std::map<std::string, std::string> written = FilesOf(out);
   ASSERT_EQ(written.size(), 3u);
   EXPECT_EQ(written["itemgen.cmp"], platform::ReadWholeFile(dir.File(Name("itemgen.cmp"))));
@@ -258,6 +265,35 @@ TEST_F(KmcmpFolderTest, CarriesAFolderOfTranslationsIntoTheExport) {
              ru + "/"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(Read(po).find("msgstr \"Set\""), std::string::npos);
+}
+
+// Translated tables of one version carried to the tables of the next,
+// each with the table of its name it was translated from.
+TEST_F(KmcmpFolderTest, CarriesAFolderOfTranslatedTablesMadeFromAnotherVersion) {
+  Translate();
+  const std::string translated = dir.File("translated");
+  ASSERT_EQ(Kmcmp({"import", game, ru, "-o", translated}).status, 0);
+  const std::string next = dir.File("next"), po = dir.File("po");
+  fs::create_directories(Utf8Path(next));
+  dir.Write("next/dialogs.cmp", TableOf({"New", "Hello", "Cancel %d", "OK", "Quit", "Save"}));
+  dir.Write("next/" + kMenu + ".cmp", TableOf({"Start", "Exit"}));
+  const std::vector<std::string> args{
+      "export", next, "-o", po, "--translation", translated, "--translation-source", game};
+  Result r = Kmcmp(args);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(
+      Read(po + "/dialogs.po")
+          .find("msgid \"Hello\"\nmsgstr \"\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82\""),
+      std::string::npos);
+  EXPECT_NE(Read(po + "/" + kMenu + ".po").find("msgid \"Exit\"\nmsgstr \"Out\""),
+            std::string::npos);
+  // A translated table whose original the folder does not hold is refused.
+  dir.Write("next/extra.cmp", TableOf({"X"}));
+  dir.Write("translated/extra.cmp", TableOf({"Y"}));
+  r = Kmcmp(args);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("the folder '" + game + "' holds no table extra.cmp"), std::string::npos)
+      << r.err;
 }
 
 // What is wrong is told, naming the folder, and nothing is written.
