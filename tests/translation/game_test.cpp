@@ -49,6 +49,24 @@ TEST(FileFor, TakesTheFirstExtensionTheFolderHoldsInAnyCase) {
   }
 }
 
+TEST(TTranslationFolder, FindsEachTablesFileAndTellsTheFilesOfNoTable) {
+  TempDir dir;
+  for (const char* name : {"a.csv", "a.po", "B.CMP", "c.txt", "c.po.bak", "typo.po", "x.cmp"}) {
+    dir.Write(name, "t");
+  }
+  const std::vector<TGameTable> tables{{"a.cmp", ""}, {"b.cmp", ""}, {"C.cmp", ""}};
+  const TTranslationFolder texts(dir.Utf8(), false), withTables(dir.Utf8(), true);
+  const std::string in = dir.Utf8() + "/";
+  EXPECT_EQ(texts.For(tables[0]), in + "a.po");
+  EXPECT_EQ(texts.For(tables[1]), "");
+  EXPECT_EQ(withTables.For(tables[1]), in + "B.CMP");  // a translated table, in any case
+  EXPECT_EQ(texts.For(tables[2]), in + "c.txt");
+  EXPECT_EQ(texts.TableFor(tables[1]), in + "B.CMP");
+  EXPECT_EQ(texts.TableFor(tables[0]), "");
+  EXPECT_EQ(texts.OfNoTable(tables), (std::vector<std::string>{in + "typo.po"}));
+  EXPECT_EQ(texts.Named(tables[0]), "a.po, a.csv or a.txt in '" + dir.Utf8() + "'");
+}
+
 TEST(ReportData, QuotesWhatCsvAndJsonCannotHoldAsItIs) {
   const TTableCounts rows[] = {{"a,\"b\".cmp", 3, 1, 1, 1, 0, 2}};
   EXPECT_EQ(ReportData(rows, TReportFormat::Csv),
