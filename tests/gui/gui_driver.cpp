@@ -96,6 +96,29 @@ HWND FindDialog(DWORD process, const std::string& title, HWND exclude = nullptr)
   return search.found;
 }
 
+// Clicks the left mouse button `count` times at `at`, over `hwnd`, as a user
+// does: the pointer moves there first, and every press and release is there.
+void MouseClicks(HWND hwnd, POINT at, int count) {
+  SetForegroundWindow(GetAncestor(hwnd, GA_ROOT));
+  SetCursorPos(at.x, at.y);
+  WaitFor<bool>(
+      [&] {
+        POINT now{};
+        GetCursorPos(&now);
+        return now.x == at.x && now.y == at.y && WindowFromPoint(at) == hwnd;
+      },
+      5);
+  std::vector<INPUT> inputs(static_cast<std::size_t>(1 + 2 * count));
+  for (std::size_t i = 0; i < inputs.size(); ++i) {
+    inputs[i].type = INPUT_MOUSE;
+    inputs[i].mi.dx = at.x * 65536 / GetSystemMetrics(SM_CXSCREEN) + 1;
+    inputs[i].mi.dy = at.y * 65536 / GetSystemMetrics(SM_CYSCREEN) + 1;
+    DWORD button = i == 0 ? 0 : i % 2 == 1 ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
+    inputs[i].mi.dwFlags = button | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  }
+  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
 class Program {
  public:
   // Starts `exe`, with `argument` on its command line when given.
@@ -226,14 +249,7 @@ class Program {
     SendMessageA(List(), LB_GETITEMRECT, line, reinterpret_cast<LPARAM>(&item));
     POINT at{item.left + 20, (item.top + item.bottom) / 2};
     ClientToScreen(List(), &at);
-    SetForegroundWindow(window_);
-    SetCursorPos(at.x, at.y);
-    INPUT clicks[4] = {};
-    for (int i = 0; i < 4; ++i) {
-      clicks[i].type = INPUT_MOUSE;
-      clicks[i].mi.dwFlags = i % 2 == 0 ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
-    }
-    SendInput(4, clicks, sizeof(INPUT));
+    MouseClicks(List(), at, 2);
   }
   // Presses `key` on the keyboard, with Ctrl or Shift held when asked, in
   // the window `to`, brought to the front first.
@@ -404,30 +420,11 @@ bool CopyToClipboard(const std::wstring& text) {
   return copied;
 }
 
-// Clicks the middle of `hwnd` with the left mouse button, as a user does:
-// the pointer moves there first, and the button goes down and up there.
+// Clicks the middle of `hwnd` with the left mouse button, as a user does.
 void ClickWithTheMouse(HWND hwnd) {
   RECT r;
   GetWindowRect(hwnd, &r);
-  POINT at{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-  SetForegroundWindow(GetAncestor(hwnd, GA_ROOT));
-  SetCursorPos(at.x, at.y);
-  WaitFor<bool>(
-      [&] {
-        POINT now{};
-        GetCursorPos(&now);
-        return now.x == at.x && now.y == at.y && WindowFromPoint(at) == hwnd;
-      },
-      5);
-  INPUT click[3] = {};
-  const DWORD flags[3] = {MOUSEEVENTF_MOVE, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP};
-  for (int i = 0; i < 3; ++i) {
-    click[i].type = INPUT_MOUSE;
-    click[i].mi.dx = at.x * 65536 / GetSystemMetrics(SM_CXSCREEN) + 1;
-    click[i].mi.dy = at.y * 65536 / GetSystemMetrics(SM_CYSCREEN) + 1;
-    click[i].mi.dwFlags = flags[i] | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-  }
-  SendInput(3, click, sizeof(INPUT));
+  MouseClicks(hwnd, {(r.left + r.right) / 2, (r.top + r.bottom) / 2}, 1);
 }
 
 // Waits until `hwnd` is gone or hidden.
