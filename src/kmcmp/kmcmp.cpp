@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "kmcmp/diff_command.h"
+#include "kmcmp/update_command.h"
 #include "platform/file_access.h"
 #include "platform/paths.h"
 #include "stringtable/reader.h"
@@ -67,6 +68,7 @@ struct TOptions {
   std::string charset, glossary;
   std::vector<std::string> skipChecks;
   std::string report;  // --report: the counts as data, CSV or JSON
+  double similarity = kDefaultSimilarity;
 };
 
 // The files of a command: named ones, and "-" for standard input and output.
@@ -1064,6 +1066,81 @@ int Diff(TRun& run) {
   return report.differ ? kKmcmpError : kKmcmpOk;
 }
 
+void DefineUpdate(CLI::App& command, TOptions& o) {
+  command.add_option("OLD", o.path, "the table the translation was made for")->required();
+  command.add_option("NEW", o.textsPath, "the same table of the new version")->required();
+  command.add_option("TRANSLATION", o.translation, "the PO or CSV translation of OLD")->required();
+  AddKindOptions(command, o.choice);
+  command
+      .add_option("-o,--output", o.output,
+                  "the translation of NEW to write (default: TRANSLATION, updated in place; - "
+                  "for standard output)")
+      ->each([&o](const std::string&) { o.outputGiven = true; });
+  command
+      .add_option("--similarity", o.similarity,
+                  "a changed text gets the old translation of its old text as a suggestion "
+                  "from this similarity on (0 to 1)")
+      ->check(CLI::Range(0.0, 1.0))
+      ->default_str("0.6");
+  command.add_option("--format", o.format, "po or csv; default: as the output's name tells")
+      ->check(CLI::IsMember({"po", "csv"}));
+  command.add_option("--codepage", o.codePage, "the tables' code page: 1250, 1251 or 1252")
+      ->check(CLI::IsMember({1250, 1251, 1252}))
+      ->default_str("1251");
+  AddInputCodePage(command, o);
+  command.add_option("--language", o.language, "the PO file's Language, such as ru");
+  AddCheckOptions(command, o);
+  command.add_flag("--strict", o.strict, "treat warnings as errors and write nothing");
+}
+
+// The format update writes: --format's, else the one the output's name
+// tells, else the translation's own; a catalog's in any case.
+TTextFormat UpdateFormat(const TOptions& o, const std::string& output, TTextFormat read) {
+  if (!o.format.empty()) return *FindFormat(o.format);
+  if (IsTableName(output)) {
+    throw TCommandError{"will not write over '" + output +
+                        "': a name ending .cmp is a table's, and update writes a translation"};
+  }
+  std::optional<TTextFormat> told = output == kStandard ? std::nullopt : FormatToldByName(output);
+  return told && RowOf(*told).ByText() && !RowOf(*told).ExportOnly() ? *told : read;
+}
+
+int Update(TRun& run) {
+  const TOptions& o = run.o;
+  if (o.outputGiven && o.output.empty()) throw TUsageError{"-o names no file"};
+  const std::string output = o.output.empty() ? o.translation : o.output;
+  run.RefuseStandardInputTwice();
+  std::optional<TTextFormat> read = TranslationFormat(run);
+  if (!read || !RowOf(*read).ByText()) {
+    throw TUsageError{"update carries a PO or CSV translation; '" + o.translation + "' is none"};
+  }
+  const TTextFormat format = UpdateFormat(o, output, *read);
+  run.RefuseToOverwriteInputs(output, format == *read ? &o.translation : nullptr);
+  TTextOptions options = run.TextOptions();
+  if (WritesADate(format)) options.created = CreationTime();
+  TUpdateOptions update{o.similarity, true, run.CheckOptions()};
+  run.OpenTable();
+  run.Add(run.translation.Import(o.translation, *read, options, TCheckOptions::None()).findings);
+  TOptions newOptions = o;
+  newOptions.path = o.textsPath;
+  TRun newer(newOptions, run.console);
+  newer.OpenTable();
+  run.Add(std::move(newer.findings));
+  std::vector<std::string_view> sources;
+  for (std::size_t i = 0; i < newer.translation.RecordCount(); ++i) {
+    sources.push_back(newer.translation.Source(i));
+  }
+  TUpdatedTranslation updated = UpdateTranslation(run.translation, sources, update);
+  if (!run.TellOrRefuse()) return kKmcmpError;
+  const std::string catalog =
+      UpdatedCatalog(format, run.files.TableName(o.textsPath), sources, updated, options);
+  platform::NamingTheFile("write", run.files.Shown(output, false),
+                          [&] { run.files.Write(output, catalog); });
+  run.console.WriteMessage("kmcmp: " + updated.counts.Report() +
+                           "\nkmcmp: " + UpdatedCatalogReport(updated) + "\n");
+  return kKmcmpOk;
+}
+
 struct TCommand {
   const char* name;
   const char* help;
@@ -1083,6 +1160,8 @@ constexpr TCommand kCommands[] = {
      DefineCheck, Check},
     {"diff", "show the records added, removed, changed and moved between two versions of a table",
      DefineDiff, Diff, kKmcmpUsage},
+    {"update", "carry a translation made for one version of a table onto the next", DefineUpdate,
+     Update},
 };
 
 std::string CommandList() {

@@ -150,6 +150,8 @@ class TOpenTranslation {
   // What a catalog written now holds: "translated T of M records; U
   // untranslated; F fuzzy; O obsolete entries".
   std::string CatalogReport() const;
+  // What the last catalog imported keeps beside its entries for records.
+  const TCatalogKept& Kept() const { return kept_; }
 
   // Writes the working lines to `path` as `format`: a format of lines writes
   // every line, a catalog the records' sources with their lines as

@@ -1,0 +1,354 @@
+#include "translation/update.h"
+
+#include <algorithm>
+#include <charconv>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "translation/open_translation.h"
+#include "translation/similarity.h"
+
+namespace {
+
+bool HasTranslation(const TRecordState& state) {
+  return state.status != TTranslationStatus::Untranslated;
+}
+
+// The old records of one text, and its different translations in the order of those records.
+struct TOldText {
+  std::vector<std::uint32_t> records;
+  std::vector<std::string_view> translations;
+};
+
+// The numbers (runs of digits) of `text`, each once.
+std::vector<std::string_view> NumbersIn(std::string_view text) {
+  std::vector<std::string_view> numbers;
+  for (std::size_t i = 0; i < text.size();) {
+    if (text[i] < '0' || text[i] > '9') {
+      ++i;
+      continue;
+    }
+    std::size_t end = text.find_first_not_of("0123456789", i);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view number = text.substr(i, end - i);
+    if (std::find(numbers.begin(), numbers.end(), number) == numbers.end()) {
+      numbers.push_back(number);
+    }
+    i = end;
+  }
+  return numbers;
+}
+
+std::string Ratio(double score) {
+  char text[16];
+  auto end = std::to_chars(text, text + sizeof text, score, std::chars_format::fixed, 2).ptr;
+  return std::string(text, end);
+}
+
+std::string Quoted(const std::string& utf8) { return "\"" + utf8 + "\""; }
+
+}  // namespace
+
+std::string TUpdateCounts::Report() const {
+  std::string report = "kept " + std::to_string(kept) + ", realigned " + std::to_string(realigned) +
+                       ", suggested " + std::to_string(suggested);
+  if (suggested != 0) report += " (lowest similarity " + Ratio(lowestSimilarity) + ")";
+  report += ", new " + std::to_string(fresh);
+  if (remembered != 0) {
+    report += " (" + std::to_string(remembered) + " with near texts of the old catalog)";
+  }
+  return report + ", obsolete " + std::to_string(obsolete);
+}
+
+// Carries one translation onto a new version, record by record.
+class TUpdater {
+ public:
+  TUpdater(const TOpenTranslation& old, std::span<const std::string_view> news,
+           const TUpdateOptions& options)
+      : old_(old),
+        news_(news),
+        options_(options),
+        codePage_(*options.checks.codePage),
+        used_(old.RecordCount()) {
+    result_.states_.resize(news.size());
+    result_.kept_ = old.Kept();
+    if (options_.checks.longestSource == 0) {
+      for (std::string_view text : news) {
+        options_.checks.longestSource = std::max(options_.checks.longestSource, text.size());
+      }
+    }
+  }
+
+  TUpdatedTranslation Run() {
+    GatherOld();
+    std::vector<std::string_view> olds(old_.RecordCount());
+    for (std::size_t o = 0; o < olds.size(); ++o) olds[o] = old_.Source(o);
+    TAlignment alignment = AlignRecords(olds, news_, options_.similarity);
+    std::vector<bool> matched(news_.size());
+    for (const TRecordMatch& match : alignment.matches) {
+      Take(match);
+      matched[match.newRecord] = true;
+    }
+    for (std::uint32_t n = 0; n < news_.size(); ++n) {
+      if (!matched[n]) TakeUnmatched(n);
+    }
+    KeepObsolete();
+    return std::move(result_);
+  }
+
+ private:
+  // The old records of each text, and how often each text stands in the new version.
+  void GatherOld() {
+    for (std::uint32_t o = 0; o < old_.RecordCount(); ++o) {
+      TOldText& text = oldTexts_[old_.Source(o)];
+      text.records.push_back(o);
+      TRecordState state = old_.StateOf(o);
+      if (HasTranslation(state) && std::find(text.translations.begin(), text.translations.end(),
+                                             state.translation) == text.translations.end()) {
+        text.translations.push_back(state.translation);
+      }
+    }
+    for (std::string_view text : news_) ++newCount_[text];
+  }
+
+  TRecordState& StateOf(std::uint32_t n) { return result_.states_[n]; }
+
+  void Take(const TRecordMatch& match) {
+    used_[match.oldRecord] = true;
+    const std::uint32_t o = match.oldRecord, n = match.newRecord;
+    switch (match.how) {
+      case TMatchHow::Aligned:
+        StateOf(n) = old_.StateOf(o);
+        ++result_.counts.kept;
+        return;
+      case TMatchHow::Ambiguous:
+        if (oldTexts_[news_[n]].translations.size() > 1) {
+          Uncertain(n, old_.StateOf(o));
+          ++result_.counts.realigned;
+          return;
+        }
+        [[fallthrough]];
+      case TMatchHow::Moved:
+        StateOf(n) = old_.StateOf(o);
+        ++result_.counts.realigned;
+        return;
+      case TMatchHow::Near:
+        Suggest(o, n, match.score);
+        return;
+    }
+  }
+
+  // A new record of a text whose old translations differ, where alignment
+  // cannot tell which is its own: `preferred`'s translation (else the
+  // first), fuzzy, with the others named beside it.
+  void Uncertain(std::uint32_t n, TRecordState preferred) {
+    const TOldText& text = oldTexts_[news_[n]];
+    if (!HasTranslation(preferred)) preferred = StateOfTranslation(text, text.translations[0]);
+    preferred.status = TTranslationStatus::Fuzzy;
+    std::string others;
+    for (std::string_view translation : text.translations) {
+      if (translation == preferred.translation) continue;
+      others += (others.empty() ? "" : ", ") + Quoted(codePage_.ToUtf8(translation));
+    }
+    preferred.findings =
+        &result_.comments_.emplace_back(1, "this text has other translations too: " + others);
+    StateOf(n) = preferred;
+  }
+
+  // The state of the first old record of `text` translated as `translation`.
+  TRecordState StateOfTranslation(const TOldText& text, std::string_view translation) const {
+    for (std::uint32_t o : text.records) {
+      TRecordState state = old_.StateOf(o);
+      if (HasTranslation(state) && state.translation == translation) return state;
+    }
+    return {};
+  }
+
+  // A changed text takes its old text's translation as a fuzzy suggestion,
+  // the old text as its previous source, and what the checks find in it.
+  void Suggest(std::uint32_t o, std::uint32_t n, double score) {
+    TRecordState state = old_.StateOf(o);
+    TEntryNotes& notes = result_.notes_.emplace_back(state.notes ? *state.notes : TEntryNotes{});
+    if (!HasTranslation(state)) {
+      // Nothing to suggest; what the translator noted stays with the text.
+      notes.previousContext.reset();
+      notes.previousSource.reset();
+      StateOf(n) = {TTranslationStatus::Untranslated, {}, &notes, nullptr};
+      ++result_.counts.fresh;
+      return;
+    }
+    // A guess already keeps the text it was made for; else it is the old text.
+    if (state.status != TTranslationStatus::Fuzzy || !notes.previousSource) {
+      notes.previousContext.reset();
+      notes.previousSource = codePage_.ToUtf8(old_.Source(o));
+    }
+    std::vector<std::string>& found = result_.comments_.emplace_back();
+    for (const TProblem& problem : CheckTranslation(news_[n], state.translation, options_.checks)) {
+      found.push_back("[" + std::string(problem.key) + "] " + problem.message);
+    }
+    std::string missing;
+    for (std::string_view number : NumbersIn(news_[n])) {
+      if (state.translation.find(number) == std::string_view::npos) {
+        missing += (missing.empty() ? "" : ", ") + std::string(number);
+      }
+    }
+    if (!missing.empty())
+      found.push_back("the source's numbers not in this translation: " + missing);
+    StateOf(n) = {TTranslationStatus::Fuzzy, state.translation, &notes, &found};
+    ++result_.counts.suggested;
+    result_.counts.lowestSimilarity = std::min(result_.counts.lowestSimilarity, score);
+  }
+
+  // A new record alignment left alone: a new occurrence of an old text takes
+  // its translation (fuzzy where the text had several); a text the old
+  // version lacks is new, an obsolete entry's translation or near texts of
+  // the old catalog beside it.
+  void TakeUnmatched(std::uint32_t n) {
+    auto found = oldTexts_.find(news_[n]);
+    if (found == oldTexts_.end()) {
+      ++result_.counts.fresh;
+      if (!Revive(n)) Remember(n);
+      return;
+    }
+    ++result_.counts.kept;
+    const TOldText& text = found->second;
+    if (text.translations.size() > 1) {
+      Uncertain(n, {});
+    } else if (text.translations.size() == 1) {
+      StateOf(n) = StateOfTranslation(text, text.translations[0]);
+    }
+  }
+
+  // An obsolete entry of the old catalog whose text is back: its record's fuzzy translation.
+  bool Revive(std::uint32_t n) {
+    if (!obsoleteOf_) {
+      obsoleteOf_.emplace();
+      for (std::size_t k = 0; k < result_.kept_.obsolete.size(); ++k) {
+        std::string source;
+        std::vector<TCodePage::TBad> bad;
+        codePage_.FromUtf8(result_.kept_.obsolete[k].source, source, bad);
+        if (bad.empty()) obsoleteOf_->try_emplace(std::move(source), k);
+      }
+    }
+    auto found = obsoleteOf_->find(std::string(news_[n]));
+    if (found == obsoleteOf_->end() || revived_.contains(found->second)) return false;
+    const TEntry& entry = result_.kept_.obsolete[found->second];
+    std::string& translation = result_.texts_.emplace_back();
+    std::vector<TCodePage::TBad> bad;
+    codePage_.FromUtf8(entry.translation, translation, bad);
+    if (!bad.empty() || translation.empty()) return false;
+    revived_.insert(found->second);
+    StateOf(n) = {TTranslationStatus::Fuzzy, translation, &result_.notes_.emplace_back(entry.notes),
+                  nullptr};
+    return true;
+  }
+
+  // Near texts of the whole old catalog, as comments beside a new text.
+  void Remember(std::uint32_t n);
+  void KeepObsolete();
+  void MakeMemory();
+
+  const TOpenTranslation& old_;
+  std::span<const std::string_view> news_;
+  TUpdateOptions options_;
+  const TCodePage& codePage_;
+  TUpdatedTranslation result_;
+  std::vector<bool> used_;  // the old records a new one took
+  std::unordered_map<std::string_view, TOldText> oldTexts_;
+  std::unordered_map<std::string_view, std::uint32_t> newCount_;
+  // The old catalog's obsolete entries by their source in the code page, once needed.
+  std::optional<std::unordered_map<std::string, std::size_t>> obsoleteOf_;
+  std::unordered_set<std::size_t> revived_;
+  // The translation memory: the old texts translated, each once, and a record of each.
+  std::optional<TSimilarIndex> memory_;
+  std::vector<std::string_view> memoryTexts_;
+  std::vector<std::uint32_t> memoryRecords_;
+  std::size_t lookups_ = 0;
+};
+
+namespace {
+
+// Lookups in the old catalog of one update, at most: each costs up to a
+// millisecond in a catalog of 100 000 texts, and the table's new texts are
+// a few in a hundred.
+constexpr std::size_t kMostLookups = 2000;
+
+}  // namespace
+
+void TUpdater::MakeMemory() {
+  for (const auto& [text, old] : oldTexts_) {
+    for (std::uint32_t o : old.records) {
+      if (old_.StateOf(o).status != TTranslationStatus::Translated) continue;
+      memoryTexts_.push_back(text);
+      memoryRecords_.push_back(o);
+      break;
+    }
+  }
+  memory_.emplace(memoryTexts_);
+}
+
+void TUpdater::Remember(std::uint32_t n) {
+  if (!options_.memory || lookups_ == kMostLookups) return;
+  ++lookups_;
+  if (!memory_) MakeMemory();
+  std::vector<TSimilarText> near =
+      memory_->Nearest(news_[n], kMemorySimilarity, kMemorySuggestions);
+  if (near.empty()) return;
+  std::vector<std::string>& lines = result_.comments_.emplace_back();
+  for (const TSimilarText& text : near) {
+    std::uint32_t o = memoryRecords_[text.index];
+    lines.push_back("near text (" + Ratio(text.score) +
+                    "): " + Quoted(codePage_.ToUtf8(old_.Source(o))) + " = " +
+                    Quoted(codePage_.ToUtf8(old_.StateOf(o).translation)));
+  }
+  StateOf(n).findings = &lines;
+  ++result_.counts.remembered;
+}
+
+// Each old translation no new record took and none was suggested from:
+// an obsolete entry, once for its text and translation. One whose text
+// stands in the new version is given an occurrence past its new records,
+// so that its context is none of theirs.
+void TUpdater::KeepObsolete() {
+  std::unordered_map<std::string_view, std::vector<std::string_view>> givenOf;
+  for (std::uint32_t n = 0; n < news_.size(); ++n) {
+    if (HasTranslation(StateOf(n))) givenOf[news_[n]].push_back(StateOf(n).translation);
+  }
+  std::unordered_map<std::string_view, std::vector<std::string_view>> keptOf;
+  std::vector<TEntry> added;
+  for (std::uint32_t o = 0; o < old_.RecordCount(); ++o) {
+    TRecordState state = old_.StateOf(o);
+    if (used_[o] || !HasTranslation(state)) continue;
+    std::string_view source = old_.Source(o);
+    std::vector<std::string_view>& kept = keptOf[source];
+    const std::vector<std::string_view>& given = givenOf[source];
+    if (std::find(given.begin(), given.end(), state.translation) != given.end() ||
+        std::find(kept.begin(), kept.end(), state.translation) != kept.end()) {
+      continue;
+    }
+    kept.push_back(state.translation);
+    TEntry& entry = added.emplace_back();
+    auto inNew = newCount_.find(source);
+    if (inNew != newCount_.end()) entry.context = "#" + std::to_string(inNew->second + kept.size());
+    entry.source = codePage_.ToUtf8(source);
+    entry.translation = codePage_.ToUtf8(state.translation);
+    entry.fuzzy = state.status == TTranslationStatus::Fuzzy;
+    if (state.notes != nullptr) entry.notes = *state.notes;
+  }
+  std::vector<TEntry>& obsolete = result_.kept_.obsolete;
+  std::vector<TEntry> still;
+  for (std::size_t k = 0; k < obsolete.size(); ++k) {
+    if (!revived_.contains(k)) still.push_back(std::move(obsolete[k]));
+  }
+  result_.counts.obsolete = added.size();
+  obsolete = std::move(added);
+  obsolete.insert(obsolete.end(), std::make_move_iterator(still.begin()),
+                  std::make_move_iterator(still.end()));
+}
+
+TUpdatedTranslation UpdateTranslation(const TOpenTranslation& old,
+                                      std::span<const std::string_view> newSources,
+                                      const TUpdateOptions& options) {
+  return TUpdater(old, newSources, options).Run();
+}

@@ -1,0 +1,137 @@
+// kmcmp update: a translation made for one version of a table carried onto
+// the next, with gettext's msgfmt and msgmerge --previous (read by polib) as
+// the judges of what its fuzzy, previous and obsolete entries mean.
+#include <gtest/gtest.h>
+
+#include "platform/files.h"
+#include "support/cmp_builder.h"
+#include "support/kmcmp_runner.h"
+#include "support/run_program.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using Texts = std::vector<std::string>;
+
+std::string TableOf(const Texts& texts) {
+  CmpBuilder file;
+  for (const std::string& text : texts) file.Word(0x80000001u).Record(text);
+  return file.Get();
+}
+
+// Version 1: two dialogs whose Cancel is translated two ways, a line of
+// damage and a quest. Version 2: the delete dialog and the quest gone, the
+// damage changed, a new line.
+class KmcmpUpdateTest : public testing::Test {
+ protected:
+  KmcmpUpdateTest() {
+    oldTable =
+        dir.Write("dialogs1.cmp", TableOf({"Sell the sword?", "OK", "Cancel", "Delete the save?",
+                                           "OK", "Cancel", "Deals 45 damage.", "The old quest"}));
+    newTable = dir.Write("dialogs.cmp", TableOf({"Sell the sword?", "OK", "Cancel",
+                                                 "Deals 4512 damage.", "Mirrors of the deep"}));
+    po = dir.Write("ru.po", std::string(kHeader) +
+                                "# asked by the editor\n"
+                                "msgid \"Sell the sword?\"\nmsgstr \"Продать меч?\"\n\n"
+                                "msgid \"OK\"\nmsgstr \"ОК\"\n\n"
+                                "msgctxt \"#1\"\nmsgid \"Cancel\"\nmsgstr \"Отмена\"\n\n"
+                                "msgctxt \"#2\"\nmsgid \"Cancel\"\nmsgstr \"Не удалять\"\n\n"
+                                "msgid \"Delete the save?\"\nmsgstr \"Удалить запись?\"\n\n"
+                                "msgid \"Deals 45 damage.\"\nmsgstr \"Наносит 45 урона.\"\n\n"
+                                "msgid \"The old quest\"\nmsgstr \"Старое задание\"\n");
+  }
+
+  // "msgctxt|msgid|msgstr|fuzzy|previous msgid" of each entry polib reads, obsolete ones after "~".
+  static std::string Entries(const std::string& file) {
+    ProgramResult read = RunProgram(
+        "/usr/bin/python3",
+        {"-c",
+         "import polib, sys\n"
+         "for e in polib.pofile(sys.argv[1]):\n"
+         "    print(('~' if e.obsolete else '') + (e.msgctxt or '') + '|' + e.msgid + '|' +\n"
+         "          e.msgstr + '|' + str('fuzzy' in e.flags) + '|' + (e.previous_msgid or ''))\n",
+         file});
+    EXPECT_EQ(read.status, 0) << read.err;
+    return read.out;
+  }
+  static void ExpectMsgfmtTakes(const std::string& file) {
+    ProgramResult check = RunProgram("/usr/bin/msgfmt", {"--check", "-o", "/dev/null", file});
+    EXPECT_EQ(check.status, 0) << check.err;
+  }
+
+  static constexpr const char* kHeader =
+      "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n"
+      "\"Last-Translator: Ivan <ivan@example.org>\\n\"\n\n";
+  TempDir dir;
+  std::string oldTable, newTable, po;
+};
+
+TEST_F(KmcmpUpdateTest, CarriesEachTranslationToItsRecordAndKeepsTheRestAsGettextDoes) {
+  std::string out = dir.File("new.po");
+  Result update = Kmcmp({"update", oldTable, newTable, po, "--kind", "any", "-o", out});
+  ASSERT_EQ(update.status, 0) << update.err;
+  EXPECT_EQ(update.err,
+            "kmcmp: kept 3, realigned 0, suggested 1 (lowest similarity 0.94), new 1, obsolete 3\n"
+            "kmcmp: translated 3 of 5 records; 1 untranslated; 1 fuzzy; 3 obsolete entries\n");
+  ExpectMsgfmtTakes(out);
+  EXPECT_EQ(Entries(out),
+            "|Sell the sword?|Продать меч?|False|\n"
+            "|OK|ОК|False|\n"
+            "|Cancel|Отмена|False|\n"
+            "|Deals 4512 damage.|Наносит 45 урона.|True|Deals 45 damage.\n"
+            "|Mirrors of the deep||False|\n"
+            "~|Delete the save?|Удалить запись?|False|\n"
+            "~#2|Cancel|Не удалять|False|\n"
+            "~|The old quest|Старое задание|False|\n");
+  std::string written(platform::ReadWholeFile(out).View());
+  EXPECT_NE(written.find("# asked by the editor\n"), std::string::npos);
+  EXPECT_NE(written.find("Last-Translator: Ivan <ivan@example.org>"), std::string::npos);
+  EXPECT_NE(written.find("#. the source's numbers not in this translation: 4512\n"),
+            std::string::npos);
+
+  // msgmerge --previous on the same: the changed text is a guess with the old
+  // one as its previous msgid, the removed ones obsolete, as ours are.
+  std::string pot = dir.File("new.pot"), merged = dir.File("merged.po");
+  ASSERT_EQ(Kmcmp({"export", newTable, "--kind", "any", "-o", pot}).status, 0);
+  ASSERT_EQ(
+      RunProgram("/usr/bin/msgmerge", {"--quiet", "--previous", "-o", merged, po, pot}).status, 0);
+  std::string theirs = Entries(merged);
+  EXPECT_NE(theirs.find("|Deals 4512 damage.|Наносит 45 урона.|True|Deals 45 damage.\n"),
+            std::string::npos)
+      << theirs;
+  EXPECT_NE(theirs.find("~|The old quest|Старое задание|False|\n"), std::string::npos) << theirs;
+}
+
+TEST_F(KmcmpUpdateTest, UpdatesTheTranslationInPlaceByDefaultAndACsvAsACsv) {
+  const std::size_t files = dir.EntryCount();
+  std::string csv = dir.File("ru.csv"), csvOut = dir.File("ru-new.csv");
+  ASSERT_EQ(Kmcmp({"export", oldTable, "--kind", "any", "-o", csv, "--translation", po}).status, 0);
+  Result update = Kmcmp({"update", oldTable, newTable, po, "--kind", "any"});
+  ASSERT_EQ(update.status, 0) << update.err;
+  EXPECT_EQ(dir.EntryCount(), files + 1);  // the CSV alone: no file left beside ru.po
+  ExpectMsgfmtTakes(po);
+  EXPECT_NE(Entries(po).find("|Deals 4512 damage.|Наносит 45 урона.|True|Deals 45 damage.\n"),
+            std::string::npos);
+
+  ASSERT_EQ(Kmcmp({"update", oldTable, newTable, csv, "--kind", "any", "-o", csvOut}).status, 0);
+  EXPECT_NE(platform::ReadWholeFile(csvOut).View().find(
+                "\"dialogs.cmp:4\",\"Deals 4512 damage.\",\"Наносит 45 урона.\",\"True\""),
+            std::string::npos)
+      << platform::ReadWholeFile(csvOut).View();
+}
+
+TEST_F(KmcmpUpdateTest, RefusesAnOutputThatIsATableAndATranslationThatIsNoCatalog) {
+  const std::string before(platform::ReadWholeFile(po).View());
+  const std::size_t files = dir.EntryCount();
+  Result table = Kmcmp({"update", oldTable, newTable, po, "--kind", "any", "-o", oldTable});
+  EXPECT_EQ(table.status, 1);
+  EXPECT_NE(table.err.find("a name ending .cmp is a table's"), std::string::npos) << table.err;
+  Result lines =
+      Kmcmp({"update", oldTable, newTable, dir.Write("ru.txt", "a\r\n"), "--kind", "any"});
+  EXPECT_EQ(lines.status, 2);
+  EXPECT_NE(lines.err.find("update carries a PO or CSV translation"), std::string::npos);
+  EXPECT_EQ(platform::ReadWholeFile(po).View(), before);
+  EXPECT_EQ(dir.EntryCount(), files + 1);  // ru.txt alone
+}
+
+}  // namespace
