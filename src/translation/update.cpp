@@ -19,7 +19,11 @@ bool HasTranslation(const TRecordState& state) {
 struct TOldText {
   std::vector<std::uint32_t> records;
   std::vector<std::string_view> translations;
+  std::unordered_set<std::string_view> seen;  // the translations, to find one quickly
 };
+
+// Other translations named beside a guess, at most.
+constexpr std::size_t kOthersNamed = 5;
 
 // The numbers (runs of digits) of `text`, each once.
 std::vector<std::string_view> NumbersIn(std::string_view text) {
@@ -104,8 +108,7 @@ class TUpdater {
       TOldText& text = oldTexts_[old_.Source(o)];
       text.records.push_back(o);
       TRecordState state = old_.StateOf(o);
-      if (HasTranslation(state) && std::find(text.translations.begin(), text.translations.end(),
-                                             state.translation) == text.translations.end()) {
+      if (HasTranslation(state) && text.seen.insert(state.translation).second) {
         text.translations.push_back(state.translation);
       }
     }
@@ -147,10 +150,12 @@ class TUpdater {
     if (!HasTranslation(preferred)) preferred = StateOfTranslation(text, text.translations[0]);
     preferred.status = TTranslationStatus::Fuzzy;
     std::string others;
+    std::size_t named = 0;
     for (std::string_view translation : text.translations) {
-      if (translation == preferred.translation) continue;
+      if (translation == preferred.translation || named++ >= kOthersNamed) continue;
       others += (others.empty() ? "" : ", ") + Quoted(codePage_.ToUtf8(translation));
     }
+    if (named > kOthersNamed) others += " and " + std::to_string(named - kOthersNamed) + " more";
     preferred.findings =
         &result_.comments_.emplace_back(1, "this text has other translations too: " + others);
     StateOf(n) = preferred;
@@ -270,9 +275,9 @@ class TUpdater {
 namespace {
 
 // Lookups in the old catalog of one update, at most: each costs up to a
-// millisecond in a catalog of 100 000 texts, and the table's new texts are
-// a few in a hundred.
-constexpr std::size_t kMostLookups = 2000;
+// millisecond in a catalog of 100 000 texts, and an update of such a table
+// stays within two seconds so; new texts past them get no near texts.
+constexpr std::size_t kMostLookups = 600;
 
 }  // namespace
 
@@ -311,26 +316,22 @@ void TUpdater::Remember(std::uint32_t n) {
 // stands in the new version is given an occurrence past its new records,
 // so that its context is none of theirs.
 void TUpdater::KeepObsolete() {
-  std::unordered_map<std::string_view, std::vector<std::string_view>> givenOf;
+  // Per text, the translations new records took or obsolete entries keep.
+  std::unordered_map<std::string_view, std::unordered_set<std::string_view>> takenOf;
   for (std::uint32_t n = 0; n < news_.size(); ++n) {
-    if (HasTranslation(StateOf(n))) givenOf[news_[n]].push_back(StateOf(n).translation);
+    if (HasTranslation(StateOf(n))) takenOf[news_[n]].insert(StateOf(n).translation);
   }
-  std::unordered_map<std::string_view, std::vector<std::string_view>> keptOf;
+  std::unordered_map<std::string_view, std::size_t> keptOf;
   std::vector<TEntry> added;
   for (std::uint32_t o = 0; o < old_.RecordCount(); ++o) {
     TRecordState state = old_.StateOf(o);
     if (used_[o] || !HasTranslation(state)) continue;
     std::string_view source = old_.Source(o);
-    std::vector<std::string_view>& kept = keptOf[source];
-    const std::vector<std::string_view>& given = givenOf[source];
-    if (std::find(given.begin(), given.end(), state.translation) != given.end() ||
-        std::find(kept.begin(), kept.end(), state.translation) != kept.end()) {
-      continue;
-    }
-    kept.push_back(state.translation);
+    if (!takenOf[source].insert(state.translation).second) continue;
+    const std::size_t kept = ++keptOf[source];
     TEntry& entry = added.emplace_back();
     auto inNew = newCount_.find(source);
-    if (inNew != newCount_.end()) entry.context = "#" + std::to_string(inNew->second + kept.size());
+    if (inNew != newCount_.end()) entry.context = "#" + std::to_string(inNew->second + kept);
     entry.source = codePage_.ToUtf8(source);
     entry.translation = codePage_.ToUtf8(state.translation);
     entry.fuzzy = state.status == TTranslationStatus::Fuzzy;
