@@ -1,6 +1,7 @@
 // kmcmp update: a translation made for one version of a table carried onto
 // the next, with gettext's msgfmt and msgmerge --previous (read by polib) as
-// the judges of what its fuzzy, previous and obsolete entries mean.
+// the judges of what its fuzzy, previous and obsolete entries mean (natively:
+// a Windows program cannot wait for them under Wine).
 #include <gtest/gtest.h>
 
 #include "platform/files.h"
@@ -41,6 +42,7 @@ class KmcmpUpdateTest : public testing::Test {
                                 "msgid \"The old quest\"\nmsgstr \"Старое задание\"\n");
   }
 
+#ifndef _WIN32
   // "msgctxt|msgid|msgstr|fuzzy|previous msgid" of each entry polib reads, obsolete ones after "~".
   static std::string Entries(const std::string& file) {
     ProgramResult read = RunProgram(
@@ -58,6 +60,7 @@ class KmcmpUpdateTest : public testing::Test {
     ProgramResult check = RunProgram("/usr/bin/msgfmt", {"--check", "-o", "/dev/null", file});
     EXPECT_EQ(check.status, 0) << check.err;
   }
+#endif
 
   static constexpr const char* kHeader =
       "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n"
@@ -73,6 +76,18 @@ TEST_F(KmcmpUpdateTest, CarriesEachTranslationToItsRecordAndKeepsTheRestAsGettex
   EXPECT_EQ(update.err,
             "kmcmp: kept 3, realigned 0, suggested 1 (lowest similarity 0.94), new 1, obsolete 3\n"
             "kmcmp: translated 3 of 5 records; 1 untranslated; 1 fuzzy; 3 obsolete entries\n");
+  std::string written(platform::ReadWholeFile(out).View());
+  EXPECT_NE(written.find("# asked by the editor\n"), std::string::npos);
+  EXPECT_NE(written.find("Last-Translator: Ivan <ivan@example.org>"), std::string::npos);
+  EXPECT_NE(written.find("#. the source's numbers not in this translation: 4512\n"),
+            std::string::npos);
+  EXPECT_NE(written.find("#, fuzzy\n#| msgid \"Deals 45 damage.\"\nmsgid \"Deals 4512 "
+                         "damage.\"\nmsgstr \"Наносит 45 урона.\"\n"),
+            std::string::npos)
+      << written;
+  EXPECT_NE(written.find("#~ msgctxt \"#2\"\n#~ msgid \"Cancel\"\n#~ msgstr \"Не удалять\"\n"),
+            std::string::npos);
+#ifndef _WIN32
   ExpectMsgfmtTakes(out);
   EXPECT_EQ(Entries(out),
             "|Sell the sword?|Продать меч?|False|\n"
@@ -83,11 +98,6 @@ TEST_F(KmcmpUpdateTest, CarriesEachTranslationToItsRecordAndKeepsTheRestAsGettex
             "~|Delete the save?|Удалить запись?|False|\n"
             "~#2|Cancel|Не удалять|False|\n"
             "~|The old quest|Старое задание|False|\n");
-  std::string written(platform::ReadWholeFile(out).View());
-  EXPECT_NE(written.find("# asked by the editor\n"), std::string::npos);
-  EXPECT_NE(written.find("Last-Translator: Ivan <ivan@example.org>"), std::string::npos);
-  EXPECT_NE(written.find("#. the source's numbers not in this translation: 4512\n"),
-            std::string::npos);
 
   // msgmerge --previous on the same: the changed text is a guess with the old
   // one as its previous msgid, the removed ones obsolete, as ours are.
@@ -100,6 +110,7 @@ TEST_F(KmcmpUpdateTest, CarriesEachTranslationToItsRecordAndKeepsTheRestAsGettex
             std::string::npos)
       << theirs;
   EXPECT_NE(theirs.find("~|The old quest|Старое задание|False|\n"), std::string::npos) << theirs;
+#endif
 }
 
 TEST_F(KmcmpUpdateTest, UpdatesTheTranslationInPlaceByDefaultAndACsvAsACsv) {
@@ -109,9 +120,13 @@ TEST_F(KmcmpUpdateTest, UpdatesTheTranslationInPlaceByDefaultAndACsvAsACsv) {
   Result update = Kmcmp({"update", oldTable, newTable, po, "--kind", "any"});
   ASSERT_EQ(update.status, 0) << update.err;
   EXPECT_EQ(dir.EntryCount(), files + 1);  // the CSV alone: no file left beside ru.po
+  EXPECT_NE(platform::ReadWholeFile(po).View().find("#| msgid \"Deals 45 damage.\"\n"),
+            std::string::npos);
+#ifndef _WIN32
   ExpectMsgfmtTakes(po);
   EXPECT_NE(Entries(po).find("|Deals 4512 damage.|Наносит 45 урона.|True|Deals 45 damage.\n"),
             std::string::npos);
+#endif
 
   ASSERT_EQ(Kmcmp({"update", oldTable, newTable, csv, "--kind", "any", "-o", csvOut}).status, 0);
   EXPECT_NE(platform::ReadWholeFile(csvOut).View().find(
