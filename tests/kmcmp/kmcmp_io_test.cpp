@@ -193,9 +193,9 @@ TEST_F(KmcmpIoTest, TakesTheKindFromTheFileNameOnly) {
 TEST(KmcmpCommandLine, NamesAnUnknownCommandAndTakesSlashesForPaths) {
   Result r = Kmcmp({"frobnicate"});
   EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(
-      r.err.substr(0, r.err.find('\n')),
-      "kmcmp: unknown command 'frobnicate'; the commands are info, export, import, check, diff and update");
+  EXPECT_EQ(r.err.substr(0, r.err.find('\n')),
+            "kmcmp: unknown command 'frobnicate'; the commands are info, export, import, check, "
+            "diff and update");
   r = Kmcmp({"info", "/no/such/dir/mono.cmp"});  // a path, on Windows too, not an option
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err.rfind("kmcmp: cannot open '/no/such/dir/mono.cmp': ", 0), 0u) << r.err;
