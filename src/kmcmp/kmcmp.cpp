@@ -1067,9 +1067,14 @@ int Diff(TRun& run) {
 }
 
 void DefineUpdate(CLI::App& command, TOptions& o) {
-  command.add_option("OLD", o.path, "the table the translation was made for")->required();
-  command.add_option("NEW", o.textsPath, "the same table of the new version")->required();
-  command.add_option("TRANSLATION", o.translation, "the PO or CSV translation of OLD")->required();
+  command.add_option("OLD", o.path, "the table the translation was made for, or a game's folder")
+      ->required();
+  command.add_option("NEW", o.textsPath, "the same table (or folder) of the new version")
+      ->required();
+  command
+      .add_option("TRANSLATION", o.translation,
+                  "the PO or CSV translation of OLD, or a folder of them, one per table")
+      ->required();
   AddKindOptions(command, o.choice);
   command
       .add_option("-o,--output", o.output,
@@ -1105,39 +1110,121 @@ TTextFormat UpdateFormat(const TOptions& o, const std::string& output, TTextForm
   return told && RowOf(*told).ByText() && !RowOf(*told).ExportOnly() ? *told : read;
 }
 
-int Update(TRun& run) {
+// An update made ready to write: NEW opened (its texts are views of it),
+// the translation carried onto it, and where and how it is written.
+struct TUpdatePlan {
+  std::string output;
+  TTextFormat format = TTextFormat::Po;
+  TTextOptions options;
+  std::unique_ptr<TOptions> newOptions;
+  std::unique_ptr<TRun> newer;
+  std::vector<std::string_view> sources;
+  std::optional<TUpdatedTranslation> updated;
+};
+
+// Reads OLD, its TRANSLATION and NEW, and carries the one onto the other;
+// false when what was found keeps it from being written.
+bool PrepareUpdate(TRun& run, TUpdatePlan& plan) {
   const TOptions& o = run.o;
-  if (o.outputGiven && o.output.empty()) throw TUsageError{"-o names no file"};
-  const std::string output = o.output.empty() ? o.translation : o.output;
+  plan.output = o.output.empty() ? o.translation : o.output;
   run.RefuseStandardInputTwice();
   std::optional<TTextFormat> read = TranslationFormat(run);
   if (!read || !RowOf(*read).ByText()) {
     throw TUsageError{"update carries a PO or CSV translation; '" + o.translation + "' is none"};
   }
-  const TTextFormat format = UpdateFormat(o, output, *read);
-  run.RefuseToOverwriteInputs(output, format == *read ? &o.translation : nullptr);
-  TTextOptions options = run.TextOptions();
-  if (WritesADate(format)) options.created = CreationTime();
+  plan.format = UpdateFormat(o, plan.output, *read);
+  run.RefuseToOverwriteInputs(plan.output, plan.format == *read ? &o.translation : nullptr);
+  plan.options = run.TextOptions();
+  if (WritesADate(plan.format)) plan.options.created = CreationTime();
   TUpdateOptions update{o.similarity, true, run.CheckOptions()};
   run.OpenTable();
-  run.Add(run.translation.Import(o.translation, *read, options, TCheckOptions::None()).findings);
-  TOptions newOptions = o;
-  newOptions.path = o.textsPath;
-  TRun newer(newOptions, run.console);
-  newer.OpenTable();
-  run.Add(std::move(newer.findings));
-  std::vector<std::string_view> sources;
-  for (std::size_t i = 0; i < newer.translation.RecordCount(); ++i) {
-    sources.push_back(newer.translation.Source(i));
+  run.Add(
+      run.translation.Import(o.translation, *read, plan.options, TCheckOptions::None()).findings);
+  plan.newOptions = std::make_unique<TOptions>(o);
+  plan.newOptions->path = o.textsPath;
+  plan.newer = std::make_unique<TRun>(*plan.newOptions, run.console);
+  plan.newer->OpenTable();
+  run.Add(std::move(plan.newer->findings));
+  for (std::size_t i = 0; i < plan.newer->translation.RecordCount(); ++i) {
+    plan.sources.push_back(plan.newer->translation.Source(i));
   }
-  TUpdatedTranslation updated = UpdateTranslation(run.translation, sources, update);
-  if (!run.TellOrRefuse()) return kKmcmpError;
-  const std::string catalog =
-      UpdatedCatalog(format, run.files.TableName(o.textsPath), sources, updated, options);
-  platform::NamingTheFile("write", run.files.Shown(output, false),
-                          [&] { run.files.Write(output, catalog); });
-  run.console.WriteMessage("kmcmp: " + updated.counts.Report() +
-                           "\nkmcmp: " + UpdatedCatalogReport(updated) + "\n");
+  plan.updated.emplace(UpdateTranslation(run.translation, plan.sources, update));
+  return run.TellOrRefuse();
+}
+
+void WriteUpdate(TRun& run, const TUpdatePlan& plan) {
+  const std::string catalog = UpdatedCatalog(plan.format, run.files.TableName(run.o.textsPath),
+                                             plan.sources, *plan.updated, plan.options);
+  platform::NamingTheFile("write", run.files.Shown(plan.output, false),
+                          [&] { run.files.Write(plan.output, catalog); });
+  run.console.WriteMessage(run.told + plan.updated->counts.Report() + "\n" + run.told +
+                           UpdatedCatalogReport(*plan.updated) + "\n");
+}
+
+int UpdateFolder(TRun& run);
+
+int Update(TRun& run) {
+  if (run.o.outputGiven && run.o.output.empty()) throw TUsageError{"-o names no file"};
+  if (IsFolderArgument(run.o.path)) return UpdateFolder(run);
+  TUpdatePlan plan;
+  if (!PrepareUpdate(run, plan)) return kKmcmpError;
+  WriteUpdate(run, plan);
+  return kKmcmpOk;
+}
+
+// The tables of NEW's folder, each with the table of its name in OLD's and
+// that one's translation in TRANSLATION's: told and left out where either
+// is missing, or the translation is no catalog.
+std::deque<TTableRun> UpdateRuns(TRun& run, const std::string& outputFolder) {
+  const TOptions& o = run.o;
+  TTranslationFolder translations(o.translation, false);
+  std::deque<TTableRun> runs;
+  for (const TGameTable& table : GameTables(o.textsPath)) {
+    TGameTable old{table.name, PathIn(o.path, table.name)};
+    std::string translation = translations.For(old);
+    std::string told = "kmcmp: " + table.name + ": note: ";
+    if (!platform::FileExists(old.path)) {
+      run.console.WriteMessage(told + "a new table, not in '" + o.path + "': nothing carried\n");
+    } else if (translation.empty() || !RowOf(FormatOfName(translation)).ByText()) {
+      run.console.WriteMessage(told + "no PO or CSV translation (" + translations.Named(old) +
+                               "): nothing carried\n");
+    } else {
+      TOptions to = TableOptions(o, old);
+      to.textsPath = table.path;
+      to.translation = translation;
+      to.output = PathIn(outputFolder, FileNameOf(translation));
+      runs.emplace_back(to, run.console);
+    }
+  }
+  for (const TGameTable& old : GameTables(o.path)) {
+    if (platform::FileExists(PathIn(o.textsPath, old.name))) continue;
+    run.console.WriteMessage("kmcmp: " + old.name + ": note: not in '" + o.textsPath +
+                             "': its translation is not carried\n");
+  }
+  return runs;
+}
+
+// Each table of the folder NEW updated as a table alone is, none written
+// unless every one passes.
+int UpdateFolder(TRun& run) {
+  const TOptions& o = run.o;
+  if (!IsFolderArgument(o.textsPath) || !IsFolderArgument(o.translation)) {
+    throw TUsageError{
+        "update of a game's folder takes the new version's folder and the folder "
+        "of translations, one per table"};
+  }
+  const std::string outputFolder = o.output.empty() ? o.translation : o.output;
+  std::deque<TTableRun> runs = UpdateRuns(run, outputFolder);
+  std::deque<TUpdatePlan> plans;
+  bool passed = true;
+  for (TTableRun& table : runs) passed = PrepareUpdate(table.run, plans.emplace_back()) && passed;
+  if (!passed) {
+    run.console.WriteMessage("kmcmp: nothing written: every table of '" + o.textsPath +
+                             "' must pass for any to be written\n");
+    return kKmcmpError;
+  }
+  platform::MakeFolder(outputFolder);
+  for (std::size_t k = 0; k < runs.size(); ++k) WriteUpdate(runs[k].run, plans[k]);
   return kKmcmpOk;
 }
 

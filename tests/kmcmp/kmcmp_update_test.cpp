@@ -4,6 +4,8 @@
 // a Windows program cannot wait for them under Wine).
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/files.h"
 #include "support/cmp_builder.h"
 #include "support/kmcmp_runner.h"
@@ -147,6 +149,60 @@ TEST_F(KmcmpUpdateTest, RefusesAnOutputThatIsATableAndATranslationThatIsNoCatalo
   EXPECT_NE(lines.err.find("update carries a PO or CSV translation"), std::string::npos);
   EXPECT_EQ(platform::ReadWholeFile(po).View(), before);
   EXPECT_EQ(dir.EntryCount(), files + 1);  // ru.txt alone
+}
+
+// A game's folders: each table of the new version with the table of its
+// name in the old one and that one's translation, none written unless all pass.
+TEST_F(KmcmpUpdateTest, UpdatesAGamesFolderTableByTable) {
+  for (const char* folder : {"старая", "новая", "ру"}) {
+    std::filesystem::create_directories(dir.Path() / Utf8Path(folder));
+  }
+  dir.Write("старая/dialogs.cmp", platform::ReadWholeFile(oldTable).View());
+  dir.Write("новая/dialogs.cmp", platform::ReadWholeFile(newTable).View());
+  dir.Write("старая/quests.cmp", TableOf({"Find the key", "Find the door"}));
+  dir.Write("новая/quests.cmp", TableOf({"Find the key", "Find the doors"}));
+  dir.Write("новая/extra.cmp", TableOf({"Extra"}));
+  dir.Write("старая/gone.cmp", TableOf({"Gone"}));
+  dir.Write("ру/dialogs.po", platform::ReadWholeFile(po).View());
+  const std::string quests =
+      dir.Write("ру/quests.po", std::string(kHeader) +
+                                    "msgid \"Find the key\"\nmsgstr \"Найти ключ\"\n\n"
+                                    "msgid \"Find the door\"\nmsgstr \"Найти дверь\"\n");
+  const std::string old = dir.File("старая/"), fresh = dir.File("новая/"), ru = dir.File("ру/"),
+                    out = dir.File("ру-новая/");
+
+  // One table that cannot be read: nothing written.
+  dir.Write("ру/quests.po", "msgid \"Find\"\nmsgstr\n");
+  Result refused = Kmcmp({"update", old, fresh, ru, "-o", out});
+  EXPECT_EQ(refused.status, 1) << refused.err;
+  EXPECT_FALSE(platform::FileExists(out));
+
+  dir.Write("ру/quests.po", std::string(kHeader) +
+                                "msgid \"Find the key\"\nmsgstr \"Найти ключ\"\n\n"
+                                "msgid \"Find the door\"\nmsgstr \"Найти дверь\"\n");
+  Result update = Kmcmp({"update", old, fresh, ru, "-o", out});
+  ASSERT_EQ(update.status, 0) << update.err;
+  EXPECT_NE(update.err.find("kmcmp: extra.cmp: note: a new table"), std::string::npos)
+      << update.err;
+  EXPECT_NE(update.err.find("kmcmp: gone.cmp: note: not in"), std::string::npos) << update.err;
+  EXPECT_NE(update.err.find("kmcmp: quests.cmp: kept 1, realigned 0, suggested 1"),
+            std::string::npos)
+      << update.err;
+  std::string dialogs(platform::ReadWholeFile(dir.File("ру-новая/dialogs.po")).View());
+  EXPECT_NE(dialogs.find("#| msgid \"Deals 45 damage.\"\nmsgid \"Deals 4512 damage.\""),
+            std::string::npos);
+  std::string carried(platform::ReadWholeFile(dir.File("ру-новая/quests.po")).View());
+  EXPECT_NE(carried.find("msgid \"Find the key\"\nmsgstr \"Найти ключ\""), std::string::npos);
+  EXPECT_NE(carried.find("#| msgid \"Find the door\""), std::string::npos) << carried;
+#ifndef _WIN32
+  ExpectMsgfmtTakes(dir.File("ру-новая/dialogs.po"));
+  ExpectMsgfmtTakes(dir.File("ру-новая/quests.po"));
+#endif
+
+  // Without -o, each translation in its folder is updated in place.
+  ASSERT_EQ(Kmcmp({"update", old, fresh, ru}).status, 0);
+  EXPECT_EQ(platform::ReadWholeFile(quests).View(),
+            platform::ReadWholeFile(dir.File("ру-новая/quests.po")).View());
 }
 
 }  // namespace
