@@ -675,8 +675,8 @@ class TTranslationFolders {
     o.translation = translations_->For(table);
     o.translationSource.clear();
     if (o.translation.empty()) {
-      console.WriteMessage(told + "note: no translation of " + table.name + " (" +
-                           translations_->Named(table) + "): written untranslated\n");
+      console.WriteMessage(told + "note: no translation (" + translations_->Named(table) +
+                           "): written untranslated\n");
     } else if (sources_ && IsTableName(o.translation)) {
       o.translationSource = sources_->TableFor(table);
       if (o.translationSource.empty()) {
@@ -700,7 +700,7 @@ int ExportWithTranslationFolder(TRun& run) {
   TGameTable table{std::string(FileNameOf(run.o.path)), run.o.path};
   TTranslationFolders folders(run.o);
   TOptions o = run.o;
-  folders.Take(o, table, run.console, "kmcmp: ");
+  folders.Take(o, table, run.console, "kmcmp: " + table.name + ": ");
   TRun resolved(o, run.console);
   return Export(resolved);
 }

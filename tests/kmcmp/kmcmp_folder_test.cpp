@@ -100,6 +100,14 @@ TEST_F(KmcmpFolderTest, ExportsAFilePerTableIntoAFolderItMakes) {
             "total        359 records  0 translated  0 fuzzy  359 untranslated  0 errors  0 "
             "warnings\n");
   }
+  // --count (as --kind) is for every table: dialogs.cmp, read as 2 records,
+  // leaves bytes no record takes, which is told; no table is written.
+  Result counted = Kmcmp({"export", game, "-o", dir.File("two"), "--count", "2"});
+  EXPECT_EQ(counted.status, 1);
+  EXPECT_NE(counted.err.find("kmcmp: cannot read '" + dir.File(Name("dialogs.cmp")) + "'"),
+            std::string::npos)
+      << counted.err;
+  EXPECT_FALSE(fs::exists(Utf8Path(dir.File("two"))));
   // The program itself, its folder names from the command line as the system gives them.
   const std::string byProgram = dir.File("\xD0\xBF\xD0\xBE");  // "по"
   ProgramResult program = RunProgram(KmcmpProgram(), {"export", game, "-o", byProgram});
@@ -248,6 +256,11 @@ TEST_F(KmcmpFolderTest, CarriesAFolderOfTranslationsIntoTheExport) {
   const std::string out = dir.File("ru2");
   Result r = Kmcmp({"export", game, "-o", out, "--translation", ru, "--language", "ru"});
   ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("kmcmp: itemgen.cmp: note: no translation (itemgen.po, itemgen.csv or "
+                       "itemgen.txt in '" +
+                       ru + "'): written untranslated"),
+            std::string::npos)
+      << r.err;
   EXPECT_NE(r.out.find("total        359 records  6 translated  1 fuzzy  352 untranslated"),
             std::string::npos)
       << r.out;
