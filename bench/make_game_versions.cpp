@@ -3,8 +3,10 @@
 //
 //     make_game_versions RECORDS SEED DIR
 //
-// DIR/old.cmp, DIR/new.cmp, and DIR/ru.po, a PO file of old.cmp in which
-// every record has a translation of its own ("ru N: text").
+// DIR/old.cmp, DIR/new.cmp, DIR/ru.po, a PO file of old.cmp in which every
+// record has a translation of its own ("ru N: text", N its record from 0),
+// and DIR/origin.tsv: for each new record (from 1) what it is (unchanged,
+// edited, new, occurrence) and the old record it came from (from 0; -1 none).
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -45,6 +47,13 @@ int main(int argc, char** argv) {
   TTextOptions options;
   options.language = "ru";
   old.Export(dir + "/ru.po", TTextFormat::Po, options);
+  static const char* const kOrigins[] = {"unchanged", "edited", "new", "occurrence"};
+  std::string origins;
+  for (std::size_t n = 0; n < v.news.size(); ++n) {
+    origins += std::to_string(n + 1) + "\t" + kOrigins[static_cast<int>(v.origin[n])] + "\t" +
+               (v.source[n] == 0xFFFFFFFF ? "-1" : std::to_string(v.source[n])) + "\n";
+  }
+  platform::ReplaceFileContents(dir + "/origin.tsv", origins);
   std::printf("%zu old records, %zu new\n", v.olds.size(), v.news.size());
   return 0;
 }
