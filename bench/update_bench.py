@@ -6,7 +6,7 @@
 
 kmcmp update carries ru.po (a translation of every record of old.cmp) onto
 new.cmp; msgmerge --previous merges the same ru.po with the template of
-new.cmp, on MSGMERGE_RECORDS (default 5000: it is quadratic), and with -N
+new.cmp, on MSGMERGE_RECORDS (default 100000; fewer if it is slow), and with -N
 (no near matches) on RECORDS too (default 100000). Beside each time, how
 well the translations were carried (from origin.tsv, where the generator
 tells what each new record is): unchanged texts given their own translation
@@ -21,7 +21,7 @@ import time
 
 build = sys.argv[1]
 records = int(sys.argv[2]) if len(sys.argv) > 2 else 100000
-merge_records = int(sys.argv[3]) if len(sys.argv) > 3 else 5000
+merge_records = int(sys.argv[3]) if len(sys.argv) > 3 else 100000
 kmcmp = os.path.join(build, "kmcmp")
 
 

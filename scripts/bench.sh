@@ -13,3 +13,4 @@ build/bench/bench/kmcore_bench "$@"
 build/bench/bench/kmtext_bench "$@"
 build/bench/bench/kmmatch_bench "$@"
 python3 bench/process_bench.py build/bench
+python3 bench/update_bench.py build/bench

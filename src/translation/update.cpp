@@ -269,34 +269,40 @@ class TUpdater {
   std::optional<TSimilarIndex> memory_;
   std::vector<std::string_view> memoryTexts_;
   std::vector<std::uint32_t> memoryRecords_;
-  std::size_t lookups_ = 0;
+  std::size_t lookups_ = 0, mostLookups_ = 0;
 };
 
 namespace {
 
-// Lookups in the old catalog of one update, at most: each costs up to a
-// millisecond in a catalog of 100 000 texts, and an update of such a table
-// stays within two seconds so; new texts past them get no near texts.
-constexpr std::size_t kMostLookups = 600;
+// Lookups in the old catalog of one update, at most: a lookup costs about
+// a microsecond for every hundred texts of the catalog, so that past 500
+// lookups in one of 100 000 texts (an update of such a table within two
+// seconds) new texts get no near texts; a smaller catalog takes more.
+std::size_t MostLookups(std::size_t catalogTexts) {
+  constexpr std::size_t kFewest = 500, kTextsLookedAt = 50'000'000;
+  return std::max(kFewest, kTextsLookedAt / std::max<std::size_t>(catalogTexts, 1));
+}
 
 }  // namespace
 
 void TUpdater::MakeMemory() {
-  for (const auto& [text, old] : oldTexts_) {
-    for (std::uint32_t o : old.records) {
-      if (old_.StateOf(o).status != TTranslationStatus::Translated) continue;
-      memoryTexts_.push_back(text);
-      memoryRecords_.push_back(o);
-      break;
-    }
+  // In the old table's order, so that of equal near texts the same comes first everywhere.
+  std::unordered_set<std::string_view> indexed;
+  for (std::uint32_t o = 0; o < old_.RecordCount(); ++o) {
+    if (old_.StateOf(o).status != TTranslationStatus::Translated) continue;
+    if (!indexed.insert(old_.Source(o)).second) continue;
+    memoryTexts_.push_back(old_.Source(o));
+    memoryRecords_.push_back(o);
   }
   memory_.emplace(memoryTexts_);
+  mostLookups_ = MostLookups(memoryTexts_.size());
 }
 
 void TUpdater::Remember(std::uint32_t n) {
-  if (!options_.memory || lookups_ == kMostLookups) return;
-  ++lookups_;
+  if (!options_.memory) return;
   if (!memory_) MakeMemory();
+  if (lookups_ == mostLookups_) return;
+  ++lookups_;
   std::vector<TSimilarText> near =
       memory_->Nearest(news_[n], kMemorySimilarity, kMemorySuggestions);
   if (near.empty()) return;
