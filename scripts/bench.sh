@@ -3,7 +3,7 @@
 # a sparse and a dense table, reading very long lines of text files, and
 # matching two versions of a table (Google Benchmark; arguments go to each),
 # then whole kmcmp processes on the dense table beside a process that only
-# reads it.
+# reads it, and kmcmp update beside msgmerge on two versions of a synthetic game.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh >/dev/null
