@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/file_access.h"
 #include "stringtable/model.h"
@@ -32,6 +33,14 @@ void ScanStringTable(std::string_view bytes, std::uint32_t count, TProgress& pro
 // The table of `bytes`, with up to `count` string records; as ScanStringTable.
 tkmfile ParseStringTable(TBytes bytes, std::uint32_t count, TProgress& progress,
                          const std::string& path);
+
+// The records ScanStringTable finds with no progress shown, found by scanning
+// `parts` stretches of the bytes at once, each without knowing the records
+// before it, and joining them where the scan from the start meets a record a
+// stretch found (from there, both go on alike). ParseStringTable scans large
+// files so on a processor of several cores.
+std::vector<tkmrec> ScanInParts(std::string_view bytes, std::uint32_t count, unsigned parts,
+                                const std::string& path);
 
 // Reads the file `fileName` through `files` with one read and parses it.
 // `records` and `trailer` are replaced only when the whole file was read; on a

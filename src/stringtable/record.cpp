@@ -4,6 +4,10 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // As read in the Windows-1251 code page: "яяяя", "?", "V", "/", "U", "I", "T",
@@ -66,6 +70,51 @@ std::size_t FirstBelowSpace(const unsigned char* bytes, std::size_t from, std::s
   return from;
 }
 
+// The end of the text of a short body whose bytes before its last are
+// [body, last): the first 0 byte, or `last`; `body` (no text) when the bytes
+// are no record's: a control byte, or a third 0 byte.
+std::size_t ShortTextEnd(const unsigned char* bytes, std::size_t body, std::size_t last) {
+#if defined(__SSE2__)
+  // Sixteen bytes at a time, as bit masks of the window's 0 bytes and of its
+  // bytes below 0x20; the last sixteen are those that end at `last`, which
+  // lie in the file whenever `last` is 16 or more.
+  static_assert(kShortBody <= 64, "the window's masks are 64 bits");
+  if (last >= 16) {
+    const std::size_t width = last - body;
+    const __m128i controls = _mm_set1_epi8(0x1F);
+    std::uint64_t below = 0, zeros = 0;
+    auto take = [&](const unsigned char* at, auto place) {
+      __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+      below |= place(
+          static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(x, controls), x))));
+      zeros |=
+          place(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_setzero_si128()))));
+    };
+    std::size_t k = 0;
+    for (; k + 16 <= width; k += 16) {
+      take(bytes + body + k, [k](unsigned m) { return std::uint64_t{m} << k; });
+    }
+    if (k < width) {
+      take(bytes + last - 16, [width](unsigned m) {
+        return width >= 16 ? std::uint64_t{m} << (width - 16) : std::uint64_t{m} >> (16 - width);
+      });
+    }
+    const std::uint64_t afterFirst = zeros & (zeros - 1);  // each clears the lowest bit
+    if ((below & ~zeros) != 0 || (afterFirst & (afterFirst - 1)) != 0) return body;
+    return zeros != 0 ? body + static_cast<std::size_t>(std::countr_zero(zeros)) : last;
+  }
+#endif
+  // Of the bytes below 0x20, only two 0 bytes may stand before the last.
+  std::size_t first = FirstBelowSpace(bytes, body, last);
+  if (first == last) return last;
+  if (bytes[first] != 0) return body;
+  std::size_t second = FirstBelowSpace(bytes, first + 1, last);
+  if (second != last && (bytes[second] != 0 || FirstBelowSpace(bytes, second + 1, last) != last)) {
+    return body;
+  }
+  return first;
+}
+
 }  // namespace
 
 std::size_t TCmpStream::NthSpecialByte(std::size_t from, std::size_t k, std::size_t limit) {
@@ -107,17 +156,7 @@ bool ReadStringRecordBody(TCmpStream& file, std::uint32_t length, tkmrec& record
   std::size_t textEnd = last;
   if (length <= kShortBody) {
     // Looked at directly: a bounded cost per position keeps the scan linear.
-    // Of the bytes below 0x20, only two 0 bytes may stand before the last.
-    std::size_t first = FirstBelowSpace(bytes, body, last);
-    if (first != last) {
-      if (bytes[first] != 0) return false;
-      textEnd = first;
-      std::size_t second = FirstBelowSpace(bytes, first + 1, last);
-      if (second != last &&
-          (bytes[second] != 0 || FirstBelowSpace(bytes, second + 1, last) != last)) {
-        return false;
-      }
-    }
+    textEnd = ShortTextEnd(bytes, body, last);
   } else {
     for (std::size_t k = 0; k < 3; ++k) {
       std::size_t special = file.NthSpecialByte(body, k, last);

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <utility>
+#include <vector>
+
 #include "platform/file_error.h"
 #include "support/cmp_builder.h"
 #include "support/recording_progress.h"
@@ -105,6 +109,72 @@ TEST(ParseStringTable, StaysLinearOnAdversarialBytes) {
   tkmfile table = ParseStringTable(file.Get(), 1, quiet, "t.cmp");
   EXPECT_EQ(table.Count(), 0u);
   EXPECT_EQ(table.Trailer().size(), std::size_t{1} << 20);
+}
+
+// Records of every shape among words: clean texts, bodies with one to three 0
+// bytes, a control byte or no final 0, lengths that reach past the end, long
+// bodies, and words of small numbers; then, in some, 1 to 3 bytes that make no word.
+std::string MixedTable(std::mt19937& random) {
+  CmpBuilder file;
+  auto below = [&](std::uint32_t n) {
+    return std::uniform_int_distribution<std::uint32_t>(0, n - 1)(random);
+  };
+  for (std::uint32_t piece = 0, pieces = below(600); piece < pieces; ++piece) {
+    if (below(10) < 4) {
+      file.Word(below(100) < 3 ? 0x00200000 : below(200));
+      continue;
+    }
+    std::uint32_t size = below(4) == 0 ? below(200) : below(24);
+    // Mostly whole words, so that a scan past a body refused meets the next length field.
+    std::string body(below(4) == 0 ? size : size / 4 * 4, 'a');
+    for (char& c : body) c = static_cast<char>(0x20 + below(0xE0));
+    for (std::uint32_t zeros = below(4); zeros > 0 && !body.empty(); --zeros)
+      body[below(static_cast<std::uint32_t>(body.size()))] = '\0';
+    if (!body.empty() && below(8) == 0)
+      body[below(static_cast<std::uint32_t>(body.size()))] = '\x07';
+    if (!body.empty() && below(10) != 0) body.back() = '\0';
+    file.Raw(static_cast<std::uint32_t>(body.size()), body);
+  }
+  return file.Bytes(std::string(below(3) == 0 ? below(4) : 0, '\x01')).Get();
+}
+
+// The records of one scan from the start, or the message it throws.
+std::pair<std::vector<tkmrec>, std::string> ScanWhole(
+    std::string_view bytes, std::uint32_t count,
+    std::vector<tkmrec> (*scan)(std::string_view, std::uint32_t, unsigned), unsigned parts) {
+  try {
+    return {scan(bytes, count, parts), {}};
+  } catch (const platform::FileError& error) {
+    return {{}, error.what()};
+  }
+}
+
+TEST(ScanInParts, FindsWhatOneScanFromTheStartFinds) {
+  auto inParts = [](std::string_view bytes, std::uint32_t count, unsigned parts) {
+    return ScanInParts(bytes, count, parts, "t.cmp");
+  };
+  auto whole = [](std::string_view bytes, std::uint32_t count, unsigned) {
+    std::vector<tkmrec> records;
+    TNoProgress quiet;
+    ScanStringTable(bytes, count, quiet, "t.cmp", [&](const tkmrec& r) { records.push_back(r); });
+    return records;
+  };
+  std::mt19937 random(20261224);
+  std::size_t records = 0, refusals = 0;
+  for (int table = 0; table < 120; ++table) {
+    const std::string bytes = MixedTable(random);
+    for (std::uint32_t count : {kEveryRecord, 0u, 1u, 150u}) {
+      auto expected = ScanWhole(bytes, count, +whole, 1);
+      records += expected.first.size();
+      refusals += !expected.second.empty();
+      for (unsigned parts : {1u, 2u, 3u, 16u}) {
+        EXPECT_EQ(ScanWhole(bytes, count, +inParts, parts), expected)
+            << "table " << table << ", count " << count << ", " << parts << " parts";
+      }
+    }
+  }
+  EXPECT_GT(records, 2000u);  // the tables hold records, and files cut short are among them
+  EXPECT_GT(refusals, 50u);
 }
 
 TEST(LoadStringTable, ReplacesTheModelOnlyAfterACompleteRead) {
