@@ -137,6 +137,64 @@ TEST_F(KmcmpUpdateTest, UpdatesTheTranslationInPlaceByDefaultAndACsvAsACsv) {
       << platform::ReadWholeFile(csvOut).View();
 }
 
+// A guess carried onto a changed text keeps the text it was made for, as
+// msgmerge --previous keeps it; an unchanged one stays a guess.
+TEST_F(KmcmpUpdateTest, KeepsTheTextAGuessWasMadeForAsMsgmergeDoes) {
+  const std::string old = dir.Write("fuzzy1.cmp", TableOf({"Deals 45 damage.", "Open the gate"}));
+  const std::string fresh = dir.Write("fuzzy.cmp", TableOf({"Deals 46 damage.", "Open the gate"}));
+  const std::string guesses =
+      dir.Write("fuzzy.po", std::string(kHeader) +
+                                "#, fuzzy\n#| msgid \"Deals 40 damage.\"\nmsgid \"Deals 45 "
+                                "damage.\"\nmsgstr \"Наносит 40 урона.\"\n\n"
+                                "#, fuzzy\n#| msgid \"Open the door\"\nmsgid \"Open the "
+                                "gate\"\nmsgstr \"Открыть дверь\"\n");
+  std::string out = dir.File("fuzzy-new.po");
+  ASSERT_EQ(Kmcmp({"update", old, fresh, guesses, "--kind", "any", "-o", out}).status, 0);
+  std::string written(platform::ReadWholeFile(out).View());
+  EXPECT_NE(written.find("#, fuzzy\n#| msgid \"Deals 40 damage.\"\nmsgid \"Deals 46 damage.\""),
+            std::string::npos)
+      << written;
+  EXPECT_NE(written.find("#, fuzzy\n#| msgid \"Open the door\"\nmsgid \"Open the gate\""),
+            std::string::npos);
+#ifndef _WIN32
+  std::string pot = dir.File("fuzzy.pot"), merged = dir.File("fuzzy-merged.po");
+  ASSERT_EQ(Kmcmp({"export", fresh, "--kind", "any", "-o", pot}).status, 0);
+  ASSERT_EQ(
+      RunProgram("/usr/bin/msgmerge", {"--quiet", "--previous", "-o", merged, guesses, pot}).status,
+      0);
+  EXPECT_EQ(Entries(out), Entries(merged));
+#endif
+}
+
+// An obsolete entry of the old catalog whose text the new version holds
+// again: that record's guess, and no longer obsolete.
+TEST_F(KmcmpUpdateTest, GivesAnObsoleteEntryBackToItsTextAsAGuess) {
+  platform::ReplaceFileContents(po, std::string(platform::ReadWholeFile(po).View()) +
+                                        "\n# kept from before\n#~ msgid \"Mirrors of the deep\"\n"
+                                        "#~ msgstr \"Зеркала глубин\"\n");
+  std::string out = dir.File("revived.po");
+  ASSERT_EQ(Kmcmp({"update", oldTable, newTable, po, "--kind", "any", "-o", out}).status, 0);
+  std::string written(platform::ReadWholeFile(out).View());
+  EXPECT_NE(written.find("# kept from before\n#: dialogs.cmp:5\n#, fuzzy\nmsgid \"Mirrors of "
+                         "the deep\"\nmsgstr \"Зеркала глубин\"\n"),
+            std::string::npos)
+      << written;
+  EXPECT_EQ(written.find("#~ msgid \"Mirrors"), std::string::npos);
+}
+
+// --similarity: below it a changed text is new, and its old translation obsolete.
+TEST_F(KmcmpUpdateTest, PairsChangedTextsFromTheSimilarityGiven) {
+  std::string out = dir.File("strict.po");
+  Result update =
+      Kmcmp({"update", oldTable, newTable, po, "--kind", "any", "-o", out, "--similarity", "0.99"});
+  ASSERT_EQ(update.status, 0) << update.err;
+  EXPECT_NE(update.err.find("suggested 0, new 2"), std::string::npos) << update.err;
+  EXPECT_NE(platform::ReadWholeFile(out).View().find(
+                "#~ msgid \"Deals 45 damage.\"\n#~ msgstr \"Наносит 45 урона.\"\n"),
+            std::string::npos);
+  EXPECT_EQ(Kmcmp({"update", oldTable, newTable, po, "--similarity", "1.5"}).status, 2);
+}
+
 TEST_F(KmcmpUpdateTest, RefusesAnOutputThatIsATableAndATranslationThatIsNoCatalog) {
   const std::string before(platform::ReadWholeFile(po).View());
   const std::size_t files = dir.EntryCount();
