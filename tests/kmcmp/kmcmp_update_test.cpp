@@ -8,6 +8,7 @@
 
 #include "platform/files.h"
 #include "support/cmp_builder.h"
+#include "support/game_strings.h"
 #include "support/kmcmp_runner.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
@@ -163,6 +164,7 @@ TEST_F(KmcmpUpdateTest, KeepsTheTextAGuessWasMadeForAsMsgmergeDoes) {
       RunProgram("/usr/bin/msgmerge", {"--quiet", "--previous", "-o", merged, guesses, pot}).status,
       0);
   EXPECT_EQ(Entries(out), Entries(merged));
+  ExpectMsgfmtTakes(out);
 #endif
 }
 
@@ -180,6 +182,9 @@ TEST_F(KmcmpUpdateTest, GivesAnObsoleteEntryBackToItsTextAsAGuess) {
             std::string::npos)
       << written;
   EXPECT_EQ(written.find("#~ msgid \"Mirrors"), std::string::npos);
+#ifndef _WIN32
+  ExpectMsgfmtTakes(out);
+#endif
 }
 
 // --similarity: below it a changed text is new, and its old translation obsolete.
@@ -194,6 +199,37 @@ TEST_F(KmcmpUpdateTest, PairsChangedTextsFromTheSimilarityGiven) {
             std::string::npos);
   EXPECT_EQ(Kmcmp({"update", oldTable, newTable, po, "--similarity", "1.5"}).status, 2);
 }
+
+#ifndef _WIN32
+// The synthetic game strings through kmcmp: every record of the old table
+// translated, the PO file written for the new one is one msgfmt takes, its
+// obsolete entries among it, each edited text a guess.
+TEST_F(KmcmpUpdateTest, WritesAGameTablesUpdateMsgfmtTakes) {
+  TGameVersions v = MakeGameVersions(3000, 5);
+  const std::string old = dir.Write("game1.cmp", TableOf(v.olds));
+  const std::string fresh = dir.Write("game.cmp", TableOf(v.news));
+  std::string entries = kHeader;
+  for (std::size_t o = 0; o < v.olds.size(); ++o) {
+    entries += "\nmsgctxt \"#" + std::to_string(o + 1) + "\"\nmsgid \"" + v.olds[o] +
+               "\"\nmsgstr \"ru " + std::to_string(o) + "\"\n";
+  }
+  const std::string translation = dir.Write("game.po", entries);
+  std::string out = dir.File("game-new.po");
+  Result update = Kmcmp({"update", old, fresh, translation, "--kind", "any", "-o", out});
+  ASSERT_EQ(update.status, 0) << update.err;
+  ExpectMsgfmtTakes(out);
+  std::string read = Entries(out);
+  std::size_t edited = 0, guessed = 0;
+  for (std::size_t n = 0; n < v.news.size(); ++n) {
+    if (v.origin[n] != TGameOrigin::Edited) continue;
+    ++edited;
+    guessed += read.find("|" + v.news[n] + "|ru " + std::to_string(v.source[n]) + "|True|" +
+                         v.olds[v.source[n]] + "\n") != std::string::npos;
+  }
+  EXPECT_GE(guessed * 100, edited * 96) << guessed << " of " << edited;
+  EXPECT_NE(read.find("\n~"), std::string::npos);  // obsolete entries, read as such
+}
+#endif
 
 TEST_F(KmcmpUpdateTest, RefusesAnOutputThatIsATableAndATranslationThatIsNoCatalog) {
   const std::string before(platform::ReadWholeFile(po).View());
