@@ -1179,7 +1179,11 @@ std::deque<TTableRun> UpdateRuns(TRun& run, const std::string& outputFolder) {
   const TOptions& o = run.o;
   TTranslationFolder translations(o.translation, false);
   std::deque<TTableRun> runs;
-  for (const TGameTable& table : GameTables(o.textsPath)) {
+  std::vector<TGameTable> tables = GameTables(o.textsPath);
+  if (tables.empty()) {
+    throw TCommandError{"the folder '" + o.textsPath + "' holds no table (no file ending .cmp)"};
+  }
+  for (const TGameTable& table : tables) {
     TGameTable old{table.name, PathIn(o.path, table.name)};
     std::string translation = translations.For(old);
     std::string told = "kmcmp: " + table.name + ": note: ";

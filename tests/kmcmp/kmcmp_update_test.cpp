@@ -293,6 +293,11 @@ TEST_F(KmcmpUpdateTest, UpdatesAGamesFolderTableByTable) {
   ExpectMsgfmtTakes(dir.File("ру-новая/quests.po"));
 #endif
 
+  // A new version's folder without a table is refused.
+  Result empty = Kmcmp({"update", old, ru, ru});
+  EXPECT_EQ(empty.status, 1);
+  EXPECT_NE(empty.err.find("holds no table"), std::string::npos) << empty.err;
+
   // Without -o, each translation in its folder is updated in place.
   ASSERT_EQ(Kmcmp({"update", old, fresh, ru}).status, 0);
   EXPECT_EQ(platform::ReadWholeFile(quests).View(),
