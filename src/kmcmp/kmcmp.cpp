@@ -344,8 +344,9 @@ class TRun {
   TConsoleFiles files;
   TOpenTranslation translation;
   TFindings findings;
-  std::string kindLabel;         // for info: "mono (from the name)", "given count"
-  std::string told = "kmcmp: ";  // how its messages begin: "kmcmp: itemgen.cmp: " in a folder
+  std::vector<std::size_t> textLines;  // the line of TEXTS each record's translation stands on
+  std::string kindLabel;               // for info: "mono (from the name)", "given count"
+  std::string told = "kmcmp: ";        // how its messages begin: "kmcmp: itemgen.cmp: " in a folder
 
  private:
   std::string askedFor_;  // for the warning: "of mono", "asked for"
@@ -503,6 +504,7 @@ TImport ImportTexts(TRun& run) {
   TCheckOptions checks = run.CheckOptions();
   run.OpenTable();
   TImport imported = run.translation.Import(o.textsPath, format, options, checks);
+  run.textLines = std::move(imported.lineOf);
   if (!imported.report.empty()) run.console.WriteMessage(run.told + imported.report + "\n");
   return imported;
 }
@@ -763,6 +765,41 @@ int ExportFolder(TRun& run) {
   return kKmcmpOk;
 }
 
+// The consistency of the whole game, once each table's texts are read (each
+// without it, so that none is told twice): each told at the first record it
+// names, and counted in its table's row. Returns how many.
+std::size_t TellGameConsistency(TRun& run, std::deque<TTableRun>& runs,
+                                std::vector<TTableCounts>& rows, bool importing) {
+  std::vector<TTranslationOf> translations;
+  std::vector<std::size_t> tableOf;
+  for (std::size_t k = 0; k < runs.size(); ++k) {
+    const TOpenTranslation& table = runs[k].run.translation;
+    for (std::size_t i = 0; i < table.RecordCount() && !runs[k].o.textsPath.empty(); ++i) {
+      if (!table.IsSet(i)) continue;
+      translations.push_back({table.Source(i), table.Line(i), i + 1, rows[k].table});
+      tableOf.push_back(k);
+    }
+  }
+  std::vector<TInconsistency> found =
+      CheckConsistency(translations, *TCodePage::Find(run.o.codePage));
+  for (TInconsistency& one : found) {
+    TTableRun& table = runs[tableOf[one.first]];
+    TFinding finding{TFindingKind::Check, 0, std::move(one.message)};
+    finding.key = "consistency";
+    finding.record = translations[one.first].record;
+    finding.file = table.run.files.Shown(table.o.textsPath, true);
+    const std::vector<std::size_t>& lines = table.run.textLines;
+    finding.line = finding.record <= lines.size() ? lines[finding.record - 1] : 0;
+    if (importing) {
+      run.console.WriteMessage(table.run.told + Worded(finding) + "\n");
+    } else {
+      run.console.WriteText(Worded(finding) + "\n");
+    }
+    rows[tableOf[one.first]].warnings += 1;
+  }
+  return found.size();
+}
+
 // Each table of FILE with its translation from the folder TEXTS, read (and
 // for an import, made ready to write) as a table alone is; a table without
 // one is only opened, and told. False when any table is refused.
@@ -774,8 +811,11 @@ bool ReadFolderTexts(TRun& run, std::deque<TTableRun>& runs, std::vector<TTableC
   TTranslationFolder texts(run.o.textsPath, false);
   const std::vector<TGameTable> tables = TablesOf(run);
   bool passed = true;
+  const std::vector<std::string>& skipped = run.o.skipChecks;
+  const bool wholeGame = std::find(skipped.begin(), skipped.end(), "consistency") == skipped.end();
   for (const TGameTable& table : tables) {
     TOptions to = TableOptions(run.o, table);
+    if (wholeGame) to.skipChecks.emplace_back("consistency");  // told of the game as a whole
     to.textsPath = texts.For(table);
     if (importing) to.output = PathIn(run.o.output, table.name);
     TTableRun& added = runs.emplace_back(to, run.console);
@@ -796,6 +836,12 @@ bool ReadFolderTexts(TRun& run, std::deque<TTableRun>& runs, std::vector<TTableC
   }
   progress.Clear();
   TellOfNoTable(run, texts, tables);
+  const std::size_t warnings = wholeGame ? TellGameConsistency(run, runs, rows, importing) : 0;
+  if (importing && run.o.strict && warnings != 0) {
+    run.console.WriteMessage("kmcmp: nothing written: --strict and " +
+                             Counted(warnings, "warning", "warnings") + " of the whole game\n");
+    passed = false;
+  }
   return passed;
 }
 

@@ -169,7 +169,7 @@ void TOpenTranslation::ImportLines(TImportedTexts& imported, TImport& result,
   for (std::size_t i = 0; i < std::min(lines.size(), records); ++i) {
     CheckLine(i, checks, result.findings, &imported, shown);
   }
-  CheckWholeTable(checks, result.findings, &imported, shown);
+  FinishImport(imported, result, checks, shown);
   store_.Adopt(std::move(imported.lines).ReleaseBytes());
   linesFromCatalog_ = false;
 }
@@ -180,7 +180,7 @@ void TOpenTranslation::ImportCatalog(TImportedTexts& imported, TImport& result,
   for (std::size_t i = 0; i < imported.entryOf.size() && i < RecordCount(); ++i) {
     if (imported.entryOf[i] >= 0) TakeEntry(i, imported, result, checks, shown);
   }
-  CheckWholeTable(checks, result.findings, &imported, shown);
+  FinishImport(imported, result, checks, shown);
   kept_ = std::move(imported.kept);
   linesFromCatalog_ = true;
 }
@@ -345,6 +345,13 @@ TFindings TOpenTranslation::Check(const TCheckOptions& checks,
     CheckWholeTable(checks, findings);
   }
   return findings;
+}
+
+void TOpenTranslation::FinishImport(const TImportedTexts& imported, TImport& result,
+                                    const TCheckOptions& checks, const std::string& shown) const {
+  CheckWholeTable(checks, result.findings, &imported, shown);
+  result.lineOf.resize(RecordCount());
+  for (std::size_t i = 0; i < RecordCount(); ++i) result.lineOf[i] = imported.LineOf(i);
 }
 
 void TOpenTranslation::CheckWholeTable(const TCheckOptions& checks, TFindings& findings,

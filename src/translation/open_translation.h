@@ -44,6 +44,9 @@ struct TImport {
   // `records` hold (a catalog), counted from 0.
   std::size_t linesFromTop = 0;
   std::vector<std::uint32_t> records;
+  // The line of the file on which each record's new text stands, 0 where it
+  // has none: for the checks of several tables at once.
+  std::vector<std::size_t> lineOf;
   // The question before hand edits are replaced was answered No: nothing changed.
   bool declined = false;
 };
@@ -218,6 +221,9 @@ class TOpenTranslation {
   // of `placed` when given.
   void CheckWholeTable(const TCheckOptions& checks, TFindings& findings,
                        const TImportedTexts* placed = nullptr, const std::string& file = "") const;
+  // The checks of the whole table after an import, and its lines in result.lineOf.
+  void FinishImport(const TImportedTexts& imported, TImport& result, const TCheckOptions& checks,
+                    const std::string& shown) const;
   // The longest source, for the length check: worked out once a check needs it.
   std::size_t LongestSource() const;
   mutable std::optional<std::size_t> longestSource_;

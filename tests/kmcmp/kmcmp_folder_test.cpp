@@ -350,4 +350,53 @@ TEST_F(KmcmpFolderTest, RefusesWhatIsNoGameFolder) {
   EXPECT_FALSE(fs::exists(Utf8Path(dir.File("x"))));
 }
 
+// Consistency across a game: "Sword" translated one way in a.cmp and
+// another in b.cmp, "Меч" given to texts of both, and "Cancel" two ways in
+// a.cmp alone, each told once, for the game, not table by table.
+TEST(KmcmpGameConsistency, TellsEachTextOnceForTheWholeGame) {
+  TempDir dir;
+  const std::string game = dir.File("game"), ru = dir.File("ru"), out = dir.File("out");
+  fs::create_directories(Utf8Path(game));
+  fs::create_directories(Utf8Path(ru));
+  dir.Write("game/a.cmp", TableOf({"Sword", "Cancel", "Cancel"}));
+  dir.Write("game/b.cmp", TableOf({"Sword", "Blade", "Shield"}));
+  dir.Write("ru/a.csv",
+            "location,source,target\na.cmp:1,Sword,Меч\na.cmp:2,Cancel,Отмена\n"
+            "a.cmp:3,Cancel,Не удалять\n");
+  dir.Write(
+      "ru/b.csv",
+      "location,source,target\nb.cmp:1,Sword,Клинок\nb.cmp:2,Blade,Меч\nb.cmp:3,Shield,Щит\n");
+  const std::string said[] = {
+      "a.csv:2: record 1: warning: [consistency] \"Sword\" is translated 2 ways: \"Меч\" (a.cmp: "
+      "record 1), \"Клинок\" (b.cmp: record 1)",
+      "a.csv:2: record 1: warning: [consistency] \"Меч\" is the translation of 2 texts: \"Sword\" "
+      "(a.cmp: record 1), \"Blade\" (b.cmp: record 2)",
+      "a.csv:3: record 2: warning: [consistency] \"Cancel\" is translated 2 ways: \"Отмена\" "
+      "(a.cmp: record 2), \"Не удалять\" (a.cmp: record 3)",
+  };
+  Result r = Kmcmp({"check", game + "/", ru + "/", "--max-length", "40"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  std::vector<std::string> lines;
+  for (std::size_t at = 0, end; (end = r.out.find('\n', at)) != std::string::npos; at = end + 1) {
+    lines.push_back(r.out.substr(at, end - at));
+  }
+  ASSERT_EQ(lines.size(), 3u + 3u) << r.out;  // then a row per table and the total
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_TRUE(lines[i].ends_with(said[i])) << lines[i];
+  EXPECT_TRUE(lines[3].starts_with("a.cmp ") && lines[3].ends_with(" 0 errors  3 warnings"))
+      << lines[3];
+  EXPECT_TRUE(lines[5].ends_with(" 0 errors  3 warnings")) << lines[5];
+  // --strict refuses the game on them; --skip-check consistency lets it through.
+  r = Kmcmp({"import", game + "/", ru + "/", "-o", out + "/", "--max-length", "40", "--strict"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("kmcmp: nothing written: --strict and 3 warnings of the whole game\n"),
+            std::string::npos)
+      << r.err;
+  EXPECT_FALSE(fs::exists(Utf8Path(out)));
+  r = Kmcmp({"import", game + "/", ru + "/", "-o", out + "/", "--max-length", "40", "--strict",
+             "--skip-check", "consistency"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err.find("[consistency]"), std::string::npos) << r.err;
+  EXPECT_EQ(FilesOf(out).size(), 2u);
+}
+
 }  // namespace
