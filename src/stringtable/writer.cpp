@@ -11,7 +11,10 @@ namespace {
 std::vector<std::uint32_t> ChangedRecords(const tkmfile& table, const TTextOf& textOf) {
   std::vector<std::uint32_t> changed;
   for (std::size_t i = 0; i < table.Count(); ++i) {
-    if (textOf(i) != table.Text(i)) changed.push_back(static_cast<std::uint32_t>(i));
+    const std::string_view text = textOf(i), own = table.Text(i);
+    // A text given as a view of the record's own bytes is unchanged without a comparison.
+    if (text.data() == own.data() && text.size() == own.size()) continue;
+    if (text != own) changed.push_back(static_cast<std::uint32_t>(i));
   }
   return changed;
 }
@@ -19,6 +22,10 @@ std::vector<std::uint32_t> ChangedRecords(const tkmfile& table, const TTextOf& t
 // The progress of writing `count` records: one step each, then back to 0.
 template <class Work>
 void WithProgress(TProgress& progress, std::size_t count, Work&& work) {
+  if (dynamic_cast<TNoProgress*>(&progress) != nullptr) {  // none shown: no step of a million calls
+    work([](std::size_t) {});
+    return;
+  }
   progress.SetPosition(0);
   progress.SetRange(static_cast<std::uint32_t>(count));
   std::size_t done = 0;

@@ -6,6 +6,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr char kCtrlZ = 0x1A;
@@ -27,6 +31,28 @@ std::string EncodeStringsText(std::size_t count, const TTextOf& lineOf, std::siz
 
 namespace {
 
+// How many of the `size` bytes at `bytes` are `c`. Sixteen at a time where the
+// processor compares sixteen at once: std::count takes them one by one.
+std::size_t CountByte(const char* bytes, std::size_t size, char c) {
+  std::size_t count = 0, at = 0;
+#if defined(__SSE2__)
+  const __m128i wanted = _mm_set1_epi8(c);
+  while (size - at >= 16) {
+    // Up to 255 blocks are counted in the bytes of `sums` before they are added up.
+    __m128i sums = _mm_setzero_si128();
+    for (int blocks = 0; blocks < 255 && size - at >= 16; ++blocks, at += 16) {
+      __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
+      sums = _mm_sub_epi8(sums, _mm_cmpeq_epi8(block, wanted));  // a match is -1
+    }
+    __m128i halves = _mm_sad_epu8(sums, _mm_setzero_si128());
+    count += static_cast<std::size_t>(_mm_cvtsi128_si32(halves)) +
+             static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_srli_si128(halves, 8)));
+  }
+#endif
+  for (; at < size; ++at) count += bytes[at] == c;
+  return count;
+}
+
 // The lines of a file that holds nothing to drop: no 0 byte, no CR but those
 // ending lines, no line beginning with byte 26. The text of each is moved
 // over the line ends before it. Returns false, with the bytes untouched, for
@@ -39,7 +65,7 @@ bool DecodePlainLines(TBytes& bytes, std::size_t in, std::vector<std::uint32_t>&
     return true;
   }
   if (std::memchr(b + in, 0, size - in) != nullptr) return false;
-  const std::size_t crs = static_cast<std::size_t>(std::count(b + in, b + size, '\r'));
+  const std::size_t crs = CountByte(b + in, size - in, '\r');
   // Room for a line per eight bytes, about what a table's texts take: it
   // grows past that only for shorter lines, and room never written costs nothing.
   ends.reserve((size - in) / 8 + 1);

@@ -100,6 +100,24 @@ TEST(DecodeStringsText, ReportsWhatItDropsOrLeavesUnread) {
   }
 }
 
+TEST(DecodeStringsText, DropsALoneCrWhereverItStandsInALongFile) {
+  // Past the first sixteen bytes and past blocks of thousands, where CRs are
+  // counted many at a time; and in the last line.
+  Lines lines;
+  std::string bytes;
+  for (int i = 0; i < 2000; ++i) {
+    lines.push_back("line " + std::to_string(i));
+    bytes += lines.back() + "\r\n";
+  }
+  for (std::size_t at :
+       {std::size_t{3}, std::size_t{17}, std::size_t{4081}, std::size_t{8200}, bytes.size() - 3}) {
+    std::string withCr = bytes;
+    withCr.insert(at, "\r");
+    EXPECT_EQ(Decode(withCr), lines) << "a CR at " << at;
+  }
+  EXPECT_EQ(Decode(bytes), lines);
+}
+
 TEST(DecodeStringsText, HasNoLineLengthLimit) {
   std::string line(100000, 'q');
   EXPECT_EQ(Decode(line + "\r\n"), Lines{line});
