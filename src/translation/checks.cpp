@@ -144,7 +144,8 @@ void CheckGlossary(std::string_view source, std::string_view translation,
   for (const TGlossary::TMiss& miss : options.glossary->Misses(source, translation)) {
     std::string wanted;
     for (const std::string& term : miss.translations) {
-      wanted += (wanted.empty() ? "" : ", ") + Quoted(term);
+      if (!wanted.empty()) wanted += ", ";
+      wanted += Quoted(term);
     }
     problems.push_back(
         {"glossary", TSeverity::Warning,
@@ -171,10 +172,12 @@ std::string RecordsNamed(std::span<const TTranslationOf> translations, const TIn
     const std::string& table = translations[indices[k]].table;
     std::size_t end = k;
     while (end < indices.size() && translations[indices[end]].table == table) ++end;
-    named += (named.empty() ? "" : "; ") + (table.empty() ? "" : table + ": ") +
-             (end - k == 1 ? "record " : "records ");
+    if (!named.empty()) named += "; ";
+    if (!table.empty()) named += table + ": ";
+    named += end - k == 1 ? "record " : "records ";
     for (std::size_t i = k; i < end; ++i) {
-      named += (i == k ? "" : ", ") + std::to_string(translations[indices[i]].record);
+      if (i != k) named += ", ";
+      named += std::to_string(translations[indices[i]].record);
     }
     k = end;
   }

@@ -181,7 +181,8 @@ std::string ReportText(std::span<const TTableCounts> rows) {
   for (const std::vector<std::string>& line : cells) {
     std::string joined;
     for (std::size_t c = 0; c < line.size(); ++c) {
-      joined += (c == 0 ? "" : "  ") + Padded(line[c], widths[c], false);
+      if (c != 0) joined += "  ";
+      joined += Padded(line[c], widths[c], false);
     }
     joined.erase(joined.find_last_not_of(' ') + 1);
     text += joined + "\n";
