@@ -98,13 +98,17 @@ TMainForm& NewMainForm() {
       main.FindNextClick();
       return true;
     }
+    if (key.code == 'S' && key.ctrl && key.shift && !key.alt) {
+      main.SaveFileButton->Click();  // Save as: always the dialog
+      return true;
+    }
     if (!key.ctrl || key.alt || key.shift) return false;
     switch (key.code) {
       case 'O':
         main.OpenFileButton->Click();
         return true;
       case 'S':
-        main.SaveFileButton->Click();
+        main.SaveClick();
         return true;
       case 'E':
         main.ExportStringsButton->Click();

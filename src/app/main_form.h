@@ -58,8 +58,12 @@ class TMainForm : public TObject {
   void OpenPath(const std::string& path, std::int32_t filterIndex);
   // Save file's work after its dialog: true when the table was written.
   bool SaveTo(const std::string& path);
-  // The name "Save changes to NAME?" proposes: the path saved to last since
-  // the table was opened, or else the opened file's.
+  // Ctrl+S: writes the file saved last since the table was opened again,
+  // without a dialog; before such a save, Save file.
+  void SaveClick();
+  // The name Save file and "Save changes to NAME?" propose: the path saved
+  // to last since the table was opened, or else a translation's name beside
+  // the opened file.
   std::string SaveName() const;
   // Before the edits made here are dropped: asks "Save changes to NAME?".
   // True to go on (saved, or No); false to stay (Cancel, or the save did not

@@ -1,8 +1,37 @@
 // "Save file": writes the opened table with the working texts as its records'
 // texts, asking first when the new table would not read back as it is meant
-// or the checks find errors in its texts.
+// or the checks find errors in its texts. Ctrl+S writes the file saved last
+// again; Ctrl+Shift+S is Save file.
 #include "app/main_form.h"
 #include "commands/bar_progress.h"
+#include "platform/paths.h"
+
+namespace {
+
+// What a name this program proposes for a translation holds before its extension.
+constexpr std::string_view kTranslatedMark = ".translated";
+
+// The name the first Save of `opened` proposes: beside it and never the game's
+// own table, so that accepting every proposal cannot write over it
+// ("treasure.cmp": "treasure.translated.cmp"). The window knows no language,
+// so the name says what the file is, not which language it holds. A file
+// named so is a translation already, and is proposed itself.
+std::string TranslationBeside(const std::string& opened) {
+  if (opened.empty()) return opened;
+  const std::size_t nameStart = opened.size() - FileNameOf(opened).size();
+  const std::size_t dot = opened.rfind('.');
+  if (dot == std::string::npos || dot <= nameStart) {
+    return opened + std::string(kTranslatedMark) + ".cmp";  // as the Save dialog's filter names
+  }
+  const std::string stem = opened.substr(0, dot);
+  if (stem.size() >= kTranslatedMark.size() &&
+      AsciiLowered(stem.substr(stem.size() - kTranslatedMark.size())) == kTranslatedMark) {
+    return opened;
+  }
+  return stem + std::string(kTranslatedMark) + opened.substr(dot);
+}
+
+}  // namespace
 
 void TMainForm::SaveFileClick(TControl*) {
   RunCommand([this] {
@@ -13,14 +42,25 @@ void TMainForm::SaveFileClick(TControl*) {
       return;
     }
     SaveDialog->InitialDir = OpenDialog->InitialDir;
-    SaveDialog->FileName = Translation.OpenedFileName;
+    SaveDialog->FileName = SaveName();
     if (!SaveDialog->Execute()) return;
     SaveTo(SaveDialog->FileName);
   });
 }
 
+void TMainForm::SaveClick() {
+  // Before the first save of the opened table there is no file to write
+  // again: Save file, with its dialog (or its message when nothing is open).
+  if (savedFileName_.empty() || Translation.OpenedFileName.empty()) {
+    SaveFileButton->Click();
+    return;
+  }
+  const std::string path = savedFileName_;
+  RunCommand([&] { SaveTo(path); });
+}
+
 std::string TMainForm::SaveName() const {
-  return savedFileName_.empty() ? Translation.OpenedFileName : savedFileName_;
+  return savedFileName_.empty() ? TranslationBeside(Translation.OpenedFileName) : savedFileName_;
 }
 
 bool TMainForm::SaveTo(const std::string& path) {

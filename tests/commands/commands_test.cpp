@@ -10,21 +10,11 @@
 #include "support/gui_fixture.h"
 #include "support/kmcmp_runner.h"
 #include "support/sample_tables.h"
+#include "textfile/codepage.h"
 
 namespace {
 
 using namespace std::string_literals;
-
-// The file a save must write: the sample's words with `texts` in its records.
-std::string Expected(const SampleTable& sample, const std::vector<std::string>& texts) {
-  CmpBuilder file;
-  for (std::size_t i = 0; i < sample.contents.words.size(); ++i) {
-    for (std::uint32_t word : sample.contents.words[i]) file.Word(word);
-    file.Record(texts[i]);
-  }
-  for (std::uint32_t word : sample.contents.trailer) file.Word(word);
-  return file.Get();
-}
 
 class CommandsTest : public GuiTest {
  protected:
@@ -83,10 +73,10 @@ TEST_F(CommandsTest, TranslatesAFileOpenedWithEachFilter) {
     Click(main->ImportStringsButton);
     EXPECT_EQ(Shown(), translated);
 
-    Pick(path);  // over the opened file
+    Pick(path);  // over the opened file, chosen: the proposal is a name beside it
     Click(main->SaveFileButton);
-    EXPECT_EQ(ui.dialogs.back().fileName, path);
-    EXPECT_EQ(platform::ReadWholeFile(path), Expected(sample, translated));
+    EXPECT_NE(ui.dialogs.back().fileName, path);
+    EXPECT_EQ(platform::ReadWholeFile(path), sample.WithTexts(translated));
     EXPECT_TRUE(ui.errors.empty()) << ui.errors.front();
   }
 }
@@ -100,7 +90,45 @@ TEST_F(CommandsTest, SavingUnchangedWritesTheSameBytes) {
   Click(main->SaveFileButton);
   EXPECT_EQ(platform::ReadWholeFile(dir.File("copy.cmp")), sample.bytes);
   EXPECT_EQ(platform::ReadWholeFile(dir.File("copy2.cmp")), sample.bytes);
-  EXPECT_EQ(ui.dialogs.back().fileName, dir.File("mono.cmp"));  // still the opened file
+  EXPECT_EQ(ui.dialogs.back().fileName, dir.File("copy.cmp"));  // the name saved last
+}
+
+TEST_F(CommandsTest, TheFirstSaveProposesATranslationBesideTheOpenedFile) {
+  // The window knows no language: the name says what the file is. Save file,
+  // Ctrl+S before any save and Ctrl+Shift+S all propose it.
+  struct Case {
+    const char* opened;
+    std::int32_t filter;
+    const char* proposed;
+  } cases[] = {
+      {"treasure.cmp", 1, "treasure.translated.cmp"},
+      {"MONO.CMP", 1, "MONO.translated.CMP"},
+      {"itemgen.ru.cmp", 1, "itemgen.ru.translated.cmp"},
+      {"itemgen.translated.cmp", 1, "itemgen.translated.cmp"},  // a translation already
+      {"ITEMGEN.TRANSLATED.CMP", 1, "ITEMGEN.TRANSLATED.CMP"},
+      {"data", 2, "data.translated.cmp"},
+      {"v1.2/data", 3, "v1.2/data.translated.cmp"},
+  };
+  std::filesystem::create_directory(dir.File("v1.2"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.opened);
+    const std::string table = MakeSampleTable(351, 30).bytes;
+    Open(dir.Write(c.opened, table), c.filter);
+    for (TKey key : {TKey{}, TKey{'S', true}, TKey{'S', true, true}}) {
+      const std::size_t dialogs = ui.dialogs.size();
+      Cancel();
+      if (key.code == 0) {
+        Click(main->SaveFileButton);
+      } else {
+        ui.Press(*main->Form, key);
+      }
+      ASSERT_EQ(ui.dialogs.size(), dialogs + 1);
+      EXPECT_EQ(ui.dialogs.back().title, main->SaveDialog->Title);
+      EXPECT_EQ(ui.dialogs.back().fileName, dir.File(c.proposed));
+    }
+    EXPECT_EQ(platform::ReadWholeFile(dir.File(c.opened)), table);
+  }
+  EXPECT_TRUE(ui.errors.empty());
 }
 
 TEST_F(CommandsTest, ImportReplacesLinesFromTheTop) {
@@ -124,7 +152,7 @@ TEST_F(CommandsTest, ImportReplacesLinesFromTheTop) {
   Pick(dir.File("saved.cmp"));
   Click(main->SaveFileButton);
   more.pop_back();  // lines beyond the records are not saved
-  EXPECT_EQ(platform::ReadWholeFile(dir.File("saved.cmp")), Expected(sample, more));
+  EXPECT_EQ(platform::ReadWholeFile(dir.File("saved.cmp")), sample.WithTexts(more));
 
   Pick(dir.Write("empty.txt", ""));
   Click(main->ImportStringsButton);
@@ -298,8 +326,52 @@ TEST_F(CommandsTest, SaveAsksBeforeWritingATableThatWouldNotReadBack) {
   Click(main->SaveFileButton);
   std::vector<std::string> texts = sample.Texts();
   texts[3] = "two\nlines";
-  EXPECT_EQ(platform::ReadWholeFile(target), Expected(sample, texts));  // Yes: as asked
+  EXPECT_EQ(platform::ReadWholeFile(target), sample.WithTexts(texts));  // Yes: as asked
   EXPECT_TRUE(ui.errors.empty());
+}
+
+TEST_F(CommandsTest, CtrlSAsksAsSaveFileDoesAndAFailureTellsIt) {
+  SampleTable sample = MakeSampleTable(351, 18);
+  const std::string opened = dir.Write("itemgen.cmp", sample.bytes);
+  Open(opened);
+  const std::string saved = dir.File("itemgen_ru.cmp");
+  Pick(saved);
+  Click(main->SaveFileButton);
+  ASSERT_EQ(platform::ReadWholeFile(saved), sample.bytes);
+
+  // A translation holding a line break: the table would not read back.
+  const std::string source = TCodePage::Default().ToUtf8(sample.Texts()[3]);
+  Pick(dir.Write("t.po", "msgid \"" + source + "\"\nmsgstr \"two\\nlines\"\n"), 3);
+  Click(main->ImportStringsButton);
+  const std::size_t dialogs = ui.dialogs.size();
+  std::vector<std::string> texts = sample.Texts();
+  texts[3] = "two\nlines";
+  for (TAnswer answer : {TAnswer::No, TAnswer::Yes}) {
+    SCOPED_TRACE(answer == TAnswer::Yes ? "Yes" : "No");
+    ui.boxes.clear();
+    ui.replies = {answer};
+    ui.Press(*main->Form, {'S', true});
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].text.rfind("The saved table would not read back as it is now.", 0), 0u);
+    EXPECT_EQ(platform::ReadWholeFile(saved),
+              answer == TAnswer::Yes ? sample.WithTexts(texts) : sample.bytes);
+  }
+  EXPECT_EQ(ui.dialogs.size(), dialogs);  // no Save dialog
+
+  // The saved file cannot be written now: told, naming it; it and the state stay.
+  std::filesystem::permissions(saved, std::filesystem::perms::owner_write,
+                               std::filesystem::perm_options::remove);
+  Pick(dir.Write("t.txt", "changed\r\n"));
+  Click(main->ImportStringsButton);
+  const std::vector<std::string> lines = Shown();
+  ui.replies = {TAnswer::Yes, TAnswer::Yes};
+  ui.Press(*main->Form, {'S', true});
+  ASSERT_EQ(ui.errors.size(), 1u);
+  EXPECT_EQ(ui.errors[0].rfind("Cannot write '" + saved + "': ", 0), 0u) << ui.errors[0];
+  EXPECT_EQ(platform::ReadWholeFile(saved), sample.WithTexts(texts));
+  EXPECT_EQ(Shown(), lines);
+  EXPECT_EQ(ui.dialogs.size(), dialogs + 1);  // the import's only
+  EXPECT_EQ(platform::ReadWholeFile(opened), sample.bytes);
 }
 
 TEST_F(CommandsTest, ExportsAndImportsTheTranslatorsFormatsByTheirFilters) {
@@ -562,19 +634,23 @@ TEST_F(CommandsTest, BeforeAnyOpen) {
 TEST_F(CommandsTest, SaveWithNoTableOpenSaysSoAndWritesNothing) {
   const std::string table = MakeSampleTable(351, 3).bytes;
   const std::string existing = dir.Write("itemgen.cmp", table);
-  // Save file and Ctrl+S, before any Open and after an Import into the empty window.
+  // Save file, Ctrl+S and Ctrl+Shift+S, before any Open and after an Import
+  // into the empty window.
   for (bool imported : {false, true}) {
     if (imported) {
       Pick(dir.Write("t.txt", CrLfLines(std::vector<std::string>(5063, "x"))));
       Click(main->ImportStringsButton);
     }
-    for (bool key : {false, true}) {
-      SCOPED_TRACE(std::string(imported ? "after an import, " : "") + (key ? "Ctrl+S" : "Save"));
+    for (int shift : {-1, 0, 1}) {
+      SCOPED_TRACE(std::string(imported ? "after an import, " : "") + (shift < 0 ? "Save"
+                                                                       : shift == 0
+                                                                           ? "Ctrl+S"
+                                                                           : "Ctrl+Shift+S"));
       ui.notes.clear();
       std::size_t dialogs = ui.dialogs.size();
       Pick(existing);  // what a Save dialog would be answered with
-      if (key) {
-        ui.Press(*main->Form, {'S', true});
+      if (shift >= 0) {
+        ui.Press(*main->Form, {'S', true, shift == 1});
       } else {
         Click(main->SaveFileButton);
       }
@@ -603,7 +679,7 @@ TEST_F(CommandsTest, CancelledDialogsChangeNothing) {
   EXPECT_TRUE(ui.errors.empty());
   Cancel();
   Click(main->SaveFileButton);
-  EXPECT_EQ(ui.dialogs.back().fileName, path);
+  EXPECT_EQ(ui.dialogs.back().fileName, dir.File("itemgen.translated.cmp"));
 }
 
 TEST_F(CommandsTest, OpeningAFileThatVanishedOrAFolderDoesNothing) {
@@ -630,7 +706,8 @@ TEST_F(CommandsTest, AnUnrecognisedNameKeepsTheOpenedFile) {
 
   Cancel();
   Click(main->SaveFileButton);
-  EXPECT_EQ(ui.dialogs.back().fileName, path);  // not the file that was not read
+  // Beside the opened file, not the file that was not read.
+  EXPECT_EQ(ui.dialogs.back().fileName, dir.File("itemgen.translated.cmp"));
   Cancel();
   Click(main->ExportStringsButton);
   EXPECT_EQ(ui.dialogs.back().fileName, path + ".txt");

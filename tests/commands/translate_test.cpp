@@ -302,7 +302,7 @@ TEST_F(TranslateTest, AsksBeforeEditsNoSaveHasWrittenAreDropped) {
   ui.replies = {TAnswer::Cancel};
   std::size_t dialogs = ui.dialogs.size();
   Click(main->OpenFileButton);
-  EXPECT_EQ(ui.boxes.back().text, "Save changes to itemgen.cmp?");
+  EXPECT_EQ(ui.boxes.back().text, "Save changes to itemgen.translated.cmp?");
   EXPECT_EQ(ui.boxes.back().buttons, TMessageButtons::YesNoCancel);
   EXPECT_EQ(ui.dialogs.size(), dialogs);  // no Open dialog after Cancel
   ui.replies = {TAnswer::Cancel};
@@ -342,14 +342,26 @@ TEST_F(TranslateTest, AsksBeforeEditsNoSaveHasWrittenAreDropped) {
 }
 
 TEST_F(TranslateTest, SaveChangesNamesTheFileYesProposesTheLastSavedOnce) {
-  // Saved as another name: the question names it and Yes proposes it; Save
-  // file goes on proposing the opened file.
-  const std::string russian = dir.File("itemgen_ru.cmp");
+  // Before any save Yes, as Save file, proposes a translation beside the
+  // opened file, and the question names it: Enter, Enter writes that one,
+  // and the English original stays as it was.
+  const std::string beside = dir.File("itemgen.translated.cmp");
   TypeIntoTheNextDialog(kMech);
   ui.DoubleClick(List(), 1);
+  ui.replies = {TAnswer::Yes};
+  Pick(beside);
+  ui.CloseBox(*main->Form);
+  EXPECT_EQ(ui.boxes.back().text, "Save changes to itemgen.translated.cmp?");
+  EXPECT_EQ(ui.dialogs.back().fileName, beside);
+  EXPECT_EQ(TextsIn(platform::ReadWholeFile(beside), 351)[1], kMechCp);
+  const std::string original = sample.bytes;
+  EXPECT_EQ(platform::ReadWholeFile(table), original);
+
+  // Saved as another name: the question names it, and Yes and Save file propose it.
+  const std::string russian = dir.File("itemgen_ru.cmp");
   Pick(russian);
   Click(main->SaveFileButton);
-  EXPECT_EQ(ui.dialogs.back().fileName, table);
+  EXPECT_EQ(ui.dialogs.back().fileName, beside);
   TypeIntoTheNextDialog("\xD0\xA9\xD0\xB8\xD1\x82");
   ui.DoubleClick(List(), 2);
   ui.replies = {TAnswer::Yes};
@@ -359,18 +371,67 @@ TEST_F(TranslateTest, SaveChangesNamesTheFileYesProposesTheLastSavedOnce) {
   EXPECT_EQ(ui.dialogs.back().fileName, russian);
   Cancel();
   Click(main->SaveFileButton);
-  EXPECT_EQ(ui.dialogs.back().fileName, table);
-  const std::string original = sample.bytes;
+  EXPECT_EQ(ui.dialogs.back().fileName, russian);
   EXPECT_EQ(platform::ReadWholeFile(table), original);  // the English original, untouched
 
-  // Opened again: the opened file's name, until the next Save.
+  // Opened again: the name beside the opened file, until the next Save.
   ui.replies = {TAnswer::No};
   Open(table);
   TypeIntoTheNextDialog(kMech);
   ui.DoubleClick(List(), 1);
   ui.replies = {TAnswer::Cancel};
   Click(main->ExitButton);
-  EXPECT_EQ(ui.boxes.back().text, "Save changes to itemgen.cmp?");
+  EXPECT_EQ(ui.boxes.back().text, "Save changes to itemgen.translated.cmp?");
+}
+
+TEST_F(TranslateTest, CtrlSWritesTheFileSavedLastAgainWithoutADialog) {
+  const std::string saved = dir.File("itemgen_ru.cmp");
+  const std::string shchit = "\xD0\xA9\xD0\xB8\xD1\x82", shchitCp = "\xD9\xE8\xF2";
+  // Saved by Save file, or by Yes to "Save changes to NAME?"; each round
+  // opens the table again first, which forgets the name saved.
+  for (bool byQuestion : {false, true}) {
+    SCOPED_TRACE(byQuestion ? "saved by Yes" : "saved by Save file");
+    ui.replies = {TAnswer::No};
+    Open(table);
+    // Before a save Ctrl+S is Save file: its dialog, proposing a name beside the table.
+    Cancel();
+    ui.Press(*main->Form, {'S', true});
+    EXPECT_EQ(ui.dialogs.back().fileName, dir.File("itemgen.translated.cmp"));
+
+    TypeIntoTheNextDialog(kMech);
+    ui.DoubleClick(List(), 1);
+    Pick(saved);
+    if (byQuestion) {
+      ui.replies = {TAnswer::Yes};
+      ui.CloseBox(*main->Form);
+    } else {
+      Click(main->SaveFileButton);
+    }
+    std::vector<std::string> texts = sample.Texts();
+    texts[1] = kMechCp;
+    ASSERT_EQ(platform::ReadWholeFile(saved), sample.WithTexts(texts));
+
+    // An edit, then Ctrl+S: that file again, with no dialog and no question.
+    TypeIntoTheNextDialog(shchit);
+    ui.DoubleClick(List(), 2);
+    const std::size_t dialogs = ui.dialogs.size(), boxes = ui.boxes.size();
+    ui.Press(*main->Form, {'S', true});
+    texts[2] = shchitCp;
+    EXPECT_EQ(platform::ReadWholeFile(saved), sample.WithTexts(texts));
+    EXPECT_EQ(ui.dialogs.size(), dialogs);
+    EXPECT_EQ(ui.boxes.size(), boxes);
+    EXPECT_FALSE(main->Translation.HasUnsavedEdits());
+
+    // Ctrl+Shift+S is Save as: the dialog, proposing the file saved last.
+    Cancel();
+    ui.Press(*main->Form, {'S', true, true});
+    ASSERT_EQ(ui.dialogs.size(), dialogs + 1);
+    EXPECT_EQ(ui.dialogs.back().title, main->SaveDialog->Title);
+    EXPECT_EQ(ui.dialogs.back().fileName, saved);
+    EXPECT_EQ(platform::ReadWholeFile(saved), sample.WithTexts(texts));  // cancelled
+  }
+  EXPECT_EQ(platform::ReadWholeFile(table), sample.bytes);
+  EXPECT_TRUE(ui.errors.empty());
 }
 
 // Import over hand edits: an edit of a line, a text file of the first
@@ -403,7 +464,8 @@ class ImportOverEditsTest : public TranslateTest {
     std::size_t boxes = ui.boxes.size(), closed = ui.closeRequests;
     ui.replies = {TAnswer::Cancel};
     ui.CloseBox(*main->Form);
-    bool asked = ui.boxes.size() > boxes && ui.boxes.back().text == "Save changes to itemgen.cmp?";
+    bool asked = ui.boxes.size() > boxes &&
+                 ui.boxes.back().text == "Save changes to itemgen.translated.cmp?";
     EXPECT_EQ(ui.closeRequests, closed + (asked ? 0 : 1));
     return asked;
   }

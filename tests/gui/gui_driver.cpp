@@ -448,6 +448,46 @@ std::string Lowered(std::string text) {
   return text;
 }
 
+// The whole file at `path`, or nothing when there is none.
+std::string FileBytes(const std::string& path) {
+  return platform::FileExists(path) ? std::string(platform::ReadWholeFile(path).View()) : "";
+}
+
+// Once a table is saved as `saved`, holding `expected`: an edit of line 4,
+// then Ctrl+S writes that file again with no dialog; Ctrl+Shift+S is Save as,
+// its dialog proposing the file saved last.
+void CheckCtrlSWritesTheSavedFile(const Program& program, const std::string& saved,
+                                  const SampleTable& table, std::vector<std::string>& expected) {
+  program.DoubleClickLine(3);
+  HWND dialog = program.WaitForForm("Edit string 4 of 351");
+  if (dialog == nullptr) return;
+  SendMessageW(Program::Child(dialog, "Edit", 1), WM_SETTEXT, 0,
+               reinterpret_cast<LPARAM>(L"\u0429\u0438\u0442"));
+  Program::Press(dialog, VK_RETURN);
+  WaitGone(dialog);
+  program.Idle();
+  expected[3] = "\xD9\xE8\xF2";  // "Щит" in Windows-1251
+  Program::Press(program.Window(), 'S', true);
+  bool written = WaitFor<bool>([&] { return FileBytes(saved) == table.WithTexts(expected); }, 10);
+  program.Idle();
+  Check(written && FindDialog(program.Id(), kSaveTitle) == nullptr &&
+            FindDialog(program.Id(), kCaption) == nullptr,
+        "after a save and an edit, Ctrl+S writes the saved file again, with no dialog: "
+        "records 3 and 4 translated");
+
+  Program::Press(program.Window(), 'S', true, true);
+  HWND save = WaitFor<HWND>([&] { return FindDialog(program.Id(), kSaveTitle); }, 10);
+  HWND combo = save != nullptr ? GetDlgItem(save, kFileNameCombo) : nullptr;
+  HWND edit = combo != nullptr ? FindWindowExA(combo, nullptr, "Edit", nullptr) : nullptr;
+  std::string proposed = edit != nullptr ? TextOf(edit) : combo != nullptr ? TextOf(combo) : "";
+  if (save != nullptr) PostMessageA(save, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+  WaitGone(save);
+  program.Idle();
+  Check(
+      save != nullptr && proposed == "edited.cmp" && FileBytes(saved) == table.WithTexts(expected),
+      "Ctrl+Shift+S is Save as: the Save dialog, proposing the file saved last: " + proposed);
+}
+
 // Translating in the window itself: a file named on the command line, the edit
 // dialog, a refused character, Next untranslated, Find, Tab, and the question
 // before unsaved edits are dropped, with each of its answers.
@@ -526,19 +566,20 @@ void CheckTranslating(const std::string& exe, const std::string& work, const std
     Check(program.Lines()[3] == table.Texts()[3], "Esc leaves the line unchanged");
 
     Program::Press(program.Window(), 'S', true);
-    program.AnswerFileDialog(kSaveTitle, work + "edited.cmp");
+    std::string proposed = program.AnswerFileDialog(kSaveTitle, work + "edited.cmp");
     program.Idle();
+    Check(proposed == "edit-itemgen.translated.cmp",
+          "Ctrl+S before any save is Save file, its dialog proposing a translation beside the "
+          "opened file: " +
+              proposed);
     std::vector<std::string> expected = table.Texts();
     expected[2] = perevod;
-    std::string saved = platform::FileExists(work + "edited.cmp")
-                            ? std::string(platform::ReadWholeFile(work + "edited.cmp").View())
-                            : "";
-    Check(!saved.empty() && TextsIn(work + "edited.cmp", 351) == expected &&
-              saved.size() == table.bytes.size() - table.Texts()[2].size() + perevod.size(),
+    Check(FileBytes(work + "edited.cmp") == table.WithTexts(expected),
           "Ctrl+S saves a table that differs from the original in record 3 alone");
+    CheckCtrlSWritesTheSavedFile(program, work + "edited.cmp", table, expected);
 
-    // Next untranslated: Ctrl+U from line 3, then Ctrl+Enter line by line.
-    // Line 4 is the current one still (the refused edit's): the next untranslated are 5, 6, 7.
+    // Next untranslated: Ctrl+U from line 4, then Ctrl+Enter line by line.
+    // Line 4 is the current one (the one saved with Ctrl+S): the next untranslated are 5, 6, 7.
     Program::Press(program.Window(), 'U', true);
     dialog = program.WaitForForm("Edit string 5 of 351");
     Check(dialog != nullptr, "Ctrl+U opens the next untranslated line after the current one");
@@ -651,24 +692,26 @@ void CheckTranslating(const std::string& exe, const std::string& work, const std
   }
 }
 
-// Save file and Ctrl+S with no table open, before anything and after an
+// Save file, Ctrl+S and Ctrl+Shift+S with no table open, before anything and after an
 // import into the empty window: a message, no Save dialog, nothing written.
 void CheckSaveWithNothingOpen(const std::string& exe, const std::string& work) {
   const std::string target = work + "itemgen.cmp";
   const std::string bytes(platform::ReadWholeFile(target).View());
   Program program(exe);
-  for (int attempt = 0; attempt < 4; ++attempt) {
-    const bool imported = attempt >= 2, key = attempt % 2 == 1;
-    if (attempt == 2) {
+  const char* const ways[] = {"Save file", "Ctrl+S", "Ctrl+Shift+S"};
+  for (int attempt = 0; attempt < 6; ++attempt) {
+    const bool imported = attempt >= 3;
+    const int way = attempt % 3;
+    if (attempt == 3) {
       program.Click("Import strings");
       program.AnswerFileDialog(kImportTitle, work + "translated.txt", 0);
       program.AnswerMessageBox();  // "... has 351 lines for 0 string records ..."
       program.Idle();
     }
-    if (key) {
-      Program::Press(program.Window(), 'S', true);
-    } else {
+    if (way == 0) {
       program.Click("Save file");
+    } else {
+      Program::Press(program.Window(), 'S', true, way == 2);
     }
     HWND box = WaitFor<HWND>([&] { return FindDialog(program.Id(), kCaption); }, 10);
     bool noDialog = FindDialog(program.Id(), kSaveTitle) == nullptr;
@@ -678,7 +721,7 @@ void CheckSaveWithNothingOpen(const std::string& exe, const std::string& work) {
                   "A .cmp file must be opened first: Save file writes the opened table with the "
                   "list's lines as its texts." &&
               noDialog && platform::ReadWholeFile(target) == bytes,
-          std::string(key ? "Ctrl+S" : "Save file") + (imported ? " after an import" : "") +
+          std::string(ways[way]) + (imported ? " after an import" : "") +
               " with no table open says so, shows no Save dialog and writes nothing: " + message);
   }
   program.Click("Exit");
@@ -925,7 +968,8 @@ int main(int argc, char** rawArgv) {
     program.Click("Save file");
     proposed = program.AnswerFileDialog(kSaveTitle, work + "saved.cmp");
     program.Idle();
-    Check(proposed == "itemgen.cmp", "Save proposes the opened file: " + proposed);
+    Check(proposed == "itemgen.translated.cmp",
+          "the first Save proposes a translation beside the opened file: " + proposed);
     Check(
         platform::FileExists(work + "saved.cmp") && TextsIn(work + "saved.cmp", 351) == translated,
         "Save writes the translated texts");
@@ -945,7 +989,10 @@ int main(int argc, char** rawArgv) {
     program.Click("Save file");
     HWND save = WaitFor<HWND>([&] { return FindDialog(program.Id(), kSaveTitle); });
     proposed = program.AnswerFileDialog(kSaveTitle, work + "locked.cmp");
-    Check(proposed == "data.cmp", "after it Save still proposes the file read: " + proposed);
+    Check(proposed == "data.translated.cmp",
+          "after it Save still proposes beside the file read, the Open before forgot the name "
+          "saved: " +
+              proposed);
     // The dialog asks before replacing an existing file: yes.
     HWND ask = WaitFor<HWND>([&] { return FindDialog(program.Id(), kSaveTitle, save); }, 5);
     if (ask != nullptr) PostMessageA(ask, WM_COMMAND, MAKEWPARAM(IDYES, BN_CLICKED), 0);

@@ -91,6 +91,16 @@ std::vector<std::string> TextsIn(std::string_view bytes, std::uint32_t count) {
   return TextsOf(ParseStringTable(TBytes(bytes), count, quiet, "the table"));
 }
 
+std::string SampleTable::WithTexts(const std::vector<std::string>& texts) const {
+  CmpBuilder file;
+  for (std::size_t i = 0; i < contents.words.size(); ++i) {
+    for (std::uint32_t word : contents.words[i]) file.Word(word);
+    file.Record(texts[i]);
+  }
+  for (std::uint32_t word : contents.trailer) file.Word(word);
+  return file.Get();
+}
+
 std::string CrLfLines(const std::vector<std::string>& lines) {
   std::string text;
   for (const std::string& line : lines) text += line + "\r\n";

@@ -34,6 +34,8 @@ struct SampleTable {
   TableContents contents;
 
   const std::vector<std::string>& Texts() const { return contents.texts; }
+  // The file a save must write: these words with `texts` in its records.
+  std::string WithTexts(const std::vector<std::string>& texts) const;
 };
 
 // The lines as a strings text file holds them, each followed by CR LF.
