@@ -11,15 +11,6 @@
 #include <string_view>
 #include <utility>
 
-namespace platform {
-// Blocks from this size are worth the system's large pages.
-inline constexpr std::size_t kLargeBlock = std::size_t{4} << 20;
-// Asks the system to back the block, before it is first written, with large
-// pages where it offers them on request: one page fault for 2 MB instead of
-// 512. A hint only, which changes no byte.
-void PreferLargePages(void* block, std::size_t size);
-}  // namespace platform
-
 class TBytes {
  public:
   TBytes() = default;
@@ -55,7 +46,6 @@ class TBytes {
   void Reserve(std::size_t capacity) {
     if (capacity <= capacity_) return;
     auto grown = std::make_unique_for_overwrite<char[]>(capacity);
-    if (capacity >= platform::kLargeBlock) platform::PreferLargePages(grown.get(), capacity);
     if (size_ != 0) std::memcpy(grown.get(), data_.get(), size_);
     data_ = std::move(grown);
     capacity_ = capacity;

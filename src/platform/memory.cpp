@@ -1,11 +1,5 @@
-#include <cstdint>
 #include <string>
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
-
-#include "platform/bytes.h"
 #include "platform/files.h"
 
 namespace platform {
@@ -20,20 +14,6 @@ void CheckFitsInMemory(const std::string& action, const std::string& path, std::
                       " MB; this needs " + std::to_string(times) + " times that, and " +
                       std::to_string(available / kMB) + " MB can be had)",
                   kTooLargeForMemory);
-}
-
-void PreferLargePages(void* block, std::size_t size) {
-#if defined(MADV_HUGEPAGE)
-  // Advice is given by whole pages: from the first page boundary in the block.
-  constexpr std::uintptr_t kPage = 4096;
-  const auto start = reinterpret_cast<std::uintptr_t>(block);
-  const std::uintptr_t first = (start + kPage - 1) & ~(kPage - 1);
-  if (first - start >= size) return;
-  ::madvise(reinterpret_cast<void*>(first), size - (first - start), MADV_HUGEPAGE);
-#else
-  (void)block;
-  (void)size;
-#endif
 }
 
 }  // namespace platform

@@ -97,21 +97,6 @@ void ScanWithAnyProgress(std::string_view bytes, std::uint32_t count, TProgress&
   Scan(bytes, count, progress, path, found);
 }
 
-// The records a list needs room for at first: `count` in a file of `size`
-// bytes, each at least 7; to the end of a file, none, the room growing as found.
-std::size_t FirstRoom(std::uint32_t count, std::size_t size) {
-  return count == kEveryRecord ? 0 : std::min<std::size_t>(count, size / 7);
-}
-
-// An empty list of records with room for `room` of them.
-std::vector<tkmrec> RoomForRecords(std::size_t room) {
-  std::vector<tkmrec> records;
-  records.reserve(room);
-  const std::size_t bytes = records.capacity() * sizeof(tkmrec);
-  if (bytes >= platform::kLargeBlock) platform::PreferLargePages(records.data(), bytes);
-  return records;
-}
-
 // Files this large are scanned in parts at once, where the processor has
 // more than one core; smaller ones take less time than starting a thread.
 constexpr std::size_t kScanInPartsFrom = 4 << 20;
@@ -138,7 +123,7 @@ void ScanPart(std::string_view bytes, TPartScan& part, const std::atomic<bool>& 
   try {
     // Room enough that the vector never moves while other threads run: a
     // move gives its old pages back, which stops every thread of the process.
-    part.records.reserve((part.stop - part.from) / 7 + 1);  // in small pages: mostly left unused
+    part.records.reserve((part.stop - part.from) / 7 + 1);
     while (file.Position() < part.stop && !cancelled.load(std::memory_order_relaxed)) {
       SkipImpossibleLengths(file);
       if (file.Position() >= part.stop) break;
@@ -227,7 +212,9 @@ class TJoinedScan {
 
 std::vector<tkmrec> ScanInParts(std::string_view bytes, std::uint32_t count, unsigned parts,
                                 const std::string& path) {
-  std::vector<tkmrec> records = RoomForRecords(FirstRoom(count, bytes.size()));
+  std::vector<tkmrec> records;
+  // A record takes at least 7 bytes; to the end of a file, the room grows as found.
+  if (count != kEveryRecord) records.reserve(std::min<std::size_t>(count, bytes.size() / 7));
   const std::size_t reach = bytes.size() > kEndLeftWhole ? bytes.size() - kEndLeftWhole : 0;
   std::vector<TPartScan> scans;
   for (unsigned i = 1; i < parts; ++i) {
@@ -284,7 +271,9 @@ tkmfile ParseStringTable(TBytes bytes, std::uint32_t count, TProgress& progress,
     std::vector<tkmrec> records = ScanInParts(bytes, count, cores, path);
     return tkmfile(std::move(bytes), std::move(records));
   }
-  std::vector<tkmrec> records = RoomForRecords(FirstRoom(count, bytes.size()));
+  std::vector<tkmrec> records;
+  // A record takes at least 7 bytes; to the end of a file, the room grows as found.
+  if (count != kEveryRecord) records.reserve(std::min<std::size_t>(count, bytes.size() / 7));
   ScanWithAnyProgress(bytes, count, progress, path,
                       [&records](const tkmrec& record) { records.push_back(record); });
   return tkmfile(std::move(bytes), std::move(records));

@@ -54,7 +54,6 @@ std::string Encode(const tkmfile& table, const tkmendrec& trailer, const TTextOf
 
   std::string out;
   out.reserve(size);
-  if (size >= platform::kLargeBlock) platform::PreferLargePages(out.data(), size);
   WithProgress(progress, count, [&](auto&& stepTo) {
     std::size_t runStart = 0;
     for (std::uint32_t i : changed) {

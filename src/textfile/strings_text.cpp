@@ -24,7 +24,6 @@ std::string EncodeStringsText(std::size_t count, const TTextOf& lineOf, std::siz
   }
   std::string out;
   out.reserve(size);  // room never written is never touched, so costs no memory
-  if (size >= platform::kLargeBlock) platform::PreferLargePages(out.data(), size);
   for (std::size_t i = 0; i < count; ++i) out.append(lineOf(i)).append("\r\n", 2);
   return out;
 }
