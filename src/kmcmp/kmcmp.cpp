@@ -344,9 +344,9 @@ class TRun {
   TConsoleFiles files;
   TOpenTranslation translation;
   TFindings findings;
-  std::vector<std::size_t> textLines;  // the line of TEXTS each record's translation stands on
-  std::string kindLabel;               // for info: "mono (from the name)", "given count"
-  std::string told = "kmcmp: ";        // how its messages begin: "kmcmp: itemgen.cmp: " in a folder
+  std::vector<std::uint32_t> textLines;  // the line of TEXTS each record's translation stands on
+  std::string kindLabel;                 // for info: "mono (from the name)", "given count"
+  std::string told = "kmcmp: ";  // how its messages begin: "kmcmp: itemgen.cmp: " in a folder
 
  private:
   std::string askedFor_;  // for the warning: "of mono", "asked for"
@@ -788,7 +788,7 @@ std::size_t TellGameConsistency(TRun& run, std::deque<TTableRun>& runs,
     finding.key = "consistency";
     finding.record = translations[one.first].record;
     finding.file = table.run.files.Shown(table.o.textsPath, true);
-    const std::vector<std::size_t>& lines = table.run.textLines;
+    const std::vector<std::uint32_t>& lines = table.run.textLines;
     finding.line = finding.record <= lines.size() ? lines[finding.record - 1] : 0;
     if (importing) {
       run.console.WriteMessage(table.run.told + Worded(finding) + "\n");

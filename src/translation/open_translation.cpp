@@ -351,7 +351,9 @@ void TOpenTranslation::FinishImport(const TImportedTexts& imported, TImport& res
                                     const TCheckOptions& checks, const std::string& shown) const {
   CheckWholeTable(checks, result.findings, &imported, shown);
   result.lineOf.resize(RecordCount());
-  for (std::size_t i = 0; i < RecordCount(); ++i) result.lineOf[i] = imported.LineOf(i);
+  for (std::size_t i = 0; i < RecordCount(); ++i) {
+    result.lineOf[i] = static_cast<std::uint32_t>(imported.LineOf(i));
+  }
 }
 
 void TOpenTranslation::CheckWholeTable(const TCheckOptions& checks, TFindings& findings,

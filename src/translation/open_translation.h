@@ -45,8 +45,9 @@ struct TImport {
   std::size_t linesFromTop = 0;
   std::vector<std::uint32_t> records;
   // The line of the file on which each record's new text stands, 0 where it
-  // has none: for the checks of several tables at once.
-  std::vector<std::size_t> lineOf;
+  // has none: for the checks of several tables at once. In 32 bits, as no
+  // text file of 4 GiB is read, so that a large table's import keeps half the room.
+  std::vector<std::uint32_t> lineOf;
   // The question before hand edits are replaced was answered No: nothing changed.
   bool declined = false;
 };
