@@ -19,12 +19,6 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
-std::string TableOf(const Texts& texts) {
-  CmpBuilder file;
-  for (const std::string& text : texts) file.Word(0x80000001u).Record(text);
-  return file.Get();
-}
-
 // Version 1: 25 records; "Sword" at records 1, 2 and 10 is translated two
 // ways. Version 2: two records more at the top, record 20 gone, record 15's
 // text changed.

@@ -20,12 +20,6 @@ namespace {
 namespace fs = std::filesystem;
 using Texts = std::vector<std::string>;
 
-std::string TableOf(const Texts& texts) {
-  CmpBuilder file;
-  for (const std::string& text : texts) file.Word(0x80000001u).Record(text);
-  return file.Get();
-}
-
 // The folder's files and their bytes, to show that nothing changed.
 std::map<std::string, std::string> FilesOf(const std::string& folder) {
   std::map<std::string, std::string> files;

@@ -19,12 +19,6 @@
 namespace {
 
 // A table whose records carry `texts`, each after one word.
-std::string TableOf(const std::vector<std::string>& texts) {
-  CmpBuilder file;
-  for (const std::string& text : texts) file.Word(7).Record(text);
-  return file.Get();
-}
-
 // Sets an environment variable for the scope of a test.
 class ScopedEnvironment {
  public:
@@ -101,7 +95,7 @@ TEST_F(KmcmpFormatsTest, GivesDifferentTranslationsOfOneTextAnEntryEach) {
   // Records 1 and 2 hold one text; they are translated differently.
   std::vector<std::string> sources = sample.Texts();
   sources[1] = sources[0];
-  std::string split = dir.Write("split-itemgen.cmp", TableOf(sources));
+  std::string split = dir.Write("split-itemgen.cmp", TableOf(sources, 7));
   std::vector<std::string> lines = sources;
   lines[0] = "first";
   lines[1] = "second";
@@ -302,7 +296,7 @@ TEST_F(KmcmpFormatsTest, AGameUpdateCostsOnlyTheTextsThatChanged) {
   // The new version of the table has one record more, at the top.
   std::vector<std::string> newTexts = sample.Texts();
   newTexts.insert(newTexts.begin(), "Zzyzx qwv inserted");
-  std::string next = dir.Write("next.cmp", TableOf(newTexts));
+  std::string next = dir.Write("next.cmp", TableOf(newTexts, 7));
   std::string old = dir.File("old.po"), pot = dir.File("next.pot");
   ASSERT_EQ(
       Kmcmp({"export", cmp, "-o", old, "--translation", translation, "--language", "ru"}).status,

@@ -17,12 +17,6 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
-std::string TableOf(const Texts& texts) {
-  CmpBuilder file;
-  for (const std::string& text : texts) file.Word(0x80000001u).Record(text);
-  return file.Get();
-}
-
 // Version 1: two dialogs whose Cancel is translated two ways, a line of
 // damage and a quest. Version 2: the delete dialog and the quest gone, the
 // damage changed, a new line.

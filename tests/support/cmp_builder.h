@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class CmpBuilder {
  public:
@@ -30,3 +31,11 @@ class CmpBuilder {
  private:
   std::string bytes_;
 };
+
+// A table of `texts`, each record after one kept word.
+inline std::string TableOf(const std::vector<std::string>& texts,
+                           std::uint32_t keptWord = 0x80000001u) {
+  CmpBuilder file;
+  for (const std::string& text : texts) file.Word(keptWord).Record(text);
+  return file.Get();
+}

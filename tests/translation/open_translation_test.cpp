@@ -13,12 +13,6 @@
 
 namespace {
 
-std::string TableOf(const std::vector<std::string>& texts) {
-  CmpBuilder file;
-  for (const std::string& text : texts) file.Word(0x80000001u).Record(text);
-  return file.Get();
-}
-
 class OpenTranslationTest : public testing::Test {
  protected:
   OpenTranslationTest() {

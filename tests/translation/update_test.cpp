@@ -17,12 +17,6 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
-std::string TableOf(const Texts& texts) {
-  CmpBuilder file;
-  for (const std::string& text : texts) file.Word(0x80000001u).Record(text);
-  return file.Get();
-}
-
 // The old table opened with translations[i] ("" none) as record i's.
 class OldVersion {
  public:
