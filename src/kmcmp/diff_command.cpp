@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cstdint>
 
+#include "textfile/csv.h"
+#include "textfile/json.h"
 #include "translation/word_diff.h"
 
 namespace {
@@ -119,14 +121,6 @@ std::string TextReport(const TDiffView& view) {
   return out + SummaryLine(view);
 }
 
-// A CSV field, quoted when it holds a comma, a quote or a line end.
-std::string CsvField(const std::string& text) {
-  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-  std::string quoted = "\"";
-  for (char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-  return quoted + "\"";
-}
-
 std::string CsvReport(const TDiffView& view) {
   std::string out = "table,change,old_record,new_record,similarity,old_text,new_text\r\n";
   for (const TChange& c : view.changes) {
@@ -139,23 +133,6 @@ std::string CsvReport(const TDiffView& view) {
            (c.newRecord != kNone ? CsvField(view.New(c)) : "") + "\r\n";
   }
   return out;
-}
-
-// A JSON string of UTF-8 text.
-std::string JsonString(std::string_view text) {
-  static const char* kHex = "0123456789abcdef";
-  std::string out = "\"";
-  for (char c : text) {
-    auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += {'\\', c};
-    } else if (byte < 0x20) {
-      out += std::string("\\u00") + kHex[byte >> 4] + kHex[byte & 15];
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
 }
 
 std::string JsonChange(const TDiffView& view, const TChange& c) {

@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <chrono>
 #include <cstdlib>
@@ -237,6 +238,24 @@ class TRun {
     return checks;
   }
 
+  // Every file a command reads: its argument, how the command line names
+  // it, and what it is to the command.
+  struct TInput {
+    const std::string& path;
+    const char* option;
+    const char* what;
+  };
+  std::array<TInput, 6> Inputs() const {
+    return {{
+        {o.path, "FILE", "the table the texts come from"},
+        {o.textsPath, "TEXTS", "the texts being imported"},
+        {o.translation, "--translation", "the translation being carried"},
+        {o.translationSource, "--translation-source", "the table the translation was made from"},
+        {o.charset, "--charset", "the --charset file"},
+        {o.glossary, "--glossary", "the --glossary file"},
+    }};
+  }
+
   // An output that is one of the inputs would lose it: every file the
   // command reads but `replacedWhole`, which it has read to its end before
   // it writes (import's FILE, a catalog updated in place), when the output
@@ -244,22 +263,15 @@ class TRun {
   // one passes, standard output and descriptors named as files among them.
   void RefuseToOverwriteInputs(const std::string& output,
                                const std::string* replacedWhole = nullptr) const {
-    const bool overFile = replacedWhole == &o.path;
-    const std::pair<const std::string&, const char*> inputs[] = {
-        {o.path, overFile ? "the table the texts go into" : "the table the texts come from"},
-        {o.textsPath, "the texts being imported"},
-        {o.translation, "the translation being carried"},
-        {o.translationSource, "the table the translation was made from"},
-        {o.charset, "the --charset file"},
-        {o.glossary, "the --glossary file"},
-    };
-    for (const auto& [input, what] : inputs) {
-      if (input.empty() || (&input == replacedWhole && !files.WrittenInPlace(output))) {
-        continue;
-      }
-      if (files.IsSame(output, input)) {
+    for (const TInput& input : Inputs()) {
+      const bool replaced = &input.path == replacedWhole;
+      if (input.path.empty() || (replaced && !files.WrittenInPlace(output))) continue;
+      if (files.IsSame(output, input.path)) {
         // Standard output is named by the file it is open on.
-        std::string which = output == kStandard && input != kStandard ? ", '" + input + "'" : "";
+        std::string which =
+            output == kStandard && input.path != kStandard ? ", '" + input.path + "'" : "";
+        const char* what =
+            replaced && &input.path == &o.path ? "the table the texts go into" : input.what;
         throw TCommandError{"will not write over '" + files.Shown(output, false) + "': it is " +
                             what + which + "; choose another output with -o"};
       }
@@ -268,22 +280,14 @@ class TRun {
 
   // Standard input is read once: a second "-" would find it empty.
   void RefuseStandardInputTwice() const {
-    const std::pair<const std::string&, const char*> inputs[] = {
-        {o.path, "FILE"},
-        {o.textsPath, "TEXTS"},
-        {o.translation, "--translation"},
-        {o.translationSource, "--translation-source"},
-        {o.charset, "--charset"},
-        {o.glossary, "--glossary"},
-    };
     const char* first = nullptr;
-    for (const auto& [input, name] : inputs) {
-      if (input != kStandard) continue;
+    for (const TInput& input : Inputs()) {
+      if (input.path != kStandard) continue;
       if (first != nullptr) {
-        throw TUsageError{"standard input can be " + std::string(first) + " or " + name +
+        throw TUsageError{"standard input can be " + std::string(first) + " or " + input.option +
                           ", not both"};
       }
-      first = name;
+      first = input.option;
     }
   }
 

@@ -5,9 +5,7 @@
 
 #include "textfile/text_error.h"
 
-namespace {
-
-std::string Field(std::string_view utf8) {
+std::string CsvQuoted(std::string_view utf8) {
   std::string out = "\"";
   for (char c : utf8) {
     if (c == '"') out.push_back('"');
@@ -15,6 +13,13 @@ std::string Field(std::string_view utf8) {
   }
   return out + "\"";
 }
+
+std::string CsvField(std::string_view utf8) {
+  if (utf8.find_first_of(",;\t\"\r\n") == std::string_view::npos) return std::string(utf8);
+  return CsvQuoted(utf8);
+}
+
+namespace {
 
 // A field as read, where each of its bytes stood in the file, and where its
 // text began.
@@ -288,17 +293,19 @@ std::string WriteCsv(const std::string& table, const TCatalog& catalog, const TC
   for (const TEntry& entry : catalog) {
     const std::string comments = CommentsCell(entry);
     for (std::uint32_t n : entry.records) {
-      out += Field(table + ":" + std::to_string(n)) + "," + Field(codePage.ToUtf8(entry.source)) +
-             "," + Field(codePage.ToUtf8(entry.translation)) + "," +
-             Field(entry.fuzzy ? "True" : "False") + "," + Field(comments) + noContext + "\r\n";
+      out += CsvQuoted(table + ":" + std::to_string(n)) + "," +
+             CsvQuoted(codePage.ToUtf8(entry.source)) + "," +
+             CsvQuoted(codePage.ToUtf8(entry.translation)) + "," +
+             CsvQuoted(entry.fuzzy ? "True" : "False") + "," + CsvQuoted(comments) + noContext +
+             "\r\n";
     }
   }
   // Rows for no record, so that a carry keeps them: a guess at most, should
   // their text come back.
   for (const TEntry* entry : obsolete) {
-    out += "\"\"," + Field(entry->source) + "," + Field(entry->translation) + ",\"True\"," +
-           Field(CommentsCell(*entry)) +
-           (contexts ? "," + Field(entry->context.value_or("")) : std::string()) + "\r\n";
+    out += "\"\"," + CsvQuoted(entry->source) + "," + CsvQuoted(entry->translation) + ",\"True\"," +
+           CsvQuoted(CommentsCell(*entry)) +
+           (contexts ? "," + CsvQuoted(entry->context.value_or("")) : std::string()) + "\r\n";
   }
   return out;
 }

@@ -22,6 +22,12 @@
 #include "textfile/codepage.h"
 #include "textfile/text_formats.h"
 
+// A CSV field quoted as RFC 4180 quotes one ("" for a quote inside).
+std::string CsvQuoted(std::string_view utf8);
+// The same, quoted only where it must be: where it holds a separator the
+// reader takes (a comma, a semicolon, a tab), a quote or a line end.
+std::string CsvField(std::string_view utf8);
+
 // One row per record: `table`:N, source, translation (empty when none),
 // fuzzy (True or False), its entry's translator comments (one a line); then
 // a row of no location for each kept obsolete entry the code page holds,

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "textfile/csv.h"
+#include "textfile/json.h"
 
 std::vector<TGameTable> GameTables(const std::string& folder) {
   std::vector<TGameTable> tables;
@@ -199,32 +200,6 @@ std::optional<TReportFormat> ReportFormatOfName(std::string_view path) {
 
 namespace {
 
-// A CSV cell: quoted where it holds a separator, a quote or a line end.
-std::string CsvCell(std::string_view text) {
-  if (text.find_first_of(",;\"\r\n") == std::string_view::npos) return std::string(text);
-  std::string cell = "\"";
-  for (char c : text) cell += c == '"' ? std::string("\"\"") : std::string(1, c);
-  return cell + "\"";
-}
-
-// A JSON string: quotes, backslashes and control bytes escaped; UTF-8 as it is.
-std::string JsonString(std::string_view text) {
-  std::string quoted = "\"";
-  for (char c : text) {
-    if (c == '"' || c == '\\') {
-      quoted += '\\';
-      quoted += c;
-    } else if (static_cast<unsigned char>(c) < 0x20) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
-      quoted += escaped;
-    } else {
-      quoted += c;
-    }
-  }
-  return quoted + "\"";
-}
-
 std::string JsonObject(const TTableCounts& row) {
   std::string object = "{\"table\": " + JsonString(row.table);
   for (const TColumn& column : kColumns) {
@@ -250,7 +225,7 @@ std::string ReportData(std::span<const TTableCounts> rows, TReportFormat format)
   std::vector<TTableCounts> all(rows.begin(), rows.end());
   all.push_back(total);
   for (const TTableCounts& row : all) {
-    csv += CsvCell(row.table);
+    csv += CsvField(row.table);
     for (const TColumn& column : kColumns) csv += "," + std::to_string(row.*column.count);
     csv += "\r\n";
   }
