@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cstdint>
 
+#include "kmcmp/commands.h"
+#include "kmcmp/options.h"
 #include "textfile/csv.h"
 #include "textfile/json.h"
 #include "translation/word_diff.h"
@@ -190,3 +192,50 @@ TDiffReport DiffTables(const TDiffTable& older, const TDiffTable& newer, TDiffFo
                                                 : TextReport(view);
   return report;
 }
+
+namespace kmcmp {
+
+namespace {
+
+// The texts of FILE, opened as `run` opens it, for the diff.
+TDiffTable DiffSide(TRun& run) {
+  run.OpenTable();
+  TDiffTable side{run.files.Shown(run.o.path, true), {}};
+  for (std::size_t i = 0; i < run.translation.RecordCount(); ++i) {
+    side.texts.push_back(run.translation.Source(i));
+  }
+  return side;
+}
+
+}  // namespace
+
+void DefineDiff(CLI::App& command, TOptions& o) {
+  command.add_option("OLD", o.path, "the table of one version (- for standard input)")->required();
+  command.add_option("NEW", o.textsPath, "the same table of a later version")->required();
+  AddKindOptions(command, o.choice);
+  command.add_option("--format", o.format, "text (for a person; the default), csv or json")
+      ->check(CLI::IsMember(DiffFormatKeys()));
+  command.add_option("--codepage", o.codePage, "the tables' code page: 1250, 1251 or 1252")
+      ->check(CLI::IsMember({1250, 1251, 1252}))
+      ->default_str("1251");
+}
+
+// Exit 0 when the texts are the same, 1 when they differ (and 2 on trouble), as diff does.
+int Diff(TRun& run) {
+  if (run.o.path == kStandard && run.o.textsPath == kStandard) {
+    throw TUsageError{"standard input can be OLD or NEW, not both"};
+  }
+  TOptions newOptions = run.o;
+  newOptions.path = run.o.textsPath;
+  TRun newer(newOptions, run.console);
+  TDiffTable older = DiffSide(run), later = DiffSide(newer);
+  run.Add(std::move(newer.findings));
+  run.Tell();
+  TDiffReport report =
+      DiffTables(older, later, *FindDiffFormat(run.o.format.empty() ? "text" : run.o.format),
+                 *TCodePage::Find(run.o.codePage));
+  run.console.WriteText(report.output);
+  return report.differ ? kKmcmpError : kKmcmpOk;
+}
+
+}  // namespace kmcmp

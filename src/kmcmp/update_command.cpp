@@ -1,5 +1,12 @@
 #include "kmcmp/update_command.h"
 
+#include <deque>
+#include <memory>
+
+#include "kmcmp/commands.h"
+#include "kmcmp/options.h"
+#include "platform/files.h"
+
 std::string UpdatedCatalog(TTextFormat format, const std::string& tableName,
                            std::span<const std::string_view> newSources,
                            const TUpdatedTranslation& updated, const TTextOptions& options) {
@@ -26,3 +33,175 @@ std::string UpdatedCatalogReport(const TUpdatedTranslation& updated) {
          std::to_string(fuzzy) + " fuzzy; " +
          Counted(updated.Kept().obsolete.size(), "obsolete entry", "obsolete entries");
 }
+
+namespace kmcmp {
+
+namespace {
+
+// The format update writes: --format's, else the one the output's name
+// tells, else the translation's own; a catalog's in any case.
+TTextFormat UpdateFormat(const TOptions& o, const std::string& output, TTextFormat read) {
+  if (!o.format.empty()) return *FindFormat(o.format);
+  if (IsTableName(output)) {
+    throw TCommandError{"will not write over '" + output +
+                        "': a name ending .cmp is a table's, and update writes a translation"};
+  }
+  std::optional<TTextFormat> told = output == kStandard ? std::nullopt : FormatToldByName(output);
+  return told && RowOf(*told).ByText() && !RowOf(*told).ExportOnly() ? *told : read;
+}
+
+// An update made ready to write: NEW opened (its texts are views of it),
+// the translation carried onto it, and where and how it is written.
+struct TUpdatePlan {
+  std::string output;
+  TTextFormat format = TTextFormat::Po;
+  TTextOptions options;
+  std::unique_ptr<TOptions> newOptions;
+  std::unique_ptr<TRun> newer;
+  std::vector<std::string_view> sources;
+  std::optional<TUpdatedTranslation> updated;
+};
+
+// Reads OLD, its TRANSLATION and NEW, and carries the one onto the other;
+// false when what was found keeps it from being written.
+bool PrepareUpdate(TRun& run, TUpdatePlan& plan) {
+  const TOptions& o = run.o;
+  plan.output = o.output.empty() ? o.translation : o.output;
+  run.RefuseStandardInputTwice();
+  std::optional<TTextFormat> read = TranslationFormat(run);
+  if (!read || !RowOf(*read).ByText()) {
+    throw TUsageError{"update carries a PO or CSV translation; '" + o.translation + "' is none"};
+  }
+  plan.format = UpdateFormat(o, plan.output, *read);
+  run.RefuseToOverwriteInputs(plan.output, plan.format == *read ? &o.translation : nullptr);
+  plan.options = run.TextOptions();
+  if (WritesADate(plan.format)) plan.options.created = CreationTime();
+  TUpdateOptions update{o.similarity, true, run.CheckOptions()};
+  run.OpenTable();
+  run.Add(
+      run.translation.Import(o.translation, *read, plan.options, TCheckOptions::None()).findings);
+  plan.newOptions = std::make_unique<TOptions>(o);
+  plan.newOptions->path = o.textsPath;
+  plan.newer = std::make_unique<TRun>(*plan.newOptions, run.console);
+  plan.newer->OpenTable();
+  run.Add(std::move(plan.newer->findings));
+  for (std::size_t i = 0; i < plan.newer->translation.RecordCount(); ++i) {
+    plan.sources.push_back(plan.newer->translation.Source(i));
+  }
+  plan.updated.emplace(UpdateTranslation(run.translation, plan.sources, update));
+  return run.TellOrRefuse();
+}
+
+void WriteUpdate(TRun& run, const TUpdatePlan& plan) {
+  const std::string catalog = UpdatedCatalog(plan.format, run.files.TableName(run.o.textsPath),
+                                             plan.sources, *plan.updated, plan.options);
+  platform::NamingTheFile("write", run.files.Shown(plan.output, false),
+                          [&] { run.files.Write(plan.output, catalog); });
+  run.console.WriteMessage(run.told + plan.updated->counts.Report() + "\n" + run.told +
+                           UpdatedCatalogReport(*plan.updated) + "\n");
+}
+
+// The tables of NEW's folder, each with the table of its name in OLD's and
+// that one's translation in TRANSLATION's: told and left out where either
+// is missing, or the translation is no catalog.
+std::deque<TTableRun> UpdateRuns(TRun& run, const std::string& outputFolder) {
+  const TOptions& o = run.o;
+  TTranslationFolder translations(o.translation, false);
+  std::deque<TTableRun> runs;
+  std::vector<TGameTable> tables = GameTables(o.textsPath);
+  if (tables.empty()) {
+    throw TCommandError{"the folder '" + o.textsPath + "' holds no table (no file ending .cmp)"};
+  }
+  for (const TGameTable& table : tables) {
+    TGameTable old{table.name, PathIn(o.path, table.name)};
+    std::string translation = translations.For(old);
+    std::string told = "kmcmp: " + table.name + ": note: ";
+    if (!platform::FileExists(old.path)) {
+      run.console.WriteMessage(told + "a new table, not in '" + o.path + "': nothing carried\n");
+    } else if (translation.empty() || !RowOf(FormatOfName(translation)).ByText()) {
+      run.console.WriteMessage(told + "no PO or CSV translation (" + translations.Named(old) +
+                               "): nothing carried\n");
+    } else {
+      TOptions to = TableOptions(o, old);
+      to.textsPath = table.path;
+      to.translation = translation;
+      to.output = PathIn(outputFolder, FileNameOf(translation));
+      runs.emplace_back(to, run.console);
+    }
+  }
+  for (const TGameTable& old : GameTables(o.path)) {
+    if (platform::FileExists(PathIn(o.textsPath, old.name))) continue;
+    run.console.WriteMessage("kmcmp: " + old.name + ": note: not in '" + o.textsPath +
+                             "': its translation is not carried\n");
+  }
+  return runs;
+}
+
+// Each table of the folder NEW updated as a table alone is, none written
+// unless every one passes.
+int UpdateFolder(TRun& run) {
+  const TOptions& o = run.o;
+  if (!IsFolderArgument(o.textsPath) || !IsFolderArgument(o.translation)) {
+    throw TUsageError{
+        "update of a game's folder takes the new version's folder and the folder "
+        "of translations, one per table"};
+  }
+  const std::string outputFolder = o.output.empty() ? o.translation : o.output;
+  std::deque<TTableRun> runs = UpdateRuns(run, outputFolder);
+  std::deque<TUpdatePlan> plans;
+  bool passed = true;
+  for (TTableRun& table : runs) passed = PrepareUpdate(table.run, plans.emplace_back()) && passed;
+  if (!passed) {
+    run.console.WriteMessage("kmcmp: nothing written: every table of '" + o.textsPath +
+                             "' must pass for any to be written\n");
+    return kKmcmpError;
+  }
+  platform::MakeFolder(outputFolder);
+  for (std::size_t k = 0; k < runs.size(); ++k) WriteUpdate(runs[k].run, plans[k]);
+  return kKmcmpOk;
+}
+
+}  // namespace
+
+void DefineUpdate(CLI::App& command, TOptions& o) {
+  command.add_option("OLD", o.path, "the table the translation was made for, or a game's folder")
+      ->required();
+  command.add_option("NEW", o.textsPath, "the same table (or folder) of the new version")
+      ->required();
+  command
+      .add_option("TRANSLATION", o.translation,
+                  "the PO or CSV translation of OLD, or a folder of them, one per table")
+      ->required();
+  AddKindOptions(command, o.choice);
+  command
+      .add_option("-o,--output", o.output,
+                  "the translation of NEW to write (default: TRANSLATION, updated in place; - "
+                  "for standard output)")
+      ->each([&o](const std::string&) { o.outputGiven = true; });
+  command
+      .add_option("--similarity", o.similarity,
+                  "a changed text gets the old translation of its old text as a suggestion "
+                  "from this similarity on (0 to 1)")
+      ->check(CLI::Range(0.0, 1.0))
+      ->default_str("0.6");
+  command.add_option("--format", o.format, "po or csv; default: as the output's name tells")
+      ->check(CLI::IsMember({"po", "csv"}));
+  command.add_option("--codepage", o.codePage, "the tables' code page: 1250, 1251 or 1252")
+      ->check(CLI::IsMember({1250, 1251, 1252}))
+      ->default_str("1251");
+  AddInputCodePage(command, o);
+  command.add_option("--language", o.language, "the PO file's Language, such as ru");
+  AddCheckOptions(command, o);
+  command.add_flag("--strict", o.strict, "treat warnings as errors and write nothing");
+}
+
+int Update(TRun& run) {
+  if (run.o.outputGiven && run.o.output.empty()) throw TUsageError{"-o names no file"};
+  if (IsFolderArgument(run.o.path)) return UpdateFolder(run);
+  TUpdatePlan plan;
+  if (!PrepareUpdate(run, plan)) return kKmcmpError;
+  WriteUpdate(run, plan);
+  return kKmcmpOk;
+}
+
+}  // namespace kmcmp

@@ -1,0 +1,250 @@
+#include <deque>
+#include <map>
+
+#include "kmcmp/commands.h"
+#include "kmcmp/options.h"
+#include "platform/files.h"
+
+namespace kmcmp {
+
+namespace {
+
+// Takes the translations of --translation into the open table: from a
+// translated table (and the table it was translated from) or a text file.
+// Into a catalog, a translation the checks call wrong is written fuzzy; the
+// report of a catalog carried says what the file written holds. Returns it.
+std::string Carry(TRun& run, TTextFormat format, const TTextOptions& options) {
+  const TOptions& o = run.o;
+  if (!o.translationSource.empty() && !IsTableName(o.translation)) {
+    throw TUsageError{"--translation-source goes with a translated table (.cmp) as --translation"};
+  }
+  if (o.translation.empty()) return {};
+  TImport carried;
+  if (std::optional<TTextFormat> read = TranslationFormat(run)) {
+    carried = run.translation.Import(o.translation, *read, options, TCheckOptions::None());
+  } else {
+    carried = run.translation.ImportTable(o.translation, run.translation.StringCount,
+                                          o.translationSource);
+  }
+  run.Add(std::move(carried.findings));
+  if (RowOf(format).ByText()) {
+    run.Add(run.translation.FuzzyWhereChecksFail(run.CheckOptions()));
+    if (!carried.report.empty()) carried.report = run.translation.CatalogReport();
+  }
+  return carried.report;
+}
+
+// True when export writes the catalog it carries, in the format it was read
+// in: an update in place, as msgmerge -U makes one, which loses nothing
+// because the carry keeps every entry the file held.
+bool UpdatesInPlace(TRun& run, TTextFormat format) {
+  if (run.o.translation.empty() || !RowOf(format).ByText()) return false;
+  std::optional<TTextFormat> read = TranslationFormat(run);
+  return read == format;
+}
+
+// What an export writes, worked out before anything is written.
+struct TExportPlan {
+  std::string output;
+  TTextFormat format = TTextFormat::Plain;
+  TTextOptions options;
+  std::string report;  // of a catalog carried
+};
+
+// Opens FILE and carries --translation into it for plan.output; false when
+// the findings keep it from being written (they are told).
+bool PrepareExport(TRun& run, TExportPlan& plan) {
+  const TOptions& o = run.o;
+  run.RefuseStandardInputTwice();
+  plan.format = FormatFor(o.format, plan.output);
+  run.RefuseToOverwriteInputs(plan.output,
+                              UpdatesInPlace(run, plan.format) ? &o.translation : nullptr);
+  plan.options = run.TextOptions();
+  if (WritesADate(plan.format)) plan.options.created = CreationTime();
+  run.OpenTable();
+  plan.report = Carry(run, plan.format, plan.options);
+  return run.TellOrRefuse();
+}
+
+// The folders --translation (and --translation-source) name, of the
+// translations of tables, and the tables translated ones were made from.
+class TTranslationFolders {
+ public:
+  explicit TTranslationFolders(const TOptions& o) {
+    if (o.translation.empty()) return;
+    if (!IsFolderArgument(o.translation)) {
+      throw TUsageError{
+          "--translation of a game's folder is a folder of translations, one per table"};
+    }
+    translations_.emplace(o.translation, true);
+    if (o.translationSource.empty()) return;
+    if (!IsFolderArgument(o.translationSource)) {
+      throw TUsageError{
+          "--translation-source with a folder of translations is a folder of the "
+          "tables they were made from"};
+    }
+    sources_.emplace(o.translationSource, true);
+    sourceFolder_ = o.translationSource;
+  }
+  // Sets o's --translation (and --translation-source) to `table`'s files in
+  // the folders; a table without a translation is told, and exported untranslated.
+  void Take(TOptions& o, const TGameTable& table, TKmcmpConsole& console,
+            const std::string& told) const {
+    if (!translations_) return;
+    o.translation = translations_->For(table);
+    o.translationSource.clear();
+    if (o.translation.empty()) {
+      console.WriteMessage(told + "note: no translation (" + translations_->Named(table) +
+                           "): written untranslated\n");
+    } else if (sources_ && IsTableName(o.translation)) {
+      o.translationSource = sources_->TableFor(table);
+      if (o.translationSource.empty()) {
+        throw TCommandError{"the folder '" + sourceFolder_ + "' holds no table " + table.name +
+                            ", which '" + o.translation + "' was translated from"};
+      }
+    }
+  }
+
+  const TTranslationFolder* Translations() const {
+    return translations_ ? &*translations_ : nullptr;
+  }
+
+ private:
+  std::optional<TTranslationFolder> translations_, sources_;
+  std::string sourceFolder_;
+};
+
+int ExportFolder(TRun& run);
+int ExportWithTranslationFolder(TRun& run);
+
+}  // namespace
+
+void DefineExport(CLI::App& command, TOptions& o) {
+  command
+      .add_option("FILE", o.path, ".cmp file (- for standard input), or a game's folder of them")
+      ->required();
+  AddKindOptions(command, o.choice);
+  command
+      .add_option("-o,--output", o.output,
+                  "text file (default FILE.txt; - for standard output); for a folder, the folder "
+                  "to write a file per table into (TABLE.po, or as --format says)")
+      ->each([&o](const std::string&) { o.outputGiven = true; });
+  AddTextOptions(command, o, false);
+  command.add_option("--translation", o.translation,
+                     "take the translations from this: a text, PO or CSV file, or a translated "
+                     ".cmp table; or a folder of them, one per table by its name");
+  command.add_option("--translation-source", o.translationSource,
+                     "the table a translated .cmp table was translated from, when it is of "
+                     "another version than FILE");
+  command
+      .add_option("--translation-format", o.translationFormat,
+                  "read --translation as one of " + CLI::detail::join(FormatKeys(true), ", ") +
+                      "; default: from its extension (" + TranslationExtensions() +
+                      "; any other name is refused)")
+      ->check(CLI::IsMember(FormatKeys(true)));
+  AddInputCodePage(command, o);
+  command.add_flag("--use-fuzzy", o.useFuzzy,
+                   "use the translations of fuzzy entries of --translation in a text file too "
+                   "(a PO or CSV file keeps them fuzzy)");
+  command.add_option("--language", o.language, "the PO file's Language, such as ru");
+  command.add_flag("--per-record", o.perRecord,
+                   "give every PO entry a context, the occurrence of its text (#1, #2, ...)");
+  AddMaxLength(command, o,
+               "mark every PO entry with the longest translation the game holds, in bytes");
+  command.add_flag("--strict", o.strict, "treat warnings as errors and write nothing");
+  AddVerbose(command, o);
+  AddReport(command, o);
+}
+
+int Export(TRun& run) {
+  const TOptions& o = run.o;
+  if (o.outputGiven && o.output.empty()) throw TUsageError{"-o names no file"};
+  if (IsFolderArgument(o.path)) return ExportFolder(run);
+  if (IsFolderArgument(o.translation)) return ExportWithTranslationFolder(run);
+  TExportPlan plan;
+  plan.output = o.output;
+  if (plan.output.empty()) plan.output = o.path == kStandard ? kStandard : o.path + ".txt";
+  if (!PrepareExport(run, plan)) return kKmcmpError;
+  run.translation.Export(plan.output, plan.format, plan.options);
+  if (!plan.report.empty()) run.console.WriteMessage("kmcmp: " + plan.report + "\n");
+  WriteTableReport(run);
+  return kKmcmpOk;
+}
+
+namespace {
+
+// FILE alone with its translation from the folder --translation names.
+int ExportWithTranslationFolder(TRun& run) {
+  TGameTable table{std::string(FileNameOf(run.o.path)), run.o.path};
+  TTranslationFolders folders(run.o);
+  TOptions o = run.o;
+  folders.Take(o, table, run.console, "kmcmp: " + table.name + ": ");
+  TRun resolved(o, run.console);
+  return Export(resolved);
+}
+
+// The options of FILE's tables for export: each to its file in -o's
+// folder, with its translation from --translation's.
+void ExportRuns(TRun& run, std::deque<TTableRun>& runs) {
+  const TOptions& o = run.o;
+  if (o.output.empty() || o.output == kStandard) {
+    throw TUsageError{"export of a game's folder writes a file per table: -o names the folder"};
+  }
+  const TTranslationFolders translations(o);
+  const std::string format = o.format.empty() ? "po" : o.format;
+  std::string_view extension = ExtensionTelling(*FindFormat(format));
+  std::map<std::string, std::string> written;  // each output, in lower case, and its table
+  const std::vector<TGameTable> tables = TablesOf(run);
+  if (translations.Translations()) TellOfNoTable(run, *translations.Translations(), tables);
+  for (const TGameTable& table : tables) {
+    TOptions to = TableOptions(o, table);
+    to.format = format;
+    to.output =
+        PathIn(o.output, table.BaseName() + std::string(extension.empty() ? ".txt" : extension));
+    translations.Take(to, table, run.console, "kmcmp: " + table.name + ": ");
+    // Two tables named apart only by case (a.cmp, A.CMP) would write one file.
+    auto [same, isNew] = written.emplace(AsciiLowered(to.output), table.name);
+    if (!isNew) {
+      throw TCommandError{"'" + same->second + "' and '" + table.name +
+                          "' would both be written to '" + to.output + "': rename one"};
+    }
+    runs.emplace_back(to, run.console);
+  }
+}
+
+int ExportFolder(TRun& run) {
+  std::deque<TTableRun> runs;
+  ExportRuns(run, runs);
+  TFolderProgress progress(run.console);
+  std::vector<TTableCounts> rows;
+  std::deque<TExportPlan> plans;
+  bool passed = true;
+  for (TTableRun& table : runs) {
+    progress.Clear();
+    TExportPlan& plan = plans.emplace_back();
+    plan.output = table.o.output;
+    passed = PrepareExport(table.run, plan) && passed;
+    rows.push_back(
+        CountsOf(std::string(FileNameOf(table.o.path)), table.run.translation, table.run.findings));
+    progress.Show("read", rows.size(), runs.size(), rows.back().table);
+  }
+  progress.Clear();
+  if (!passed) {
+    run.console.WriteText(ReportText(rows));
+    return kKmcmpError;
+  }
+  platform::MakeFolder(run.o.output);
+  std::size_t written = 0;
+  for (std::size_t k = 0; k < runs.size(); ++k) {
+    const TExportPlan& plan = plans[k];
+    runs[k].run.translation.Export(plan.output, plan.format, plan.options);
+    progress.Show("wrote", ++written, runs.size(), std::string(FileNameOf(runs[k].o.path)));
+  }
+  progress.Clear();
+  WriteReport(run, rows);
+  return kKmcmpOk;
+}
+
+}  // namespace
+
+}  // namespace kmcmp

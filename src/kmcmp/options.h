@@ -1,0 +1,26 @@
+// The options of kmcmp's commands as CLI11 takes them: each option that more
+// than one command takes, defined once, with its help and its checks.
+#pragma once
+
+#include <CLI/CLI.hpp>
+#include <string>
+
+#include "kmcmp/run.h"
+
+namespace kmcmp {
+
+// --kind and --count, the one excluding the other.
+void AddKindOptions(CLI::App& command, TKindChoice& choice);
+// --format (of those an import reads, `forImport`) and --codepage.
+void AddTextOptions(CLI::App& command, TOptions& o, bool forImport);
+void AddInputCodePage(CLI::App& command, TOptions& o);
+void AddVerbose(CLI::App& command, TOptions& o);
+void AddMaxLength(CLI::App& command, TOptions& o, const std::string& help);
+// --max-length, --charset and --glossary.
+void AddCheckOptions(CLI::App& command, TOptions& o);
+void AddReport(CLI::App& command, TOptions& o);
+// FILE and TEXTS and the options of reading and checking TEXTS: what import
+// and check take alike.
+void DefineTexts(CLI::App& command, TOptions& o);
+
+}  // namespace kmcmp
