@@ -24,6 +24,8 @@ void TOpenTranslation::Open(const std::string& path, std::uint32_t count, TProgr
   longestSource_.reset();
   Changed();
   LastFindings.clear();
+  history_.Clear();
+  linesChanged_.Emit(TLinesChanged::Every());
 }
 
 std::optional<TFinding> TOpenTranslation::MissingRecords(const std::string& askedFor) const {
@@ -43,6 +45,7 @@ void TOpenTranslation::MakeLinesOwn() {
 
 void TOpenTranslation::SetLine(std::size_t i, std::string_view text, std::uint8_t marks,
                                bool kept) {
+  Touch(i);
   MakeLinesOwn();
   if (i == lines_.size()) {
     lines_.emplace_back();
@@ -71,8 +74,31 @@ void TOpenTranslation::SetLine(std::size_t i, std::string_view text, std::uint8_
 }
 
 void TOpenTranslation::Edit(std::size_t i, std::string_view text) {
+  Begin("edit of line " + std::to_string(i + 1));
   SetLine(i, text, kSet | kEdited);
   LastFindings.clear();
+  Done();
+}
+
+void TOpenTranslation::EditKeepingState(std::span<const TNewText> texts, const std::string& what) {
+  Begin(what);
+  for (const TNewText& text : texts) {
+    const std::uint8_t fuzzy = marks_.empty() ? 0 : marks_[text.line] & kFuzzy;
+    if (IsSet(text.line)) SetLine(text.line, text.text, kSet | kEdited | fuzzy);
+  }
+  LastFindings.clear();
+  Done();
+}
+
+bool TOpenTranslation::MarkTranslated(std::size_t i) {
+  if (i >= RecordCount()) return false;
+  TRecordState state = StateOf(i);
+  if (state.status != TTranslationStatus::Fuzzy) return false;
+  Begin("approval of line " + std::to_string(i + 1));
+  SetLine(i, std::string(state.translation), kSet | kEdited);
+  LastFindings.clear();
+  Done();
+  return true;
 }
 
 TRecordState TOpenTranslation::StateOf(std::size_t i) const {
@@ -130,6 +156,7 @@ TImport TOpenTranslation::Import(const std::string& path, TTextFormat format,
   }
   result.report = std::move(imported.report);
   result.findings = std::move(imported.findings);
+  Begin("import of '" + shown + "'", true);
   if (imported.positional) {
     ImportLines(imported, result, checks, shown);
   } else {
@@ -137,6 +164,7 @@ TImport TOpenTranslation::Import(const std::string& path, TTextFormat format,
     ReviveObsolete(imported.entryOf, *options.codePage, imported.catalog.kept.obsolete.size());
   }
   LastFindings = result.findings;
+  Done();
   return result;
 }
 
@@ -213,6 +241,7 @@ bool TOpenTranslation::Revive(
   auto free = freeRecordsOf.find(source);
   if (!bad.empty() || translation.empty() || free == freeRecordsOf.end()) return false;
   for (std::size_t i : free->second) {
+    Touch(i);
     carried_[i] = TCarried{store_.Keep(translation), entry.notes, {}};
     marks_[i] |= kFuzzy;
   }
@@ -223,6 +252,7 @@ bool TOpenTranslation::Revive(
 void TOpenTranslation::TakeEntry(std::size_t i, const TImportedTexts& imported, TImport& result,
                                  const TCheckOptions& checks, const std::string& shown) {
   const TEntry& entry = imported.catalog[static_cast<std::size_t>(imported.entryOf[i])];
+  Touch(i);
   if (entry.notes.Empty()) {
     carried_.erase(i);
   } else {
@@ -246,6 +276,7 @@ TImport TOpenTranslation::ImportTable(const std::string& path, std::uint32_t cou
   TNoProgress quiet;
   LoadStringTable(path, count, translated, trailer, quiet, files_);
   TImport result;
+  const std::string what = "import of '" + files_.Shown(path, true) + "'";
   if (original.empty()) {
     if (translated.Count() != RecordCount()) {
       throw platform::FileError(
@@ -255,6 +286,7 @@ TImport TOpenTranslation::ImportTable(const std::string& path, std::uint32_t cou
               ", so it is the translation of another version: give the table it was "
               "translated from with --translation-source, so that texts can be matched");
     }
+    Begin(what, true);
     for (std::size_t i = 0; i < RecordCount(); ++i) {
       if (translated.Text(i) == Source(i)) continue;
       SetLine(i, translated.Text(i), kSet);
@@ -287,6 +319,7 @@ TImport TOpenTranslation::ImportTable(const std::string& path, std::uint32_t cou
     TApplied applied = ApplyCatalog(
         catalog, RecordCount(), [this](std::size_t i) { return Source(i); }, false,
         files_.Shown(path, true));
+    Begin(what, true);
     for (std::size_t i = 0; i < applied.translations.size(); ++i) {
       if (!applied.translations[i]) continue;
       SetLine(i, *applied.translations[i], kSet);
@@ -297,6 +330,7 @@ TImport TOpenTranslation::ImportTable(const std::string& path, std::uint32_t cou
   }
   linesFromCatalog_ = false;
   LastFindings = result.findings;
+  Done();
   return result;
 }
 
@@ -384,6 +418,7 @@ std::size_t TOpenTranslation::UntranslatedCount() const {
 
 TFindings TOpenTranslation::FuzzyWhereChecksFail(const TCheckOptions& checks) {
   TFindings findings;
+  Begin("fuzzy marks where the checks fail");
   for (std::size_t i = 0; i < RecordCount(); ++i) {
     if (StateOf(i).status != TTranslationStatus::Translated) continue;
     std::vector<std::string> errors;
@@ -396,10 +431,12 @@ TFindings TOpenTranslation::FuzzyWhereChecksFail(const TCheckOptions& checks) {
     findings.push_back({TFindingKind::Told, 0,
                         "the translation of record " + std::to_string(i + 1) +
                             " is written fuzzy: " + errors.front()});
+    Touch(i);
     marks_[i] |= kFuzzy;
     carried_[i].findings = std::move(errors);
     Changed();
   }
+  Done();
   return findings;
 }
 
@@ -444,8 +481,16 @@ void TOpenTranslation::Export(const std::string& path, TTextFormat format,
 }
 
 void TOpenTranslation::WrittenOut() {
-  for (std::uint8_t& mark : marks_) mark &= static_cast<std::uint8_t>(~kEdited);
+  TLinesChanged unmarked;
+  unmarked.texts = false;
+  for (std::size_t i = 0; i < marks_.size(); ++i) {
+    if ((marks_[i] & kEdited) == 0) continue;
+    marks_[i] &= static_cast<std::uint8_t>(~kEdited);
+    unmarked.lines.push_back(static_cast<std::uint32_t>(i));
+  }
   unsavedEdits_ = 0;
+  history_.Written();
+  linesChanged_.Emit(unmarked);
 }
 
 const std::string& TOpenTranslation::Encoded(TProgress& progress) {
@@ -567,4 +612,137 @@ void TOpenTranslation::Save(const std::string& path, TProgress& progress) {
   });
   WrittenOut();
   LastFindings.clear();
+}
+
+void TOpenTranslation::KeepUndo(bool keep) {
+  keepUndo_ = keep;
+  if (!keep) history_.Clear();
+}
+
+void TOpenTranslation::Begin(std::string what, bool every) {
+  changing_ = true;
+  touched_.clear();
+  touchedEvery_ = every;
+  step_.reset();
+  if (!keepUndo_) return;
+  step_.emplace();
+  step_->name = std::move(what);
+  step_->linesBefore = LineCount();
+  step_->every = every;
+  step_->fromCatalogBefore = linesFromCatalog_;
+  if (every) step_->keptBefore = std::make_unique<TCatalogKept>(kept_);
+}
+
+TLineState TOpenTranslation::StateNow(std::size_t i) const {
+  TLineState state;
+  state.present = i < LineCount();
+  if (!state.present) return state;
+  state.text = Line(i);
+  state.marks = i < marks_.size() ? marks_[i] : 0;
+  if (auto carried = carried_.find(i); carried != carried_.end()) {
+    state.carried = std::make_unique<TCarried>(carried->second);
+  }
+  return state;
+}
+
+void TOpenTranslation::Touch(std::size_t i) {
+  if (!changing_) return;
+  touched_.push_back(static_cast<std::uint32_t>(i));
+  if (step_) step_->changes.push_back({static_cast<std::uint32_t>(i), StateNow(i), {}});
+}
+
+void TOpenTranslation::Done() {
+  changing_ = false;
+  auto byLine = [](const TLineChange& a, const TLineChange& b) { return a.line < b.line; };
+  auto sameLine = [](const TLineChange& a, const TLineChange& b) { return a.line == b.line; };
+  if (step_ && (step_->every || !step_->changes.empty())) {
+    // The first time a line was touched holds its state before the change.
+    std::stable_sort(step_->changes.begin(), step_->changes.end(), byLine);
+    step_->changes.erase(std::unique(step_->changes.begin(), step_->changes.end(), sameLine),
+                         step_->changes.end());
+    for (TLineChange& change : step_->changes) change.after = StateNow(change.line);
+    step_->linesAfter = LineCount();
+    step_->fromCatalogAfter = linesFromCatalog_;
+    if (step_->every) step_->keptAfter = std::make_unique<TCatalogKept>(kept_);
+    history_.Push(std::move(*step_));
+  }
+  step_.reset();
+  TLinesChanged changed;
+  changed.all = touchedEvery_;
+  if (!changed.all) {
+    std::sort(touched_.begin(), touched_.end());
+    touched_.erase(std::unique(touched_.begin(), touched_.end()), touched_.end());
+    changed.lines = std::move(touched_);
+  }
+  touched_.clear();
+  linesChanged_.Emit(changed);
+}
+
+std::uint8_t TOpenTranslation::MarksRestored(std::size_t i, const TLineState& state) const {
+  const std::uint8_t kept = state.marks & static_cast<std::uint8_t>(~kEdited);
+  bool lost = false;
+  const TLineState* written = history_.WrittenStateOf(static_cast<std::uint32_t>(i), lost);
+  // Undo and redo move every line together: a line no step since the write
+  // changed is as written once the history stands there.
+  const bool asWritten = !lost && (written == nullptr || (written->present == state.present &&
+                                                          written->text == state.text &&
+                                                          (written->marks & ~kEdited) == kept));
+  const bool byHand = (state.marks & kEdited) != 0 || history_.WroteSinceClear();
+  return (asWritten || !byHand) ? kept : static_cast<std::uint8_t>(kept | kEdited);
+}
+
+void TOpenTranslation::Restore(std::size_t i, const TLineState& state) {
+  const std::uint8_t marks = MarksRestored(i, state);
+  lines_[i] = state.text;
+  unsavedEdits_ += (marks & kEdited) != 0;
+  unsavedEdits_ -= (marks_[i] & kEdited) != 0;
+  marks_[i] = marks;
+  if (state.carried) {
+    carried_[i] = *state.carried;
+  } else {
+    carried_.erase(i);
+  }
+}
+
+void TOpenTranslation::TakeStep(const TUndoStep& step, bool forward) {
+  const std::size_t count = forward ? step.linesAfter : step.linesBefore;
+  MakeLinesOwn();
+  if (lines_.size() < count) {
+    lines_.resize(count);
+    marks_.resize(count, 0);
+  }
+  for (const TLineChange& change : step.changes) {
+    const TLineState& state = forward ? change.after : change.before;
+    if (state.present) Restore(change.line, state);
+  }
+  for (std::size_t i = count; i < lines_.size(); ++i) unsavedEdits_ -= (marks_[i] & kEdited) != 0;
+  lines_.resize(count);
+  marks_.resize(count);
+  const std::unique_ptr<TCatalogKept>& kept = forward ? step.keptAfter : step.keptBefore;
+  if (kept) kept_ = *kept;
+  linesFromCatalog_ = forward ? step.fromCatalogAfter : step.fromCatalogBefore;
+  Changed();
+  LastFindings.clear();
+  TLinesChanged changed;
+  changed.all = step.every;
+  for (const TLineChange& change : step.changes) {
+    if (!changed.all) changed.lines.push_back(change.line);
+  }
+  linesChanged_.Emit(changed);
+}
+
+bool TOpenTranslation::Undo() {
+  const TUndoStep* step = history_.ToUndo();
+  if (step == nullptr) return false;
+  history_.StepBack();
+  TakeStep(*step, false);
+  return true;
+}
+
+bool TOpenTranslation::Redo() {
+  const TUndoStep* step = history_.ToRedo();
+  if (step == nullptr) return false;
+  history_.StepForward();
+  TakeStep(*step, true);
+  return true;
 }

@@ -15,12 +15,17 @@
 // (comments, flags, a previous source); and the last catalog imported leaves
 // what it keeps beside its entries (header fields, obsolete entries). The
 // catalogs exported write all of it again.
+//
+// Every change tells the views connected to OnLinesChanged which lines it
+// changed. With KeepUndo on (the window's), each change a person makes is
+// one step of undo: an edit, an import, a Replace all, a fuzzy line approved.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -32,7 +37,9 @@
 #include "textfile/findings.h"
 #include "textfile/text_formats.h"
 #include "translation/checks.h"
+#include "translation/lines_changed.h"
 #include "translation/text_store.h"
+#include "translation/undo.h"
 
 // What an import did.
 struct TImport {
@@ -55,6 +62,12 @@ struct TImport {
 // Asked before an import replaces lines edited by hand that no Save or
 // Export has written, with how many it would change: false keeps them all.
 using TMayReplaceEdits = std::function<bool(std::size_t edited)>;
+
+// A line's new text, given by hand.
+struct TNewText {
+  std::size_t line;
+  std::string text;
+};
 
 class TOpenTranslation {
  public:
@@ -97,10 +110,41 @@ class TOpenTranslation {
   bool IsSet(std::size_t i) const { return !marks_.empty() && (marks_[i] & kSet) != 0; }
   // True when edits were made that no Save or Export has written since.
   bool HasUnsavedEdits() const { return unsavedEdits_ != 0; }
+  // True when line i was given its text (or its state) by hand, and no Save
+  // or Export has written it since.
+  bool IsEdited(std::size_t i) const { return i < marks_.size() && (marks_[i] & kEdited) != 0; }
 
   // Line i, a record's, takes `text` by hand: a translation, approved (no
   // longer fuzzy). Precondition: i < RecordCount().
   void Edit(std::size_t i, std::string_view text);
+  // Lines take texts by hand as one step (a Replace all), each staying fuzzy
+  // when it was: only the texts change. `what` names the step ("replace
+  // all"). Precondition: each line below RecordCount(), each once.
+  void EditKeepingState(std::span<const TNewText> texts, const std::string& what);
+  // Line i's fuzzy translation (used or kept aside) becomes translated as it
+  // stands, approved by hand; false, and nothing done, when it is not fuzzy.
+  bool MarkTranslated(std::size_t i);
+
+  // The views' signal: after each change, the lines it changed.
+  [[nodiscard]] TConnection OnLinesChanged(TLinesChangedListener listener) {
+    return linesChanged_.Connect(std::move(listener));
+  }
+
+  // Undo and redo of the changes made (off until asked, as kmcmp needs
+  // none; turning it off forgets every step). Open forgets them too. A line
+  // that undo or redo sets counts as edited and unsaved (IsEdited) when it
+  // is left other than the last Save or Export wrote it (or Open read it),
+  // and either a hand edit gave that state or a Save or Export was made.
+  void KeepUndo(bool keep);
+  bool CanUndo() const { return history_.ToUndo() != nullptr; }
+  bool CanRedo() const { return history_.ToRedo() != nullptr; }
+  // What an undo or a redo would take back or make again: "edit of line 5",
+  // "import of 'a.po'", "replace all"; "" when there is none.
+  std::string UndoName() const { return CanUndo() ? history_.ToUndo()->name : ""; }
+  std::string RedoName() const { return CanRedo() ? history_.ToRedo()->name : ""; }
+  // False, and nothing done, when there is no step to undo (redo).
+  bool Undo();
+  bool Redo();
   // True when line i is a record's that no edit or import has given a
   // translation in use. A translation equal to its source is one ("007" for
   // "007"); a fuzzy one not used is none.
@@ -137,6 +181,9 @@ class TOpenTranslation {
   TImport ImportTable(const std::string& path, std::uint32_t count,
                       const std::string& original = "");
 
+  // The longest text of the table as read: the length check's limit when
+  // the check options give none.
+  std::size_t LongestSource() const;
   // What the checks find in `text` as the translation of record i, the
   // length check against the table's longest text unless `checks` give one.
   std::vector<TProblem> CheckText(std::size_t i, std::string_view text,
@@ -175,13 +222,6 @@ class TOpenTranslation {
   // the catalogs written (in carried_).
   enum : std::uint8_t { kSet = 1, kEdited = 2, kFuzzy = 4 };
 
-  // What a record's entry carried, and a fuzzy translation not used.
-  struct TCarried {
-    std::string_view fuzzy;  // in store_
-    TEntryNotes notes;
-    std::vector<std::string> findings;  // the checks' errors that made it fuzzy
-  };
-
   // The lines as views of their own (of the sources, and then of store_),
   // with a mark each, from the first change on.
   void MakeLinesOwn();
@@ -206,6 +246,18 @@ class TOpenTranslation {
               std::unordered_map<std::string_view, std::vector<std::size_t>>& freeRecordsOf,
               const TCodePage& codePage);
   void Changed() { encoded_.reset(); }
+  // A change begins: its lines are remembered as they were, for undo and for
+  // the views, until Done tells them. `every`: the views are told all lines.
+  void Begin(std::string what, bool every = false);
+  // Line i is about to change (once or more in a change).
+  void Touch(std::size_t i);
+  void Done();
+  TLineState StateNow(std::size_t i) const;
+  // Line i takes `state`, left by an undo or a redo.
+  void Restore(std::size_t i, const TLineState& state);
+  // The marks line i takes with `state`: edited when it stays unwritten.
+  std::uint8_t MarksRestored(std::size_t i, const TLineState& state) const;
+  void TakeStep(const TUndoStep& step, bool forward);
   TTextOf LineOf() const;
   // The table's bytes with the working lines, encoded once per change.
   const std::string& Encoded(TProgress& progress);
@@ -226,7 +278,6 @@ class TOpenTranslation {
   void FinishImport(const TImportedTexts& imported, TImport& result, const TCheckOptions& checks,
                     const std::string& shown) const;
   // The longest source, for the length check: worked out once a check needs it.
-  std::size_t LongestSource() const;
   mutable std::optional<std::size_t> longestSource_;
 
   platform::TFileAccess& files_;
@@ -238,4 +289,12 @@ class TOpenTranslation {
   std::size_t unsavedEdits_ = 0;
   bool linesFromCatalog_ = false;  // the last import was of a catalog
   std::optional<std::string> encoded_;
+  TLinesChangedSignal linesChanged_;
+  bool keepUndo_ = false;
+  TUndoHistory history_;
+  // The change being made: its lines, and with undo kept, its step.
+  std::vector<std::uint32_t> touched_;
+  std::optional<TUndoStep> step_;
+  bool touchedEvery_ = false;
+  bool changing_ = false;
 };

@@ -1,0 +1,190 @@
+#include "translation/view_lines.h"
+
+#include <algorithm>
+
+#include "translation/text_search.h"
+
+std::string GroupedCount(std::size_t count) {
+  std::string digits = std::to_string(count);
+  std::string grouped;
+  for (std::size_t k = 0; k < digits.size(); ++k) {
+    if (k != 0 && (digits.size() - k) % 3 == 0) grouped += ' ';
+    grouped += digits[k];
+  }
+  return grouped;
+}
+
+TViewLines::TViewLines(TOpenTranslation& translation, const TCheckOptions& checks)
+    : translation_(translation), checks_(checks) {
+  TakeEvery();
+  connection_ = translation_.OnLinesChanged([this](const TLinesChanged& changed) {
+    Take(changed);
+    changed_.Emit(changed);
+  });
+}
+
+void TViewLines::SetCheckOptions(const TCheckOptions& checks) {
+  checks_ = checks;
+  TakeEvery();
+  changed_.Emit(TLinesChanged::Every());
+}
+
+std::string_view TViewLines::TranslationOf(std::size_t i) const {
+  if (i >= translation_.RecordCount()) return translation_.Line(i);
+  return translation_.StateOf(i).translation;
+}
+
+std::uint8_t TViewLines::Worked(std::size_t i) const {
+  if (i >= translation_.RecordCount()) return static_cast<std::uint8_t>(TLineStatus::PastRecords);
+  TRecordState state = translation_.StateOf(i);
+  TLineStatus status = state.status == TTranslationStatus::Untranslated ? TLineStatus::Untranslated
+                       : state.status == TTranslationStatus::Fuzzy      ? TLineStatus::Fuzzy
+                       : translation_.IsEdited(i)                       ? TLineStatus::Edited
+                                                                        : TLineStatus::Translated;
+  TLineProblem problem = TLineProblem::None;
+  if (status != TLineStatus::Untranslated) {
+    for (const TProblem& found : translation_.CheckText(i, state.translation, checks_)) {
+      problem = std::max(problem, found.severity == TSeverity::Error ? TLineProblem::Error
+                                                                     : TLineProblem::Warning);
+    }
+  }
+  return static_cast<std::uint8_t>(static_cast<std::uint8_t>(status) |
+                                   (static_cast<std::uint8_t>(problem) << 3));
+}
+
+void TViewLines::Count(std::uint8_t line, int by) {
+  auto status = static_cast<TLineStatus>(line & 7);
+  auto problem = static_cast<TLineProblem>(line >> 3);
+  auto add = [by](std::size_t& count, bool when) {
+    if (when) count = by > 0 ? count + 1 : count - 1;
+  };
+  if (status == TLineStatus::PastRecords) return;
+  add(counts_.records, true);
+  add(counts_.translated, status == TLineStatus::Translated || status == TLineStatus::Edited);
+  add(counts_.fuzzy, status == TLineStatus::Fuzzy);
+  add(counts_.untranslated, status == TLineStatus::Untranslated);
+  add(counts_.edited, status == TLineStatus::Edited);
+  add(counts_.withProblems, problem != TLineProblem::None);
+  add(counts_.withErrors, problem == TLineProblem::Error);
+}
+
+void TViewLines::TakeEvery() {
+  counts_ = {};
+  lines_.resize(translation_.LineCount());
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    lines_[i] = Worked(i);
+    Count(lines_[i], +1);
+  }
+}
+
+void TViewLines::Take(const TLinesChanged& changed) {
+  if (changed.all || translation_.LineCount() != lines_.size()) {
+    TakeEvery();
+    return;
+  }
+  for (std::uint32_t i : changed.lines) {
+    if (i >= lines_.size()) continue;
+    Count(lines_[i], -1);
+    lines_[i] = Worked(i);
+    Count(lines_[i], +1);
+  }
+}
+
+TFindings TViewLines::FindingsOf(std::size_t i, std::string_view text) const {
+  TFindings findings;
+  if (i >= translation_.RecordCount()) return findings;
+  for (TProblem& problem : translation_.CheckText(i, text, checks_)) {
+    TFinding finding{TFindingKind::Check, 0, std::move(problem.message), problem.severity};
+    finding.key = problem.key;
+    finding.record = i + 1;
+    findings.push_back(std::move(finding));
+  }
+  return findings;
+}
+
+std::string TViewLines::CountsText() const {
+  return GroupedCount(counts_.translated) + " of " + GroupedCount(counts_.records) +
+         " translated, " + GroupedCount(counts_.fuzzy) + " fuzzy, " +
+         GroupedCount(counts_.withProblems) + " with problems";
+}
+
+TByteCount TViewLines::ByteCountOf(std::string_view text) const {
+  TByteCount count;
+  count.bytes = text.size();
+  count.limitIsMaximum = checks_.maxLength.has_value();
+  count.limit = checks_.maxLength       ? *checks_.maxLength
+                : checks_.longestSource ? checks_.longestSource
+                                        : translation_.LongestSource();
+  return count;
+}
+
+std::string TViewLines::ByteCountText(std::string_view text) const {
+  TByteCount count = ByteCountOf(text);
+  return GroupedCount(count.bytes) + " of " + GroupedCount(count.limit) + " bytes";
+}
+
+namespace {
+
+bool StatusPasses(TLineStatus status, TLineProblem problem, TLineFilter filter) {
+  switch (filter) {
+    case TLineFilter::All:
+      return true;
+    case TLineFilter::Untranslated:
+      return status == TLineStatus::Untranslated;
+    case TLineFilter::Fuzzy:
+      return status == TLineStatus::Fuzzy;
+    case TLineFilter::WithProblems:
+      return problem != TLineProblem::None;
+    case TLineFilter::Edited:
+      return status == TLineStatus::Edited;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool TViewLines::Passes(std::size_t i, TLineFilter filter, std::string_view text) const {
+  if (!StatusPasses(StatusOf(i), ProblemOf(i), filter)) return false;
+  if (text.empty()) return true;
+  TTextSearch search(text, *checks_.codePage);
+  return (i < translation_.RecordCount() && search.Holds(translation_.Source(i))) ||
+         search.Holds(TranslationOf(i));
+}
+
+std::vector<std::uint32_t> TViewLines::Filtered(TLineFilter filter, std::string_view text) const {
+  std::vector<std::uint32_t> shown;
+  const TTextSearch search(text, *checks_.codePage);
+  const std::size_t records = translation_.RecordCount();
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    if (!StatusPasses(StatusOf(i), ProblemOf(i), filter)) continue;
+    if (!search.Empty() && !(i < records && search.Holds(translation_.Source(i))) &&
+        !search.Holds(TranslationOf(i))) {
+      continue;
+    }
+    shown.push_back(static_cast<std::uint32_t>(i));
+  }
+  return shown;
+}
+
+std::optional<std::size_t> TViewLines::NextToTranslate(std::span<const std::uint32_t> shown,
+                                                       std::size_t after) const {
+  // From the first line past `after`, round to the start and up to it.
+  const auto start = std::upper_bound(shown.begin(), shown.end(), after) - shown.begin();
+  for (std::size_t k = 0; k < shown.size(); ++k) {
+    std::size_t line = shown[(static_cast<std::size_t>(start) + k) % shown.size()];
+    if (line < lines_.size() && ToTranslate(line)) return line;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::size_t> TViewLines::PreviousToTranslate(std::span<const std::uint32_t> shown,
+                                                           std::size_t after) const {
+  // From the last line before `after`, round to the end and down to it.
+  const auto end = std::lower_bound(shown.begin(), shown.end(), after) - shown.begin();
+  for (std::size_t k = 1; k <= shown.size(); ++k) {
+    std::size_t at = (static_cast<std::size_t>(end) + shown.size() - k) % shown.size();
+    std::size_t line = shown[at];
+    if (line < lines_.size() && ToTranslate(line)) return line;
+  }
+  return std::nullopt;
+}

@@ -1,0 +1,125 @@
+// What a view of an open translation shows of each line, kept up to date as
+// lines change: its status (untranslated, translated, fuzzy, edited by hand
+// and not written since) and whether the checks warn or fail on its
+// translation; the counts of each for a status bar; the lines a filter
+// shows; the next and previous line to translate. Only the lines a change
+// touches are checked again, so a table of a million and a half records
+// costs one pass when opened or imported, and one line per edit.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "textfile/findings.h"
+#include "translation/checks.h"
+#include "translation/lines_changed.h"
+#include "translation/open_translation.h"
+
+enum class TLineStatus : std::uint8_t {
+  Untranslated,
+  Translated,
+  Fuzzy,       // used in the table or kept aside: its translation is a guess
+  Edited,      // translated by hand, and no Save or Export has written it since
+  PastRecords  // a line past the table's records (of a longer file imported): Save drops it
+};
+
+// The worst the checks find in a line's translation.
+enum class TLineProblem : std::uint8_t { None, Warning, Error };
+
+struct TStatusCounts {
+  std::size_t records = 0;     // the table's; lines past them are not counted
+  std::size_t translated = 0;  // edited ones too
+  std::size_t fuzzy = 0;
+  std::size_t untranslated = 0;
+  std::size_t edited = 0;
+  std::size_t withProblems = 0;  // warnings or errors
+  std::size_t withErrors = 0;
+
+  bool operator==(const TStatusCounts&) const = default;
+};
+
+// The filters of the view, in the order of its drop-down (Ctrl+1..Ctrl+5).
+enum class TLineFilter : std::uint8_t { All, Untranslated, Fuzzy, WithProblems, Edited };
+
+// A line's byte count against the length check's limit.
+struct TByteCount {
+  std::size_t bytes = 0;
+  std::size_t limit = 0;        // the maximum given, or else the table's longest text
+  bool limitIsMaximum = false;  // the maximum given (--max-length): longer is an error
+};
+
+// "1 234": a count with its thousands set apart by spaces.
+std::string GroupedCount(std::size_t count);
+
+class TViewLines {
+ public:
+  // Follows `translation` until dropped; `checks` with the table's code page.
+  explicit TViewLines(TOpenTranslation& translation, const TCheckOptions& checks = {});
+  TViewLines(const TViewLines&) = delete;
+  TViewLines& operator=(const TViewLines&) = delete;
+
+  // Checks every translation again with other options (a glossary, a maximum length).
+  void SetCheckOptions(const TCheckOptions& checks);
+  const TCheckOptions& CheckOptions() const { return checks_; }
+
+  // The lines the view has: the translation's LineCount().
+  std::size_t Count() const { return lines_.size(); }
+  // Preconditions for these: i < Count().
+  TLineStatus StatusOf(std::size_t i) const { return static_cast<TLineStatus>(lines_[i] & 7); }
+  TLineProblem ProblemOf(std::size_t i) const { return static_cast<TLineProblem>(lines_[i] >> 3); }
+  bool HasProblems(std::size_t i) const { return ProblemOf(i) != TLineProblem::None; }
+  // The translation the view shows: empty for an untranslated line, the
+  // guess for a fuzzy one (even one not used in the table).
+  std::string_view TranslationOf(std::size_t i) const;
+  // What the checks find in `text` as line i's translation, each worded as
+  // kmcmp check words it ("record 5: error: [format] ..."): for the pane, as
+  // the text is typed. None for a line past the records.
+  TFindings FindingsOf(std::size_t i, std::string_view text) const;
+
+  const TStatusCounts& Counts() const { return counts_; }
+  // "1 234 of 5 063 translated, 12 fuzzy, 3 with problems"
+  std::string CountsText() const;
+  // `text` as line i's translation against the length limit; "37 of 120 bytes".
+  TByteCount ByteCountOf(std::string_view text) const;
+  std::string ByteCountText(std::string_view text) const;
+
+  // True when line i passes `filter` and, with a text given, its original or
+  // its translation holds `text` (code page bytes, in either case).
+  bool Passes(std::size_t i, TLineFilter filter, std::string_view text = {}) const;
+  // The lines to show, ascending: one pass over the lines.
+  std::vector<std::uint32_t> Filtered(TLineFilter filter, std::string_view text = {}) const;
+  // The first line of `shown` after line `after` that is untranslated or
+  // fuzzy, going round past the end (`after` itself last of all); none when
+  // there is none. `after` need not be among them.
+  std::optional<std::size_t> NextToTranslate(std::span<const std::uint32_t> shown,
+                                             std::size_t after) const;
+  // The same before `after`, going round past the start.
+  std::optional<std::size_t> PreviousToTranslate(std::span<const std::uint32_t> shown,
+                                                 std::size_t after) const;
+
+  // Told after the view's lines have taken a change of the translation's.
+  [[nodiscard]] TConnection OnChanged(TLinesChangedListener listener) {
+    return changed_.Connect(std::move(listener));
+  }
+
+ private:
+  std::uint8_t Worked(std::size_t i) const;  // status | problem << 3
+  void Count(std::uint8_t line, int by);
+  void TakeEvery();
+  void Take(const TLinesChanged& changed);
+  bool ToTranslate(std::size_t i) const {
+    return StatusOf(i) == TLineStatus::Untranslated || StatusOf(i) == TLineStatus::Fuzzy;
+  }
+
+  TOpenTranslation& translation_;
+  TCheckOptions checks_;
+  std::vector<std::uint8_t> lines_;
+  TStatusCounts counts_;
+  TLinesChangedSignal changed_;
+  TConnection connection_;
+};
