@@ -24,6 +24,27 @@ void TCheckBox::CreateOn(TUiBackend& ui) { Window = ui.WindowFor(*this); }
 void TEdit::CreateOn(TUiBackend& ui) { Window = ui.WindowFor(*this); }
 void TListBox::CreateOn(TUiBackend& ui) { Window = ui.WindowFor(*this); }
 void TProgressBar::CreateOn(TUiBackend& ui) { Window = ui.WindowFor(*this); }
+void TMemo::CreateOn(TUiBackend& ui) { Window = ui.WindowFor(*this); }
+void TReportList::CreateOn(TUiBackend& ui) { Window = ui.WindowFor(*this); }
+void TComboBox::CreateOn(TUiBackend& ui) { Window = ui.WindowFor(*this); }
+void TStatusBar::CreateOn(TUiBackend& ui) { Window = ui.WindowFor(*this); }
+
+void TControl::Place(int left, int top, int width, int height) {
+  TBounds bounds{left, top, width, height};
+  if (bounds == bounds_) return;
+  bounds_ = bounds;
+  frameChanged_ = true;
+}
+
+void TControl::SetVisible(bool visible) {
+  frameChanged_ |= visible != visible_;
+  visible_ = visible;
+}
+
+void TControl::SetEnabled(bool enabled) {
+  frameChanged_ |= enabled != enabled_;
+  enabled_ = enabled;
+}
 
 void TButton::Click() {
   if (OnClick) Form().Dispatch([this] { OnClick(*this); });
@@ -102,6 +123,182 @@ TListBox::Changes TListBox::TakeChanges() {
   pending_ = Changes{};
   pending_.shown = lines_.size();
   return changes;
+}
+
+void TReportList::AddColumn(std::string caption, int width, bool alignRight) {
+  columns_.push_back({std::move(caption), width, alignRight});
+}
+
+void TReportList::SetColumnWidth(std::size_t column, int width) {
+  columns_.at(column).width = width;
+  pending_.columnsChanged = true;
+}
+
+void TReportList::SetColumnCaption(std::size_t column, std::string caption) {
+  columns_.at(column).caption = std::move(caption);
+  pending_.columnsChanged = true;
+}
+
+void TReportList::SetRowCount(std::size_t rows) {
+  rows_ = rows;
+  std::erase_if(selected_, [rows](std::size_t row) { return row >= rows; });
+  if (current_ >= rows) current_ = rows == 0 ? 0 : rows - 1;
+  pending_.rowCount = true;
+  pending_.selection = true;  // the window keeps no selection past its rows
+  pending_.rows.clear();
+}
+
+// More separate ranges than this are painted as all rows: the window would
+// paint them all anyway.
+constexpr std::size_t kRowRanges = 64;
+
+void TReportList::RowsChanged(std::size_t first, std::size_t last) {
+  if (pending_.rowCount || pending_.allRows || first > last || first >= rows_) return;
+  last = std::min(last, rows_ - 1);
+  for (auto& [from, to] : pending_.rows) {
+    if (first <= to + 1 && from <= last + 1) {  // touching or overlapping: one range
+      from = std::min(from, first);
+      to = std::max(to, last);
+      return;
+    }
+  }
+  pending_.rows.emplace_back(first, last);
+  if (pending_.rows.size() > kRowRanges) AllRowsChanged();
+}
+
+void TReportList::AllRowsChanged() {
+  pending_.allRows = true;
+  pending_.rows.clear();
+}
+
+bool TReportList::IsSelected(std::size_t row) const {
+  return std::binary_search(selected_.begin(), selected_.end(), row);
+}
+
+void TReportList::SetSelection(std::vector<std::size_t> selected, std::size_t current) {
+  std::sort(selected.begin(), selected.end());
+  selected.erase(std::unique(selected.begin(), selected.end()), selected.end());
+  std::erase_if(selected, [this](std::size_t row) { return row >= rows_; });
+  if (!MultiSelect && selected.size() > 1) selected = {current};
+  selected_ = std::move(selected);
+  current_ = current;
+}
+
+void TReportList::SelectOnly(std::size_t row) {
+  if (row >= rows_) return;
+  SetSelection({row}, row);
+  pending_.selection = true;
+  pending_.ensureVisible = row;
+}
+
+void TReportList::EnsureVisible(std::size_t row) {
+  if (row < rows_) pending_.ensureVisible = row;
+}
+
+void TReportList::SelectionChanged(std::vector<std::size_t> selected, std::size_t current) {
+  SetSelection(std::move(selected), current);
+  if (OnSelectionChange) Form().Dispatch([this] { OnSelectionChange(*this); });
+}
+
+void TReportList::DoubleClicked(std::size_t row) {
+  if (row >= rows_) return;  // below the last row
+  current_ = row;
+  if (OnDoubleClick) Form().Dispatch([this, row] { OnDoubleClick(*this, row); });
+}
+
+void TReportList::ColumnResized(std::size_t column, int width) {
+  if (column < columns_.size()) columns_[column].width = width;
+}
+
+std::string TReportList::TextOf(std::size_t row, std::size_t column) const {
+  if (!CellText || row >= rows_ || column >= columns_.size()) return {};
+  try {
+    return CellText(row, column);
+  } catch (...) {
+    return {};  // nothing may unwind through painting
+  }
+}
+
+TReportList::Changes TReportList::TakeChanges() {
+  Changes changes = std::move(pending_);
+  pending_ = Changes{};
+  pending_.shownColumns = columns_.size();
+  return changes;
+}
+
+void TComboBox::SetItems(std::vector<std::string> items) {
+  items_ = std::move(items);
+  index_ = kNone;
+  itemsChanged_ = true;
+}
+
+void TComboBox::SetItemIndex(std::size_t index) {
+  index_ = index < items_.size() ? index : kNone;
+  indexChanged_ = true;
+}
+
+void TComboBox::Chosen(std::size_t index) {
+  if (index >= items_.size()) return;
+  index_ = index;
+  if (OnSelect) Form().Dispatch([this] { OnSelect(*this); });
+}
+
+void TStatusBar::SetParts(std::vector<int> widths) {
+  if (widths.empty()) widths = {-1};
+  widths_ = std::move(widths);
+  if (texts_.size() < widths_.size()) texts_.resize(widths_.size());
+  partsChanged_ = true;
+}
+
+void TStatusBar::SetText(std::size_t part, std::string text) {
+  if (part >= texts_.size()) texts_.resize(part + 1);
+  if (texts_[part] == text) return;
+  texts_[part] = std::move(text);
+  if (std::find(changedTexts_.begin(), changedTexts_.end(), part) == changedTexts_.end())
+    changedTexts_.push_back(part);
+}
+
+const std::string& TStatusBar::Text(std::size_t part) const {
+  static const std::string none;
+  return part < texts_.size() ? texts_[part] : none;
+}
+
+void TMenuItem::SetCaption(std::string caption) {
+  caption_ = std::move(caption);
+  menu_.Changed();
+}
+
+void TMenuItem::SetChecked(bool checked) {
+  checked_ = checked;
+  menu_.Changed();
+}
+
+void TMenuItem::SetEnabled(bool enabled) {
+  enabled_ = enabled;
+  menu_.Changed();
+}
+
+void TMenuItem::Click() {
+  if (enabled_ && OnClick) menu_.Form().Dispatch(OnClick);
+}
+
+TMenuItem& TMenu::Add(std::string caption, std::function<void()> onClick) {
+  items_.push_back(std::make_unique<TMenuItem>(*this, form_.NextMenuItemId(), std::move(caption),
+                                               std::move(onClick)));
+  changed_ = true;
+  return *items_.back();
+}
+
+void TMenu::Clear() {
+  items_.clear();
+  changed_ = true;
+}
+
+TMenuItem* TMenu::ItemOf(int id) const {
+  for (const auto& item : items_) {
+    if (item->Id() == id) return item.get();
+  }
+  return nullptr;
 }
 
 void TProgressBar::SetRange(std::uint32_t maximum) {
@@ -205,6 +402,47 @@ bool TForm::CloseRequested() {
   bool may = true;
   if (OnCloseQuery) Dispatch([&] { may = OnCloseQuery(); });
   return may;
+}
+
+TMenu& TForm::AddMenu(std::string caption) {
+  menus_.push_back(std::make_unique<TMenu>(*this, std::move(caption)));
+  return *menus_.back();
+}
+
+TMenuItem* TForm::MenuItemOf(int id) const {
+  for (const auto& menu : menus_) {
+    if (TMenuItem* item = menu->ItemOf(id)) return item;
+  }
+  return systemMenu_.ItemOf(id);
+}
+
+void TForm::ShowModeless() {
+  if (Handle == nullptr) Ui().CreateWindows(*this);
+  bool first = !shownModeless_;
+  shownModeless_ = true;
+  visible_ = true;
+  Update(true);
+  Ui().ShowModeless(*this);
+  if (first && OnShown) Dispatch(OnShown);
+}
+
+void TForm::Closed() {
+  visible_ = false;
+  if (OnClose) Dispatch(OnClose);
+}
+
+void TForm::Resized(int width, int height, bool maximized) {
+  Maximized = maximized;
+  if (!maximized) {
+    ClientWidth = width;
+    ClientHeight = height;
+  }
+  if (OnResize) Dispatch([&] { OnResize(width, height); });
+}
+
+void TForm::Moved(int left, int top) {
+  Left = left;
+  Top = top;
 }
 
 void TForm::ShowModal(TForm& owner) {

@@ -1,5 +1,6 @@
 // A small GUI layer: the form, label, push button, check box, edit box, list
-// box, progress bar and open/save file dialog that the program is built from.
+// box, progress bar, open/save file dialog, report list, multi-line edit,
+// drop-down list, status bar and menus that the program is built from.
 //
 // The controls keep their state in memory; the window system under them (a
 // TUiBackend: Win32 in the program, an in-memory one in tests) gives each a
@@ -36,7 +37,10 @@ struct TKey {
   bool ctrl = false, shift = false, alt = false;
   bool operator==(const TKey&) const = default;
 };
-inline constexpr int kKeyTab = 0x09, kKeyReturn = 0x0D, kKeyEscape = 0x1B, kKeySpace = 0x20,
+inline constexpr int kKeyBack = 0x08, kKeyTab = 0x09, kKeyReturn = 0x0D, kKeyEscape = 0x1B,
+                     kKeySpace = 0x20, kKeyPageUp = 0x21, kKeyPageDown = 0x22, kKeyEnd = 0x23,
+                     kKeyHome = 0x24, kKeyLeft = 0x25, kKeyUp = 0x26, kKeyRight = 0x27,
+                     kKeyDown = 0x28, kKeyDelete = 0x2E, kKeyF1 = 0x70, kKeyF2 = 0x71,
                      kKeyF3 = 0x72;
 
 enum class TMessageIcon { Error, Warning, Information, Question };
@@ -45,6 +49,7 @@ enum class TAnswer { Ok, Yes, No, Cancel };
 
 class TForm;
 class TUiBackend;
+class TMenu;
 
 // A control's window on the window system. Each window system has one class
 // per kind of control; it shows the control's state and hands it the user's
@@ -69,7 +74,16 @@ class TControl {
   TForm& Form() const { return form_; }
   const std::string& Caption() const { return caption_; }
   const TBounds& Bounds() const { return bounds_; }
-  void Place(int left, int top, int width, int height) { bounds_ = {left, top, width, height}; }
+  // Moves the control: its window follows at the form's next update (a form
+  // laying out its controls when resized).
+  void Place(int left, int top, int width, int height);
+  bool Visible() const { return visible_; }
+  void SetVisible(bool visible);
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  // The window system's part: whether the place, visibility or enabled state
+  // changed since last shown.
+  bool TakeFrameChange() { return std::exchange(frameChanged_, false); }
 
   // The id the window system routes the control's notifications by, as
   // WM_COMMAND carries it: given by the form when it adds the control, and
@@ -87,6 +101,9 @@ class TControl {
   std::string caption_;
   TBounds bounds_;
   int id_ = 0;
+  bool visible_ = true;
+  bool enabled_ = true;
+  bool frameChanged_ = false;
 };
 
 // A self-painting text, centred in its box (or on its left, when not centred).
@@ -221,6 +238,214 @@ class TProgressBar : public TControl {
   std::uint32_t position_ = 0;
 };
 
+// A TEdit of several lines that wraps its text at the box's width, with a
+// vertical scroll bar. SetText shows the start of the text, the caret before
+// its first character. In memory a line break is "\n" (the window's "\r\n").
+// A key reaches OnKey before the box: Return inserts a line break only when
+// no handler took it (and then OnChange sees the new text).
+class TMemo : public TEdit {
+ public:
+  explicit TMemo(TForm& form) : TEdit(form) {}
+  void CreateOn(TUiBackend& ui) override;
+};
+
+// A column of a report list: its caption and width in pixels.
+struct TColumn {
+  std::string caption;
+  int width = 0;
+  bool alignRight = false;  // numbers
+  bool operator==(const TColumn&) const = default;
+};
+
+// A list of rows in columns (a list-view in report mode) that holds no text:
+// the program says how many rows there are, and CellText gives the text of a
+// cell when the window paints it, so a list of millions of rows costs what
+// the rows in view cost. Rows are numbered from 0; a row is current (the one
+// with the focus rectangle, the one the keyboard works on) and rows may be
+// selected (one at most unless MultiSelect). The user may resize the columns.
+class TReportList : public TControl {
+ public:
+  explicit TReportList(TForm& form) : TControl(form, "") {}
+  void CreateOn(TUiBackend& ui) override;
+
+  // The text of a cell, UTF-8; called while painting, so it must be quick and
+  // change nothing. None, or an exception: an empty cell.
+  std::function<std::string(std::size_t row, std::size_t column)> CellText;
+  bool MultiSelect = false;  // set before the window is made
+
+  void AddColumn(std::string caption, int width, bool alignRight = false);
+  const std::vector<TColumn>& Columns() const { return columns_; }
+  // The program sets a column's width (a remembered one), or its caption.
+  void SetColumnWidth(std::size_t column, int width);
+  void SetColumnCaption(std::size_t column, std::string caption);
+
+  std::size_t RowCount() const { return rows_; }
+  // The list has `rows` rows now, all to be painted again; selected rows past
+  // the end are no longer selected, and the current row stays within them.
+  void SetRowCount(std::size_t rows);
+  // Rows first .. last (inclusive) show other texts now: they are painted again.
+  void RowsChanged(std::size_t first, std::size_t last);
+  void AllRowsChanged();
+
+  // The current row; RowCount() when the list is empty.
+  std::size_t Current() const { return current_ < rows_ ? current_ : rows_; }
+  bool IsSelected(std::size_t row) const;
+  // The selected rows, in order.
+  const std::vector<std::size_t>& Selected() const { return selected_; }
+  // Selects row alone, makes it current and scrolls it into view.
+  void SelectOnly(std::size_t row);
+  // Scrolls row into view; selection and current row stay.
+  void EnsureVisible(std::size_t row);
+
+  // The user changed the selection: `selected` rows (in any order) are now
+  // selected and `current` is the current row. Runs OnSelectionChange.
+  void SelectionChanged(std::vector<std::size_t> selected, std::size_t current);
+  // The user double-clicked `row`. Runs OnDoubleClick.
+  void DoubleClicked(std::size_t row);
+  // The user dragged a column's edge: the column is `width` wide now.
+  void ColumnResized(std::size_t column, int width);
+  // The text of a cell as CellText gives it, for the window to paint.
+  std::string TextOf(std::size_t row, std::size_t column) const;
+
+  std::function<void(TReportList& sender)> OnSelectionChange;
+  std::function<void(TReportList& sender, std::size_t row)> OnDoubleClick;
+
+  // What changed since the window system last showed the list.
+  struct Changes {
+    std::size_t shownColumns = 0;  // columns the window has; those past it are new
+    bool columnsChanged = false;   // a caption or width of those changed
+    bool rowCount = false;         // the number of rows changed: all are painted again
+    bool allRows = false;
+    std::vector<std::pair<std::size_t, std::size_t>> rows;  // first, last: to paint again
+    bool selection = false;                // the program set the selection and current row
+    std::size_t ensureVisible = SIZE_MAX;  // a row to scroll into view; SIZE_MAX: none
+  };
+  Changes TakeChanges();
+
+ private:
+  void SetSelection(std::vector<std::size_t> selected, std::size_t current);
+
+  std::vector<TColumn> columns_;
+  std::size_t rows_ = 0;
+  std::vector<std::size_t> selected_;
+  std::size_t current_ = 0;
+  Changes pending_;
+};
+
+// A drop-down list of fixed items, one of them selected (or none).
+class TComboBox : public TControl {
+ public:
+  explicit TComboBox(TForm& form) : TControl(form, "") {}
+  void CreateOn(TUiBackend& ui) override;
+
+  static constexpr std::size_t kNone = SIZE_MAX;
+  // The items, UTF-8; the selection is none after.
+  void SetItems(std::vector<std::string> items);
+  const std::vector<std::string>& Items() const { return items_; }
+  // The selected item's index, or kNone.
+  std::size_t ItemIndex() const { return index_; }
+  // Selects item `index` (kNone: none), without running OnSelect.
+  void SetItemIndex(std::size_t index);
+  // The user chose item `index`. Runs OnSelect.
+  void Chosen(std::size_t index);
+
+  std::function<void(TComboBox& sender)> OnSelect;
+
+  // The window's part: whether the items, or only the selection, changed.
+  bool TakeItemsChange() { return std::exchange(itemsChanged_, false); }
+  bool TakeIndexChange() { return std::exchange(indexChanged_, false); }
+
+ private:
+  std::vector<std::string> items_;
+  std::size_t index_ = kNone;
+  bool itemsChanged_ = false;
+  bool indexChanged_ = false;
+};
+
+// A bar of texts side by side along the bottom of a form, each in its part.
+class TStatusBar : public TControl {
+ public:
+  explicit TStatusBar(TForm& form) : TControl(form, "") {}
+  void CreateOn(TUiBackend& ui) override;
+
+  // The parts' widths, left to right; the last one -1 reaches the right edge.
+  void SetParts(std::vector<int> widths);
+  const std::vector<int>& Parts() const { return widths_; }
+  // Part `part`'s text, UTF-8; a part past the last one set grows the bar.
+  void SetText(std::size_t part, std::string text);
+  const std::string& Text(std::size_t part) const;
+  std::size_t PartCount() const { return texts_.size(); }
+
+  // The window's part: whether the parts changed, and which texts.
+  bool TakePartsChange() { return std::exchange(partsChanged_, false); }
+  std::vector<std::size_t> TakeTextChanges() { return std::exchange(changedTexts_, {}); }
+
+ private:
+  std::vector<int> widths_{-1};
+  std::vector<std::string> texts_{""};
+  bool partsChanged_ = false;
+  std::vector<std::size_t> changedTexts_;
+};
+
+// An item of a menu: its caption ("&Open...\tCtrl+O": the text after a tab is
+// the key shown at the item's right; the key itself is the form's OnKey's) and
+// what it does. UTF-8.
+class TMenuItem {
+ public:
+  TMenuItem(TMenu& menu, int id, std::string caption, std::function<void()> onClick)
+      : menu_(menu), id_(id), caption_(std::move(caption)) {
+    OnClick = std::move(onClick);
+  }
+
+  std::function<void()> OnClick;
+
+  TMenu& Menu() const { return menu_; }
+  // The id the window system routes the item's command by; unique on the form.
+  int Id() const { return id_; }
+  const std::string& Caption() const { return caption_; }
+  bool IsSeparator() const { return caption_.empty(); }
+  void SetCaption(std::string caption);
+  bool Checked() const { return checked_; }
+  void SetChecked(bool checked);
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+
+  // The user chose it: runs OnClick at the form's boundary (not when disabled).
+  void Click();
+
+ private:
+  TMenu& menu_;
+  int id_;
+  std::string caption_;
+  bool checked_ = false;
+  bool enabled_ = true;
+};
+
+// A menu of a form's menu bar, or the items a form adds to its system menu.
+// Its items may change at any time; the window shows them at the next update.
+class TMenu {
+ public:
+  TMenu(TForm& form, std::string caption) : form_(form), caption_(std::move(caption)) {}
+
+  TForm& Form() const { return form_; }
+  const std::string& Caption() const { return caption_; }
+  TMenuItem& Add(std::string caption, std::function<void()> onClick);
+  void AddSeparator() { Add("", nullptr); }
+  void Clear();
+  const std::vector<std::unique_ptr<TMenuItem>>& Items() const { return items_; }
+  TMenuItem* ItemOf(int id) const;
+
+  // The window's part: whether the items are to be shown again.
+  bool TakeChange() { return std::exchange(changed_, false); }
+  void Changed() { changed_ = true; }
+
+ private:
+  TForm& form_;
+  std::string caption_;
+  std::vector<std::unique_ptr<TMenuItem>> items_;
+  bool changed_ = false;
+};
+
 // The open/save dialog flags the program sets, with their Win32 values.
 enum : std::uint32_t {
   kOfnHideReadOnly = 0x00000004,
@@ -256,7 +481,8 @@ std::unique_ptr<TFileDialog> NewFileDialog(std::string title, std::string initia
                                            std::uint32_t options);
 
 // A top-level window with its controls and the objects it owns: the main
-// window, or a dialog of the program's own shown modally over it.
+// window, a dialog of the program's own shown modally over it, or a window
+// shown beside the main one (ShowModeless).
 class TForm {
  public:
   explicit TForm(std::string caption) : caption_(std::move(caption)) {}
@@ -286,6 +512,19 @@ class TForm {
   const std::vector<std::unique_ptr<TControl>>& Controls() const { return controls_; }
   // The control of `id`, or nullptr.
   TControl* ControlOf(int id) const;
+
+  // The menu bar's next menu, to the right of those added before; menus are
+  // added before the window is made, their items at any time.
+  TMenu& AddMenu(std::string caption);
+  const std::vector<std::unique_ptr<TMenu>>& Menus() const { return menus_; }
+  // The items the program adds to the window's system menu, below its own.
+  TMenu& SystemMenu() { return systemMenu_; }
+  const TMenu& SystemMenu() const { return systemMenu_; }
+  // The item of the menu bar or the system menu with the id `id`, or nullptr.
+  TMenuItem* MenuItemOf(int id) const;
+  // The id for a new menu item: from 0x8000, a multiple of 16 as the system
+  // menu's commands must be.
+  int NextMenuItemId() { return nextMenuItemId_ += 16; }
 
   template <class T>
   T* Own(std::unique_ptr<T> object) {
@@ -329,6 +568,22 @@ class TForm {
   void EndModal() { modalEnded_ = true; }
   bool ModalEnded() const { return modalEnded_; }
 
+  // Shows this form as a top-level window of its own beside the application
+  // window, which stays usable: at Left, Top when AtGivenPlace, else beside
+  // the application window. Shown already: brings it to the front. Its
+  // Focused control takes the focus; OnShown runs the first time. Its close
+  // box (or PostClose) hides it, after OnCloseQuery, and runs OnClose; the
+  // form stays, to be shown again, and is destroyed by its owner.
+  void ShowModeless();
+  bool Visible() const { return visible_; }
+  // The window system hid the form after the user closed it: runs OnClose.
+  void Closed();
+  // The user resized the window: its client area is width x height now
+  // (ClientWidth, ClientHeight keep the restored size). Runs OnResize.
+  void Resized(int width, int height, bool maximized);
+  // The user moved the window, restored, to left, top.
+  void Moved(int left, int top);
+
   // Keys that reach no control's handler: the accelerators.
   std::function<bool(const TKey& key)> OnKey;
   // A close request: false keeps the window open. None: it closes.
@@ -337,9 +592,18 @@ class TForm {
   std::function<void(const std::vector<std::string>& paths)> OnDropFiles;
   // Runs once the window is first shown, before any input is taken.
   std::function<void()> OnShown;
+  // The client area is width x height now: the form lays out its controls.
+  std::function<void(int width, int height)> OnResize;
+  // A form shown modeless was closed (and hidden).
+  std::function<void()> OnClose;
 
+  // The window's client size and outer place, as restored (not maximised):
+  // what to remember of it. Read as the user changes them.
   int ClientWidth = 0, ClientHeight = 0;
   int Left = 0, Top = 0;
+  int MinClientWidth = 0, MinClientHeight = 0;  // the smallest the user may make it
+  bool AtGivenPlace = false;                    // a modeless form opens at Left, Top (remembered)
+  bool Maximized = false;                       // shown maximised; read as the user changes it
   int FontHeight = 0;
   bool CanMaximize = true;
   bool CanResize = true;
@@ -354,7 +618,12 @@ class TForm {
   std::string caption_;
   bool captionChanged_ = false;
   bool modalEnded_ = false;
+  bool visible_ = false;
+  bool shownModeless_ = false;
   int nextId_ = 100;
+  int nextMenuItemId_ = 0x8000 - 16;
+  std::vector<std::unique_ptr<TMenu>> menus_;
+  TMenu systemMenu_{*this, ""};
   std::uint64_t lastShown_ = 0;
   bool shownOnce_ = false;
   std::vector<std::unique_ptr<TControl>> controls_;
@@ -379,6 +648,10 @@ class TUiBackend {
   virtual std::unique_ptr<TControlWindow> WindowFor(TEdit& edit) = 0;
   virtual std::unique_ptr<TControlWindow> WindowFor(TListBox& list) = 0;
   virtual std::unique_ptr<TControlWindow> WindowFor(TProgressBar& bar) = 0;
+  virtual std::unique_ptr<TControlWindow> WindowFor(TMemo& memo) = 0;
+  virtual std::unique_ptr<TControlWindow> WindowFor(TReportList& list) = 0;
+  virtual std::unique_ptr<TControlWindow> WindowFor(TComboBox& box) = 0;
+  virtual std::unique_ptr<TControlWindow> WindowFor(TStatusBar& bar) = 0;
 
   // Milliseconds since some fixed moment, for the once-per-frame limit.
   virtual std::uint64_t Milliseconds() = 0;
@@ -395,8 +668,11 @@ class TUiBackend {
   // in it UTF-8 (ASCII is both). Returns the button pressed.
   virtual TAnswer ShowMessage(TForm& owner, const std::string& text, TMessageIcon icon,
                               TMessageButtons buttons) = 0;
-  // Serves `dialog`, owned by `owner`, until it ends its modal run.
+  // Serves `dialog`, owned by `owner`, until it ends its modal run; every
+  // other window of the program is disabled meanwhile.
   virtual void RunModal(TForm& dialog, TForm& owner) = 0;
+  // Shows `form`, made, as a window beside the others (TForm::ShowModeless).
+  virtual void ShowModeless(TForm& form) = 0;
   virtual void PostClose(TForm& form) = 0;
   virtual void OpenLink(TForm& owner, const std::string& link) = 0;
   // Serves the form until it is asked to close.

@@ -1,5 +1,7 @@
 #include "app/headless_ui.h"
 
+#include <algorithm>
+
 // Every control's window: it shows nothing of its own but the focus, and
 // takes the notices its form hands it.
 class THeadlessUi::TWindow : public TControlWindow {
@@ -8,6 +10,8 @@ class THeadlessUi::TWindow : public TControlWindow {
   void Show() override {}
   void Focus() override { ui_.focus_ = &control_; }
   virtual void Notify(TNotice) {}
+  // A key no handler took, as the system's control takes it: true when it did.
+  virtual bool Key(const TKey&) { return false; }
 
  protected:
   THeadlessUi& ui_;
@@ -102,6 +106,177 @@ class THeadlessUi::TEditWindow final : public TWindow {
   TEdit& edit_;
 };
 
+// A memo takes a line break for Return, where its caret is.
+class THeadlessUi::TMemoWindow final : public TWindow {
+ public:
+  TMemoWindow(THeadlessUi& ui, TMemo& memo) : TWindow(ui, memo), memo_(memo) {}
+  void Show() override {
+    if (!memo_.TakeChange()) return;
+    ui_.edits_[&memo_] = memo_.Text();
+    ui_.memos_[&memo_].caret = 0;  // at the start, which is in view
+  }
+  void Notify(TNotice notice) override {
+    if (notice == TNotice::Changed) memo_.Typed(ui_.edits_[&memo_]);
+  }
+  bool Key(const TKey& key) override {
+    if (key.code != kKeyReturn || key.alt) return false;
+    if (memo_.ReadOnly) return true;
+    std::string& text = ui_.edits_[&memo_];
+    std::size_t& caret = ui_.memos_[&memo_].caret;
+    caret = std::min(caret, text.size());
+    text.insert(caret++, "\n");
+    Notify(TNotice::Changed);
+    return true;
+  }
+
+ private:
+  TMemo& memo_;
+};
+
+// A report list's window paints the rows in view, asking the list for their
+// texts, and paints a row again only when told it changed, as a list-view
+// of its own data does.
+class THeadlessUi::TReportWindow final : public TWindow {
+ public:
+  TReportWindow(THeadlessUi& ui, TReportList& list) : TWindow(ui, list), list_(list) {}
+
+  void Show() override {
+    TReportList::Changes changes = list_.TakeChanges();
+    ShownReport& screen = Screen();
+    if (changes.columnsChanged || list_.Columns().size() != changes.shownColumns) {
+      screen.columns = list_.Columns();
+      screen.painted.clear();
+    }
+    if (changes.rowCount) screen.rows = list_.RowCount();
+    if (changes.rowCount || changes.allRows) screen.painted.clear();
+    for (auto [first, last] : changes.rows) {
+      screen.painted.erase(screen.painted.lower_bound(first), screen.painted.upper_bound(last));
+    }
+    if (changes.selection) {
+      screen.selected = list_.Selected();
+      screen.caret = list_.Current();
+    }
+    if (changes.ensureVisible != SIZE_MAX) ScrollTo(changes.ensureVisible);
+    Paint();
+  }
+
+  void Notify(TNotice notice) override {
+    const ShownReport& screen = Screen();
+    if (notice == TNotice::SelectionChanged) {
+      list_.SelectionChanged(screen.selected, screen.caret);
+    } else if (notice == TNotice::DoubleClicked) {
+      list_.DoubleClicked(screen.caret);
+    }
+  }
+
+  // The keys that move the current row, each selecting it alone.
+  bool Key(const TKey& key) override {
+    ShownReport& screen = Screen();
+    if (key.ctrl || key.alt || screen.rows == 0) return false;
+    std::size_t last = screen.rows - 1, caret = std::min(screen.caret, last);
+    std::size_t pageEnd = std::min(screen.top + screen.page - 1, last);
+    std::size_t to = caret;
+    switch (key.code) {
+      case kKeyUp:
+        to = caret == 0 ? 0 : caret - 1;
+        break;
+      case kKeyDown:
+        to = std::min(caret + 1, last);
+        break;
+      case kKeyHome:
+        to = 0;
+        break;
+      case kKeyEnd:
+        to = last;
+        break;
+      case kKeyPageDown:
+        to = caret < pageEnd ? pageEnd : std::min(caret + screen.page - 1, last);
+        break;
+      case kKeyPageUp:
+        to = caret > screen.top ? screen.top : caret - std::min(caret, screen.page - 1);
+        break;
+      default:
+        return false;
+    }
+    MoveTo(to);
+    return true;
+  }
+
+  // A click on `row`: it alone is selected, and current.
+  void MoveTo(std::size_t row) {
+    ShownReport& screen = Screen();
+    screen.selected = {row};
+    screen.caret = row;
+    ScrollTo(row);
+    Paint();
+    Notify(TNotice::SelectionChanged);
+  }
+
+  void ScrollTo(std::size_t row) {
+    ShownReport& screen = Screen();
+    screen.page = Page();
+    if (row < screen.top) screen.top = row;
+    if (row >= screen.top + screen.page) screen.top = row - screen.page + 1;
+  }
+
+  // Asks the list for the texts of the rows come into view.
+  void Paint() {
+    ShownReport& screen = Screen();
+    screen.page = Page();
+    screen.top = std::min(screen.top, screen.rows - std::min(screen.rows, screen.page));
+    std::size_t end = std::min(screen.top + screen.page, screen.rows);
+    std::erase_if(screen.painted,
+                  [&](const auto& row) { return row.first < screen.top || row.first >= end; });
+    for (std::size_t row = screen.top; row < end; ++row) {
+      if (screen.painted.contains(row)) continue;
+      std::vector<std::string>& cells = screen.painted[row];
+      for (std::size_t column = 0; column < screen.columns.size(); ++column) {
+        cells.push_back(list_.TextOf(row, column));
+        ++screen.cellRequests;
+      }
+    }
+  }
+
+ private:
+  ShownReport& Screen() { return ui_.reports_[&list_]; }
+  // A header of 20 pixels and rows of 16.
+  std::size_t Page() const {
+    return static_cast<std::size_t>(std::max(1, (list_.Bounds().height - 20) / 16));
+  }
+  TReportList& list_;
+};
+
+class THeadlessUi::TComboWindow final : public TWindow {
+ public:
+  TComboWindow(THeadlessUi& ui, TComboBox& box) : TWindow(ui, box), box_(box) {}
+  void Show() override {
+    ShownCombo& screen = ui_.combos_[&box_];
+    bool items = box_.TakeItemsChange();
+    if (items) screen.items = box_.Items();
+    if (box_.TakeIndexChange() || items) screen.index = box_.ItemIndex();
+  }
+  void Notify(TNotice notice) override {
+    if (notice == TNotice::SelectionChanged) box_.Chosen(ui_.combos_[&box_].index);
+  }
+
+ private:
+  TComboBox& box_;
+};
+
+class THeadlessUi::TStatusWindow final : public TWindow {
+ public:
+  TStatusWindow(THeadlessUi& ui, TStatusBar& bar) : TWindow(ui, bar), bar_(bar) {}
+  void Show() override {
+    ShownStatus& screen = ui_.statusBars_[&bar_];
+    if (bar_.TakePartsChange()) screen.parts = bar_.Parts();
+    screen.texts.resize(bar_.PartCount());
+    for (std::size_t part : bar_.TakeTextChanges()) screen.texts[part] = bar_.Text(part);
+  }
+
+ private:
+  TStatusBar& bar_;
+};
+
 void THeadlessUi::Command(TForm& form, int id, TNotice notice) {
   TControl* control = form.ControlOf(id);
   if (control != nullptr && control->Window) static_cast<TWindow&>(*control->Window).Notify(notice);
@@ -130,13 +305,92 @@ void THeadlessUi::Select(TListBox& list, std::size_t line) {
 void THeadlessUi::Type(TEdit& edit, const std::string& text) {
   focus_ = &edit;
   edits_[&edit] = text;
+  if (auto* memo = dynamic_cast<TMemo*>(&edit)) memos_[memo].caret = text.size();
   Command(edit.Form(), edit.Id(), TNotice::Changed);
 }
 
+namespace {
+
+// A memo holds a line break as "\n" whatever the clipboard's are.
+std::string MemoText(std::string text) {
+  for (std::size_t at = text.find('\r'); at != std::string::npos; at = text.find('\r', at)) {
+    if (at + 1 < text.size() && text[at + 1] == '\n') {
+      text.erase(at, 1);
+    } else {
+      text[at] = '\n';
+    }
+  }
+  return text;
+}
+
+}  // namespace
+
 void THeadlessUi::Paste(TEdit& edit, const std::string& text) {
   focus_ = &edit;
-  if (edit.Pasting(text)) Type(edit, text.substr(0, text.find_first_of("\r\n")));
+  if (!edit.Pasting(text)) return;
+  bool memo = dynamic_cast<TMemo*>(&edit) != nullptr;
+  Type(edit, memo ? MemoText(text) : text.substr(0, text.find_first_of("\r\n")));
 }
+
+void THeadlessUi::Select(TReportList& list, std::size_t row) {
+  focus_ = &list;
+  if (row >= reports_[&list].rows || !list.Window) return;  // below the last row
+  static_cast<TReportWindow&>(*list.Window).MoveTo(row);
+}
+
+void THeadlessUi::DoubleClick(TReportList& list, std::size_t row) {
+  Select(list, row);
+  if (row < reports_[&list].rows) Command(list.Form(), list.Id(), TNotice::DoubleClicked);
+}
+
+void THeadlessUi::ResizeColumn(TReportList& list, std::size_t column, int width) {
+  ShownReport& screen = reports_[&list];
+  if (column >= screen.columns.size()) return;
+  screen.columns[column].width = width;
+  list.ColumnResized(column, width);
+}
+
+void THeadlessUi::Scroll(TReportList& list, std::size_t top) {
+  reports_[&list].top = top;
+  if (list.Window) static_cast<TReportWindow&>(*list.Window).Paint();
+}
+
+void THeadlessUi::Choose(TComboBox& box, std::size_t index) {
+  focus_ = &box;
+  ShownCombo& screen = combos_[&box];
+  if (index >= screen.items.size()) return;
+  screen.index = index;
+  Command(box.Form(), box.Id(), TNotice::SelectionChanged);
+}
+
+void THeadlessUi::PlaceCaret(TMemo& memo, std::size_t offset) {
+  focus_ = &memo;
+  memos_[&memo].caret = std::min(offset, edits_[&memo].size());
+}
+
+void THeadlessUi::Choose(TMenuItem& item) { MenuCommand(item.Menu().Form(), item.Id()); }
+
+void THeadlessUi::MenuCommand(TForm& form, int id) {
+  // Only what the window shows can be chosen: an item added since the last
+  // update is not on the screen yet, and a disabled one takes no click.
+  const ShownForm& screen = forms_[&form];
+  auto shown = [id](const std::vector<ShownMenuItem>& items) {
+    return std::any_of(items.begin(), items.end(), [id](const ShownMenuItem& item) {
+      return item.id == id && item.enabled && !item.caption.empty();
+    });
+  };
+  bool onScreen = shown(screen.systemMenu);
+  for (const ShownMenu& menu : screen.menus) onScreen = onScreen || shown(menu.items);
+  TMenuItem* item = form.MenuItemOf(id);
+  if (onScreen && item != nullptr) item->Click();
+}
+
+void THeadlessUi::Resize(TForm& form, int width, int height, bool maximized) {
+  form.Resized(std::max(width, form.MinClientWidth), std::max(height, form.MinClientHeight),
+               maximized);
+}
+
+void THeadlessUi::Move(TForm& form, int left, int top) { form.Moved(left, top); }
 
 void THeadlessUi::Toggle(TCheckBox& box) {
   focus_ = &box;
@@ -149,6 +403,9 @@ constexpr int kIdOk = 1, kIdCancel = 2;
 void THeadlessUi::Press(TForm& form, const TKey& key) {
   TControl* focused = focus_ != nullptr && &focus_->Form() == &form ? focus_ : nullptr;
   if (form.Key(focused, key)) return;
+  if (focused != nullptr && focused->Window && static_cast<TWindow&>(*focused->Window).Key(key)) {
+    return;
+  }
   // What the dialog manager does with a key nobody took: Enter presses the
   // focused button or else IDOK, Esc IDCANCEL; and Space presses the focused
   // button, as the button itself does.
@@ -165,7 +422,13 @@ void THeadlessUi::Press(TForm& form, const TKey& key) {
 void THeadlessUi::CloseBox(TForm& form) {
   if (form.IsDialog) {
     Press(form, {kKeyEscape});
-  } else if (form.CloseRequested()) {
+  } else if (!form.CloseRequested()) {
+    return;
+  } else if (forms_[&form].visible) {
+    forms_[&form].visible = false;  // a modeless form: hidden, and only it
+    if (focus_ != nullptr && &focus_->Form() == &form) focus_ = nullptr;
+    form.Closed();
+  } else {
     ++closeRequests;
   }
 }
@@ -176,11 +439,13 @@ void THeadlessUi::Drop(TForm& form, const std::vector<std::string>& paths) {
 
 void THeadlessUi::CreateWindows(TForm& form) {
   form.Handle = &form;  // only compared, never used
+  forms_[&form].caption = form.Caption();
   for (const auto& control : form.Controls()) control->CreateOn(*this);
 }
 
 void THeadlessUi::DestroyWindows(TForm& form) {
   form.Handle = nullptr;
+  forms_.erase(&form);
   for (const auto& control : form.Controls()) {
     if (focus_ == control.get()) focus_ = nullptr;
     control->Window.reset();
@@ -189,8 +454,44 @@ void THeadlessUi::DestroyWindows(TForm& form) {
 
 void THeadlessUi::Show(TForm& form) {
   ++shows;
+  if (form.TakeCaptionChange()) forms_[&form].caption = form.Caption();
+  ShowMenus(form);
+  ShowFrames(form);
   for (const auto& control : form.Controls()) {
     if (control->Window) control->Window->Show();
+  }
+}
+
+namespace {
+
+std::vector<THeadlessUi::ShownMenuItem> ShownItems(const TMenu& menu) {
+  std::vector<THeadlessUi::ShownMenuItem> items;
+  for (const auto& item : menu.Items()) {
+    items.push_back({item->Caption(), item->Checked(), item->Enabled(), item->Id()});
+  }
+  return items;
+}
+
+}  // namespace
+
+void THeadlessUi::ShowMenus(TForm& form) {
+  ShownForm& screen = forms_[&form];
+  const auto& menus = form.Menus();
+  screen.menus.resize(menus.size());
+  for (std::size_t i = 0; i < menus.size(); ++i) {
+    screen.menus[i].caption = menus[i]->Caption();
+    if (menus[i]->TakeChange()) screen.menus[i].items = ShownItems(*menus[i]);
+  }
+  if (form.SystemMenu().TakeChange()) screen.systemMenu = ShownItems(form.SystemMenu());
+}
+
+void THeadlessUi::ShowFrames(TForm& form) {
+  for (const auto& control : form.Controls()) {
+    ShownFrame& frame = frames_[control.get()];
+    frame.bounds = control->Bounds();
+    frame.visible = control->Visible();
+    frame.enabled = control->Enabled();
+    control->TakeFrameChange();
   }
 }
 
@@ -211,6 +512,18 @@ std::unique_ptr<TControlWindow> THeadlessUi::WindowFor(TListBox& list) {
 }
 std::unique_ptr<TControlWindow> THeadlessUi::WindowFor(TProgressBar& bar) {
   return std::make_unique<TWindow>(*this, bar);
+}
+std::unique_ptr<TControlWindow> THeadlessUi::WindowFor(TMemo& memo) {
+  return std::make_unique<TMemoWindow>(*this, memo);
+}
+std::unique_ptr<TControlWindow> THeadlessUi::WindowFor(TReportList& list) {
+  return std::make_unique<TReportWindow>(*this, list);
+}
+std::unique_ptr<TControlWindow> THeadlessUi::WindowFor(TComboBox& box) {
+  return std::make_unique<TComboWindow>(*this, box);
+}
+std::unique_ptr<TControlWindow> THeadlessUi::WindowFor(TStatusBar& bar) {
+  return std::make_unique<TStatusWindow>(*this, bar);
 }
 
 bool THeadlessUi::ShowFileDialog(const TFileDialog& dialog, void* owner, std::string& path,
@@ -252,6 +565,11 @@ void THeadlessUi::RunModal(TForm& dialog, TForm&) {
   if (!dialog.ModalEnded()) Press(dialog, {kKeyEscape});
   if (!dialog.ModalEnded()) dialog.EndModal();
   focus_ = before;
+}
+
+void THeadlessUi::ShowModeless(TForm& form) {
+  forms_[&form].visible = true;
+  if (form.Focused != nullptr && form.Focused->Window) form.Focused->Window->Focus();
 }
 
 void THeadlessUi::RunLoop(TForm& form) {

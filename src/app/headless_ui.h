@@ -38,6 +38,50 @@ class THeadlessUi : public TUiBackend {
     std::size_t inView = SIZE_MAX;  // the line scrolled into view last
     std::size_t caret = 0;          // the line clicked last
   };
+  // What a report list's window shows: the rows in view as it painted them last.
+  struct ShownReport {
+    std::vector<TColumn> columns;
+    std::size_t rows = 0;
+    std::size_t top = 0;   // the first row in view
+    std::size_t page = 1;  // how many rows are in view: (height - 20) / 16, at least 1
+    std::map<std::size_t, std::vector<std::string>> painted;  // row: its cells' texts
+    std::vector<std::size_t> selected;
+    std::size_t caret = 0;         // the current row
+    std::size_t cellRequests = 0;  // texts asked of the list, ever
+  };
+  struct ShownMemo {
+    std::size_t caret = 0;  // a byte offset into the text
+  };
+  struct ShownCombo {
+    std::vector<std::string> items;
+    std::size_t index = TComboBox::kNone;
+  };
+  struct ShownStatus {
+    std::vector<int> parts;
+    std::vector<std::string> texts;
+  };
+  struct ShownMenuItem {
+    std::string caption;  // empty: a separator
+    bool checked = false, enabled = true;
+    int id = 0;
+    bool operator==(const ShownMenuItem&) const = default;
+  };
+  struct ShownMenu {
+    std::string caption;
+    std::vector<ShownMenuItem> items;
+  };
+  // What a form's window shows besides its controls.
+  struct ShownForm {
+    std::string caption;
+    bool visible = false;  // shown modeless (the main window and dialogs: not tracked)
+    std::vector<ShownMenu> menus;
+    std::vector<ShownMenuItem> systemMenu;  // the program's items, below the system's own
+  };
+  // A control's place and state on the screen.
+  struct ShownFrame {
+    TBounds bounds;
+    bool visible = true, enabled = true;
+  };
   // What a control's window tells its form, as WM_COMMAND's notification codes do.
   enum class TNotice { Clicked, Changed, SelectionChanged, DoubleClicked };
   // A message box as it was shown.
@@ -68,8 +112,14 @@ class THeadlessUi : public TUiBackend {
 
   // What the window of `list` shows now.
   const ShownList& Screen(const TListBox& list) { return lists_[&list]; }
-  // What the window of `edit` shows now.
+  // What the window of `edit` (or of a memo) shows now.
   const std::string& Screen(const TEdit& edit) { return edits_[&edit]; }
+  const ShownReport& Screen(const TReportList& list) { return reports_[&list]; }
+  const ShownMemo& Caret(const TMemo& memo) { return memos_[&memo]; }
+  const ShownCombo& Screen(const TComboBox& box) { return combos_[&box]; }
+  const ShownStatus& Screen(const TStatusBar& bar) { return statusBars_[&bar]; }
+  const ShownForm& Screen(const TForm& form) { return forms_[&form]; }
+  const ShownFrame& Frame(const TControl& control) { return frames_[&control]; }
   // The control that has the keyboard focus, or nullptr.
   TControl* Focus() const { return focus_; }
 
@@ -83,12 +133,34 @@ class THeadlessUi : public TUiBackend {
   // refuses the paste.
   void Paste(TEdit& edit, const std::string& text);
   void Toggle(TCheckBox& box);
+  // A click on a report list's row; below the last one changes nothing.
+  void Select(TReportList& list, std::size_t row);
+  void DoubleClick(TReportList& list, std::size_t row);
+  // The user drags the edge of `column` until it is `width` wide.
+  void ResizeColumn(TReportList& list, std::size_t column, int width);
+  // The scroll bar: `top` becomes the first row in view.
+  void Scroll(TReportList& list, std::size_t top);
+  // The user picks item `index` of the drop-down.
+  void Choose(TComboBox& box, std::size_t index);
+  // Puts the caret of `memo` at byte `offset` of its text (a click).
+  void PlaceCaret(TMemo& memo, std::size_t offset);
+  // The user chooses `item` in its form's menu bar or system menu.
+  void Choose(TMenuItem& item);
+  // The user resizes `form` to a client area of width x height, or maximises it.
+  void Resize(TForm& form, int width, int height, bool maximized = false);
+  void Move(TForm& form, int left, int top);
   // A key pressed while `focus` has the focus (nullptr: the form itself); a
-  // key no handler takes does what it does in a dialog: Enter presses the
-  // default button, Esc closes a dialog.
+  // key no handler takes goes to the focused control's window, as the
+  // system's controls take it (the arrows, Page Up and Down, Home and End
+  // move a report list's current row; Return is a line break in a memo),
+  // or else does what it does in a dialog: Enter presses the default
+  // button, Esc closes a dialog.
   void Press(TForm& form, const TKey& key);
-  // The close box, Alt+F4 or the system menu.
+  // The close box, Alt+F4 or the system menu: a modeless form is hidden.
   void CloseBox(TForm& form);
+  // A command from a menu of `form`: handed to the item of that id, as the
+  // Win32 form does.
+  void MenuCommand(TForm& form, int id);
   void Drop(TForm& form, const std::vector<std::string>& paths);
   // What a window tells `form` of its control `id`: handed to the window of
   // the form's control of that id, if there is one, as the Win32 form does.
@@ -103,6 +175,10 @@ class THeadlessUi : public TUiBackend {
   std::unique_ptr<TControlWindow> WindowFor(TEdit& edit) override;
   std::unique_ptr<TControlWindow> WindowFor(TListBox& list) override;
   std::unique_ptr<TControlWindow> WindowFor(TProgressBar& bar) override;
+  std::unique_ptr<TControlWindow> WindowFor(TMemo& memo) override;
+  std::unique_ptr<TControlWindow> WindowFor(TReportList& list) override;
+  std::unique_ptr<TControlWindow> WindowFor(TComboBox& box) override;
+  std::unique_ptr<TControlWindow> WindowFor(TStatusBar& bar) override;
   std::uint64_t Milliseconds() override { return clock += tick; }
   int TextCodePage() override { return 1251; }
   bool ShowFileDialog(const TFileDialog& dialog, void* owner, std::string& path,
@@ -110,6 +186,7 @@ class THeadlessUi : public TUiBackend {
   TAnswer ShowMessage(TForm& owner, const std::string& text, TMessageIcon icon,
                       TMessageButtons buttons) override;
   void RunModal(TForm& dialog, TForm& owner) override;
+  void ShowModeless(TForm& form) override;
   // As the close box does: asks the form, and counts the requests it lets through.
   void PostClose(TForm& form) override { CloseBox(form); }
   void OpenLink(TForm&, const std::string& link) override { links.push_back(link); }
@@ -121,9 +198,22 @@ class THeadlessUi : public TUiBackend {
   class TCheckWindow;
   class TListWindow;
   class TEditWindow;
+  class TMemoWindow;
+  class TReportWindow;
+  class TComboWindow;
+  class TStatusWindow;
   friend class TWindow;
+
+  void ShowMenus(TForm& form);
+  void ShowFrames(TForm& form);
 
   std::map<const TListBox*, ShownList> lists_;
   std::map<const TEdit*, std::string> edits_;
+  std::map<const TReportList*, ShownReport> reports_;
+  std::map<const TMemo*, ShownMemo> memos_;
+  std::map<const TComboBox*, ShownCombo> combos_;
+  std::map<const TStatusBar*, ShownStatus> statusBars_;
+  std::map<const TForm*, ShownForm> forms_;
+  std::map<const TControl*, ShownFrame> frames_;
   TControl* focus_ = nullptr;
 };

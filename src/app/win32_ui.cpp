@@ -549,6 +549,21 @@ class TWin32Ui final : public TUiBackend {
     return std::make_unique<TWin32ProgressBar>(hwnd, bar);
   }
 
+  // Placeholders until their windows of their own come: a frame in place.
+  std::unique_ptr<TControlWindow> WindowFor(TMemo& memo) override {
+    return std::make_unique<TWin32Label>(Child(memo, kLabelClass, 0, WS_EX_CLIENTEDGE));
+  }
+  std::unique_ptr<TControlWindow> WindowFor(TReportList& list) override {
+    return std::make_unique<TWin32Label>(Child(list, kLabelClass, 0, WS_EX_CLIENTEDGE));
+  }
+  std::unique_ptr<TControlWindow> WindowFor(TComboBox& box) override {
+    return std::make_unique<TWin32Label>(Child(box, kLabelClass, 0, WS_EX_CLIENTEDGE));
+  }
+  std::unique_ptr<TControlWindow> WindowFor(TStatusBar& bar) override {
+    return std::make_unique<TWin32Label>(Child(bar, kLabelClass, 0, WS_EX_CLIENTEDGE));
+  }
+  void ShowModeless(TForm& form) override { ShowWindow(Hwnd(form.Handle), SW_SHOWNORMAL); }
+
   std::uint64_t Milliseconds() override { return GetTickCount64(); }
   int TextCodePage() override { return static_cast<int>(GetACP()); }
 
