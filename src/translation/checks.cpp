@@ -296,3 +296,10 @@ std::string DescribeControlByte(unsigned char byte) {
     }
   }
 }
+
+TFinding FindingOf(TProblem problem, std::size_t record) {
+  TFinding finding{TFindingKind::Check, 0, std::move(problem.message), problem.severity};
+  finding.key = problem.key;
+  finding.record = record;
+  return finding;
+}

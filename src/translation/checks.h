@@ -61,6 +61,10 @@ struct TCheckRow {
 
 std::span<const TCheckRow> Checks();
 
+// `problem`, found in the translation of record `record` (from 1), as the
+// finding kmcmp check words: "record 5: error: [format] ...".
+TFinding FindingOf(TProblem problem, std::size_t record);
+
 // Every problem of `translation` against `source`, check by check.
 std::vector<TProblem> CheckTranslation(std::string_view source, std::string_view translation,
                                        const TCheckOptions& options);

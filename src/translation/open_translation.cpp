@@ -355,15 +355,14 @@ void TOpenTranslation::CheckLine(std::size_t i, const TCheckOptions& checks, TFi
                                  const TImportedTexts* placed, const std::string& file) const {
   if (i >= RecordCount() || !IsSet(i)) return;  // no translation
   for (TProblem& problem : CheckText(i, Line(i), checks)) {
-    TFinding finding{TFindingKind::Check, 0, std::move(problem.message), problem.severity};
-    finding.key = problem.key;
-    finding.record = i + 1;
+    const std::size_t offset = problem.offset;
+    TFinding finding = FindingOf(std::move(problem), i + 1);
     if (placed != nullptr) {
       finding.file = file;
       // A problem of the whole line names the line; one of a byte, its column too.
-      TPlace place = placed->PlaceOf(i, problem.offset);
+      TPlace place = placed->PlaceOf(i, offset);
       finding.line = place.line;
-      finding.column = problem.key == "control" ? place.column : 0;
+      finding.column = finding.key == "control" ? place.column : 0;
     }
     findings.push_back(std::move(finding));
   }

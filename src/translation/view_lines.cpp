@@ -94,10 +94,7 @@ TFindings TViewLines::FindingsOf(std::size_t i, std::string_view text) const {
   TFindings findings;
   if (i >= translation_.RecordCount()) return findings;
   for (TProblem& problem : translation_.CheckText(i, text, checks_)) {
-    TFinding finding{TFindingKind::Check, 0, std::move(problem.message), problem.severity};
-    finding.key = problem.key;
-    finding.record = i + 1;
-    findings.push_back(std::move(finding));
+    findings.push_back(FindingOf(std::move(problem), i + 1));
   }
   return findings;
 }
