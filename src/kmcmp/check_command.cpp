@@ -8,11 +8,9 @@ namespace kmcmp {
 namespace {
 
 int CheckFolder(TRun& run) {
-  std::deque<TTableRun> runs;
-  std::vector<TTableCounts> rows;
-  TFolderProgress progress(run.console);
-  const bool passed = ReadFolderTexts(run, runs, rows, progress, false);
-  WriteReport(run, rows);
+  TFolderTexts game(run, false);
+  const bool passed = PrepareEveryTable(game);
+  WriteReport(run, game.rows);
   return passed ? kKmcmpOk : kKmcmpError;
 }
 

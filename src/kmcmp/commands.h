@@ -43,12 +43,31 @@ struct TCheckTally {
 // output, the others as messages.
 TCheckTally TellChecks(TRun& run);
 
-// Each table of FILE with its translation from the folder TEXTS, read (and
-// for an import, made ready to write) as a table alone is; a table without
-// one is only opened, and told. False when any table is refused
-// (folder_texts.cpp).
-bool ReadFolderTexts(TRun& run, std::deque<TTableRun>& runs, std::vector<TTableCounts>& rows,
-                     TFolderProgress& progress, bool importing);
+// import and check of a game's folder: each table of FILE with its
+// translation from the folder TEXTS, read (and for an import, made ready to
+// write) as a table alone is; a table without one is only opened, and told
+// (folder_texts.cpp). Once all are read, the checks of the whole game.
+class TFolderTexts final : public TGameJob {
+ public:
+  TFolderTexts(TRun& run, bool importing);
+
+  std::size_t TableCount() const override { return tables_.size(); }
+  bool Prepare(std::size_t k) override;
+  bool PrepareTogether() override;
+  void Write(std::size_t k) override;
+  void Done(const char* did, std::size_t k) override;
+
+  TFolderProgress progress;
+  std::vector<TTableCounts> rows;
+
+ private:
+  TRun& run_;
+  bool importing_;
+  bool wholeGame_ = true;  // the consistency is checked across the game, not table by table
+  std::optional<TTranslationFolder> texts_;
+  std::vector<TGameTable> tables_;
+  std::deque<TTableRun> runs_;
+};
 
 // diff: what changed between two versions of a table (diff_command.cpp).
 void DefineDiff(CLI::App& command, TOptions& o);

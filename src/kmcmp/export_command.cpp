@@ -1,5 +1,4 @@
 #include <deque>
-#include <map>
 
 #include "kmcmp/commands.h"
 #include "kmcmp/options.h"
@@ -192,56 +191,73 @@ void ExportRuns(TRun& run, std::deque<TTableRun>& runs) {
   }
   const TTranslationFolders translations(o);
   const std::string format = o.format.empty() ? "po" : o.format;
-  std::string_view extension = ExtensionTelling(*FindFormat(format));
-  std::map<std::string, std::string> written;  // each output, in lower case, and its table
   const std::vector<TGameTable> tables = TablesOf(run);
-  if (translations.Translations()) TellOfNoTable(run, *translations.Translations(), tables);
+  std::vector<std::string> outputs;
   for (const TGameTable& table : tables) {
-    TOptions to = TableOptions(o, table);
+    outputs.push_back(ExportPathIn(o.output, table, ExtensionTelling(*FindFormat(format))));
+  }
+  const auto twice = OneFileTwice(outputs);
+  if (translations.Translations()) TellOfNoTable(run, *translations.Translations(), tables);
+  for (std::size_t k = 0; k < tables.size(); ++k) {
+    TOptions to = TableOptions(o, tables[k]);
     to.format = format;
-    to.output =
-        PathIn(o.output, table.BaseName() + std::string(extension.empty() ? ".txt" : extension));
-    translations.Take(to, table, run.console, "kmcmp: " + table.name + ": ");
-    // Two tables named apart only by case (a.cmp, A.CMP) would write one file.
-    auto [same, isNew] = written.emplace(AsciiLowered(to.output), table.name);
-    if (!isNew) {
-      throw TCommandError{"'" + same->second + "' and '" + table.name +
+    to.output = outputs[k];
+    translations.Take(to, tables[k], run.console, "kmcmp: " + tables[k].name + ": ");
+    if (twice && twice->second == k) {
+      throw TCommandError{"'" + tables[twice->first].name + "' and '" + tables[k].name +
                           "' would both be written to '" + to.output + "': rename one"};
     }
     runs.emplace_back(to, run.console);
   }
 }
 
-int ExportFolder(TRun& run) {
-  std::deque<TTableRun> runs;
-  ExportRuns(run, runs);
-  TFolderProgress progress(run.console);
-  std::vector<TTableCounts> rows;
-  std::deque<TExportPlan> plans;
-  bool passed = true;
-  for (TTableRun& table : runs) {
-    progress.Clear();
-    TExportPlan& plan = plans.emplace_back();
-    plan.output = table.o.output;
-    passed = PrepareExport(table.run, plan) && passed;
-    rows.push_back(
-        CountsOf(std::string(FileNameOf(table.o.path)), table.run.translation, table.run.findings));
-    progress.Show("read", rows.size(), runs.size(), rows.back().table);
+// Export of a game's folder: each table of FILE to its file in -o's folder.
+class TExportGame final : public TGameJob {
+ public:
+  explicit TExportGame(TRun& run) : progress(run.console) {
+    ExportRuns(run, runs_);
+    plans_.resize(runs_.size());
   }
-  progress.Clear();
-  if (!passed) {
-    run.console.WriteText(ReportText(rows));
+
+  std::size_t TableCount() const override { return runs_.size(); }
+  bool Prepare(std::size_t k) override {
+    progress.Clear();
+    TRun& table = runs_[k].run;
+    plans_[k].output = runs_[k].o.output;
+    const bool passed = PrepareExport(table, plans_[k]);
+    rows.push_back(CountsOf(Name(k), table.translation, table.findings));
+    return passed;
+  }
+  bool PrepareTogether() override {
+    progress.Clear();
+    return true;
+  }
+  void Write(std::size_t k) override {
+    const TExportPlan& plan = plans_[k];
+    runs_[k].run.translation.Export(plan.output, plan.format, plan.options);
+  }
+  void Done(const char* did, std::size_t k) override {
+    progress.Show(did, k + 1, runs_.size(), Name(k));
+  }
+
+  TFolderProgress progress;
+  std::vector<TTableCounts> rows;
+
+ private:
+  std::string Name(std::size_t k) const { return std::string(FileNameOf(runs_[k].o.path)); }
+
+  std::deque<TTableRun> runs_;
+  std::deque<TExportPlan> plans_;
+};
+
+int ExportFolder(TRun& run) {
+  TExportGame game(run);
+  if (!WriteEveryTableOrNone(game, run.o.output)) {
+    run.console.WriteText(ReportText(game.rows));
     return kKmcmpError;
   }
-  platform::MakeFolder(run.o.output);
-  std::size_t written = 0;
-  for (std::size_t k = 0; k < runs.size(); ++k) {
-    const TExportPlan& plan = plans[k];
-    runs[k].run.translation.Export(plan.output, plan.format, plan.options);
-    progress.Show("wrote", ++written, runs.size(), std::string(FileNameOf(runs[k].o.path)));
-  }
-  progress.Clear();
-  WriteReport(run, rows);
+  game.progress.Clear();
+  WriteReport(run, game.rows);
   return kKmcmpOk;
 }
 

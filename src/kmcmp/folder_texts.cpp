@@ -1,92 +1,88 @@
 // import and check of a game's folder: the texts of a folder of them read
 // into its tables, and the checks of the whole game across them.
 #include <algorithm>
-#include <deque>
 
 #include "kmcmp/commands.h"
-#include "translation/checks.h"
+#include "platform/files.h"
+#include "translation/verdict.h"
 
 namespace kmcmp {
 
-namespace {
-
-// The consistency of the whole game, once each table's texts are read (each
-// without it, so that none is told twice): each told at the first record it
-// names, and counted in its table's row. Returns how many.
-std::size_t TellGameConsistency(TRun& run, std::deque<TTableRun>& runs,
-                                std::vector<TTableCounts>& rows, bool importing) {
-  std::vector<TTranslationOf> translations;
-  std::vector<std::size_t> tableOf;
-  for (std::size_t k = 0; k < runs.size(); ++k) {
-    const TOpenTranslation& table = runs[k].run.translation;
-    for (std::size_t i = 0; i < table.RecordCount() && !runs[k].o.textsPath.empty(); ++i) {
-      if (!table.IsSet(i)) continue;
-      translations.push_back({table.Source(i), table.Line(i), i + 1, rows[k].table});
-      tableOf.push_back(k);
-    }
-  }
-  std::vector<TInconsistency> found =
-      CheckConsistency(translations, *TCodePage::Find(run.o.codePage));
-  for (TInconsistency& one : found) {
-    TTableRun& table = runs[tableOf[one.first]];
-    TFinding finding{TFindingKind::Check, 0, std::move(one.message)};
-    finding.key = "consistency";
-    finding.record = translations[one.first].record;
-    finding.file = table.run.files.Shown(table.o.textsPath, true);
-    const std::vector<std::uint32_t>& lines = table.run.textLines;
-    finding.line = finding.record <= lines.size() ? lines[finding.record - 1] : 0;
-    if (importing) {
-      run.console.WriteMessage(table.run.told + Worded(finding) + "\n");
-    } else {
-      run.console.WriteText(Worded(finding) + "\n");
-    }
-    rows[tableOf[one.first]].warnings += 1;
-  }
-  return found.size();
-}
-
-}  // namespace
-
-bool ReadFolderTexts(TRun& run, std::deque<TTableRun>& runs, std::vector<TTableCounts>& rows,
-                     TFolderProgress& progress, bool importing) {
+TFolderTexts::TFolderTexts(TRun& run, bool importing)
+    : progress(run.console), run_(run), importing_(importing) {
   if (!IsFolderArgument(run.o.textsPath)) {
     throw TUsageError{"the texts of a game's folder are a folder of them, one per table"};
   }
-  TTranslationFolder texts(run.o.textsPath, false);
-  const std::vector<TGameTable> tables = TablesOf(run);
-  bool passed = true;
+  texts_.emplace(run.o.textsPath, false);
+  tables_ = TablesOf(run);
   const std::vector<std::string>& skipped = run.o.skipChecks;
-  const bool wholeGame = std::find(skipped.begin(), skipped.end(), "consistency") == skipped.end();
-  for (const TGameTable& table : tables) {
-    TOptions to = TableOptions(run.o, table);
-    if (wholeGame) to.skipChecks.emplace_back("consistency");  // told of the game as a whole
-    to.textsPath = texts.For(table);
-    if (importing) to.output = PathIn(run.o.output, table.name);
-    TTableRun& added = runs.emplace_back(to, run.console);
-    progress.Clear();
-    if (to.textsPath.empty()) {
-      if (importing) added.run.RefuseToOverwriteInputs(added.o.output, &added.o.path);
-      added.run.OpenTable();
-      added.run.Tell();
-      run.console.WriteMessage(added.run.told + "note: no translation (" + texts.Named(table) +
-                               (importing ? "): copied unchanged\n" : "): not checked\n"));
-    } else if (importing) {
-      passed = PrepareImport(added.run) && passed;
-    } else {
-      passed = TellChecks(added.run).errors == 0 && passed;
-    }
-    rows.push_back(CountsOf(table.name, added.run.translation, added.run.findings));
-    progress.Show("read", rows.size(), tables.size(), table.name);
-  }
+  wholeGame_ = std::find(skipped.begin(), skipped.end(), "consistency") == skipped.end();
+}
+
+bool TFolderTexts::Prepare(std::size_t k) {
+  const TGameTable& table = tables_[k];
+  TOptions to = TableOptions(run_.o, table);
+  if (wholeGame_) to.skipChecks.emplace_back("consistency");  // told of the game as a whole
+  to.textsPath = texts_->For(table);
+  if (importing_) to.output = PathIn(run_.o.output, table.name);
+  TTableRun& added = runs_.emplace_back(to, run_.console);
   progress.Clear();
-  TellOfNoTable(run, texts, tables);
-  const std::size_t warnings = wholeGame ? TellGameConsistency(run, runs, rows, importing) : 0;
-  if (importing && run.o.strict && warnings != 0) {
-    run.console.WriteMessage("kmcmp: nothing written: --strict and " +
-                             Counted(warnings, "warning", "warnings") + " of the whole game\n");
-    passed = false;
+  bool passed = true;
+  if (to.textsPath.empty()) {
+    if (importing_) added.run.RefuseToOverwriteInputs(added.o.output, &added.o.path);
+    added.run.OpenTable();
+    added.run.Tell();
+    run_.console.WriteMessage(added.run.told + "note: no translation (" + texts_->Named(table) +
+                              (importing_ ? "): copied unchanged\n" : "): not checked\n"));
+  } else if (importing_) {
+    passed = PrepareImport(added.run);
+  } else {
+    passed = TellChecks(added.run).errors == 0;
   }
+  rows.push_back(CountsOf(table.name, added.run.translation, added.run.findings));
   return passed;
+}
+
+bool TFolderTexts::PrepareTogether() {
+  progress.Clear();
+  TellOfNoTable(run_, *texts_, tables_);
+  if (!wholeGame_) return true;
+  std::vector<TGameTranslation> translations;
+  for (TTableRun& table : runs_) {
+    const bool read = !table.o.textsPath.empty();
+    translations.push_back(
+        {std::string(FileNameOf(table.o.path)), read ? &table.run.translation : nullptr,
+         read ? table.run.files.Shown(table.o.textsPath, true) : "", table.run.textLines});
+  }
+  TFindings found;
+  for (TGameFinding& one : GameConsistency(translations, *TCodePage::Find(run_.o.codePage))) {
+    const std::string line = Worded(one.finding) + "\n";
+    if (importing_) {
+      run_.console.WriteMessage(runs_[one.table].run.told + line);
+    } else {
+      run_.console.WriteText(line);
+    }
+    rows[one.table].warnings += 1;
+    found.push_back(std::move(one.finding));
+  }
+  if (!importing_ || !VerdictOn(found, {run_.o.strict, false}).Refuses()) return true;
+  run_.console.WriteMessage("kmcmp: nothing written: --strict and " +
+                            Counted(found.size(), "warning", "warnings") + " of the whole game\n");
+  return false;
+}
+
+void TFolderTexts::Write(std::size_t k) {
+  TTableRun& table = runs_[k];
+  TNoProgress quiet;
+  if (!table.o.textsPath.empty()) {
+    table.run.translation.Save(table.o.output, quiet);
+  } else if (!platform::IsSameFile(table.o.output, table.o.path)) {
+    table.run.files.Write(table.o.output, table.run.translation.FileRecords.Bytes());
+  }
+}
+
+void TFolderTexts::Done(const char* did, std::size_t k) {
+  progress.Show(did, k + 1, tables_.size(), tables_[k].name);
 }
 
 }  // namespace kmcmp

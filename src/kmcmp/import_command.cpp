@@ -12,28 +12,15 @@ int ImportFolder(TRun& run) {
   if (run.o.output == kStandard) {
     throw TUsageError{"import of a game's folder writes a table per table: -o names the folder"};
   }
-  std::deque<TTableRun> runs;
-  std::vector<TTableCounts> rows;
-  TFolderProgress progress(run.console);
-  if (!ReadFolderTexts(run, runs, rows, progress, true)) {
-    run.console.WriteText(ReportText(rows));
+  TFolderTexts game(run, true);
+  if (!WriteEveryTableOrNone(game, run.o.output)) {
+    run.console.WriteText(ReportText(game.rows));
     run.console.WriteMessage("kmcmp: nothing written: every table of '" + run.o.path +
                              "' must pass for any to be written\n");
     return kKmcmpError;
   }
-  platform::MakeFolder(run.o.output);
-  TNoProgress quiet;
-  std::size_t written = 0;
-  for (TTableRun& table : runs) {
-    if (!table.o.textsPath.empty()) {
-      table.run.translation.Save(table.o.output, quiet);
-    } else if (!platform::IsSameFile(table.o.output, table.o.path)) {
-      table.run.files.Write(table.o.output, table.run.translation.FileRecords.Bytes());
-    }
-    progress.Show("wrote", ++written, runs.size(), std::string(FileNameOf(table.o.path)));
-  }
-  progress.Clear();
-  WriteReport(run, rows);
+  game.progress.Clear();
+  WriteReport(run, game.rows);
   return kKmcmpOk;
 }
 

@@ -10,6 +10,7 @@
 #include "stringtable/reader.h"
 #include "translation/glossary.h"
 #include "translation/kinds.h"
+#include "translation/verdict.h"
 #include "version.h"
 
 namespace kmcmp {
@@ -20,6 +21,21 @@ namespace {
 bool IsLanguageTag(const std::string& language) {
   static const std::regex tag("[A-Za-z]{2,3}([_-][A-Za-z0-9]{2,8})*(@[A-Za-z0-9]+)?");
   return std::regex_match(language, tag);
+}
+
+// Why a verdict keeps the output from being written, as the command line
+// lets it through: "2 errors (--skip-check KEY lets a check's through)",
+// "--strict and 1 warning".
+std::string Refusal(const TVerdict& verdict) {
+  if (verdict.errors == 0)
+    return "--strict and " + Counted(verdict.warnings, "warning", "warnings");
+  const bool check = verdict.checkErrors, readBack = verdict.readBackErrors;
+  std::string ways = check && readBack ? " (--skip-check KEY lets a check's through, --force "
+                                         "a table that would not read back)"
+                     : check           ? " (--skip-check KEY lets a check's through)"
+                     : readBack        ? " (--force writes a table that would not read back)"
+                                       : "";
+  return Counted(verdict.errors, "error", "errors") + ways;
 }
 
 }  // namespace
@@ -212,31 +228,9 @@ void TRun::Tell() {
 }
 bool TRun::TellOrRefuse() {
   Tell();
-  std::size_t errors = 0, warnings = 0;
-  bool check = false, readBack = false;
-  for (const TFinding& finding : findings) {
-    bool forced = o.force && finding.kind == TFindingKind::ReadBack;
-    if (finding.severity == TSeverity::Error && !forced) {
-      ++errors;
-      check = check || finding.kind == TFindingKind::Check;
-      readBack = readBack || finding.kind == TFindingKind::ReadBack;
-    } else if (finding.severity != TSeverity::Note) {
-      ++warnings;
-    }
-  }
-  if (errors != 0) {
-    std::string ways = check && readBack ? " (--skip-check KEY lets a check's through, --force "
-                                           "a table that would not read back)"
-                       : check           ? " (--skip-check KEY lets a check's through)"
-                       : readBack        ? " (--force writes a table that would not read back)"
-                                         : "";
-    console.WriteMessage(told + "nothing written: " + Counted(errors, "error", "errors") + ways +
-                         "\n");
-    return false;
-  }
-  if (!o.strict || warnings == 0) return true;
-  console.WriteMessage(told + "nothing written: --strict and " +
-                       Counted(warnings, "warning", "warnings") + "\n");
+  const TVerdict verdict = VerdictOn(findings, {o.strict, o.force});
+  if (!verdict.Refuses()) return true;
+  console.WriteMessage(told + "nothing written: " + Refusal(verdict) + "\n");
   return false;
 }
 

@@ -137,6 +137,22 @@ std::deque<TTableRun> UpdateRuns(TRun& run, const std::string& outputFolder) {
   return runs;
 }
 
+// Update of a game's folder: each table of NEW updated as a table alone is.
+class TUpdateGame final : public TGameJob {
+ public:
+  explicit TUpdateGame(std::deque<TTableRun> runs) : runs_(std::move(runs)) {
+    plans_.resize(runs_.size());
+  }
+
+  std::size_t TableCount() const override { return runs_.size(); }
+  bool Prepare(std::size_t k) override { return PrepareUpdate(runs_[k].run, plans_[k]); }
+  void Write(std::size_t k) override { WriteUpdate(runs_[k].run, plans_[k]); }
+
+ private:
+  std::deque<TTableRun> runs_;
+  std::deque<TUpdatePlan> plans_;
+};
+
 // Each table of the folder NEW updated as a table alone is, none written
 // unless every one passes.
 int UpdateFolder(TRun& run) {
@@ -147,17 +163,12 @@ int UpdateFolder(TRun& run) {
         "of translations, one per table"};
   }
   const std::string outputFolder = o.output.empty() ? o.translation : o.output;
-  std::deque<TTableRun> runs = UpdateRuns(run, outputFolder);
-  std::deque<TUpdatePlan> plans;
-  bool passed = true;
-  for (TTableRun& table : runs) passed = PrepareUpdate(table.run, plans.emplace_back()) && passed;
-  if (!passed) {
+  TUpdateGame game(UpdateRuns(run, outputFolder));
+  if (!WriteEveryTableOrNone(game, outputFolder)) {
     run.console.WriteMessage("kmcmp: nothing written: every table of '" + o.textsPath +
                              "' must pass for any to be written\n");
     return kKmcmpError;
   }
-  platform::MakeFolder(outputFolder);
-  for (std::size_t k = 0; k < runs.size(); ++k) WriteUpdate(runs[k].run, plans[k]);
   return kKmcmpOk;
 }
 

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "textfile/csv.h"
 #include "textfile/json.h"
+#include "translation/checks.h"
 
 std::vector<TGameTable> GameTables(const std::string& folder) {
   std::vector<TGameTable> tables;
@@ -89,6 +91,65 @@ std::string TTranslationFolder::Named(const TGameTable& table) const {
              table.BaseName() + std::string(kTranslationExtensions[i]);
   }
   return names + " in '" + folder_ + "'";
+}
+
+std::string ExportPathIn(const std::string& folder, const TGameTable& table,
+                         std::string_view extension) {
+  return PathIn(folder, table.BaseName() + std::string(extension.empty() ? ".txt" : extension));
+}
+
+std::optional<std::pair<std::size_t, std::size_t>> OneFileTwice(
+    std::span<const std::string> paths) {
+  std::map<std::string, std::size_t> first;  // each path in lower case, and its index
+  for (std::size_t k = 0; k < paths.size(); ++k) {
+    auto [same, isNew] = first.emplace(AsciiLowered(paths[k]), k);
+    if (!isNew) return std::pair{same->second, k};
+  }
+  return std::nullopt;
+}
+
+bool PrepareEveryTable(TGameJob& job) {
+  bool passed = true;
+  for (std::size_t k = 0; k < job.TableCount(); ++k) {
+    passed = job.Prepare(k) && passed;
+    job.Done("read", k);
+  }
+  return job.PrepareTogether() && passed;
+}
+
+bool WriteEveryTableOrNone(TGameJob& job, const std::string& outputFolder) {
+  if (!PrepareEveryTable(job)) return false;
+  platform::MakeFolder(outputFolder);
+  for (std::size_t k = 0; k < job.TableCount(); ++k) {
+    job.Write(k);
+    job.Done("wrote", k);
+  }
+  return true;
+}
+
+std::vector<TGameFinding> GameConsistency(std::span<const TGameTranslation> tables,
+                                          const TCodePage& codePage) {
+  std::vector<TTranslationOf> translations;
+  std::vector<std::size_t> tableOf;
+  for (std::size_t k = 0; k < tables.size(); ++k) {
+    const TOpenTranslation* table = tables[k].translation;
+    for (std::size_t i = 0; table != nullptr && i < table->RecordCount(); ++i) {
+      if (!table->IsSet(i)) continue;
+      translations.push_back({table->Source(i), table->Line(i), i + 1, tables[k].table});
+      tableOf.push_back(k);
+    }
+  }
+  std::vector<TGameFinding> found;
+  for (TInconsistency& one : CheckConsistency(translations, codePage)) {
+    const TGameTranslation& table = tables[tableOf[one.first]];
+    TFinding finding{TFindingKind::Check, 0, std::move(one.message)};
+    finding.key = "consistency";
+    finding.record = translations[one.first].record;
+    finding.file = table.file;
+    finding.line = finding.record <= table.lines.size() ? table.lines[finding.record - 1] : 0;
+    found.push_back({tableOf[one.first], std::move(finding)});
+  }
+  return found;
 }
 
 TTableCounts CountsOf(std::string table, const TOpenTranslation& translation,

@@ -1,17 +1,22 @@
 // A game's folder: its .cmp tables keyed by file name, each paired with the
-// file of its translation in another folder, and what the work on each table
+// file of its translation in another folder; a job on all of them, all or
+// nothing; the checks across the whole game; and what the work on each table
 // came to (the report kmcmp prints per table and in total, as text or data).
 // Each table is translated as a table alone is (TOpenTranslation); this
-// module knows which files belong together and how the results are told.
+// module knows which files belong together, in which order the tables are
+// done, what keeps them from being written and how the results are told.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "textfile/codepage.h"
 #include "textfile/findings.h"
 #include "translation/open_translation.h"
 
@@ -68,6 +73,61 @@ class TTranslationFolder {
   std::vector<std::string> names_;
   bool tables_;
 };
+
+// Where export writes `table` of a game in `folder`: its base name with
+// `extension` ("itemgen.po"), ".txt" for a format of no extension.
+std::string ExportPathIn(const std::string& folder, const TGameTable& table,
+                         std::string_view extension);
+// Two of `paths` that name one file on a system that does not tell case
+// apart (a.po, A.PO), each an index into `paths`, the earlier first; none
+// when every one is a file of its own.
+std::optional<std::pair<std::size_t, std::size_t>> OneFileTwice(std::span<const std::string> paths);
+
+// A job on every table of a game's folder: an export, an import, a check or
+// an update of each. Each table's steps are the program's, done as for a
+// table alone, told as it tells them; the order and the verdict are the
+// game's (PrepareEveryTable, WriteEveryTableOrNone).
+class TGameJob {
+ public:
+  virtual ~TGameJob() = default;
+  virtual std::size_t TableCount() const = 0;
+  // Reads table k and makes it ready to write; false when what it found
+  // keeps it from being written.
+  virtual bool Prepare(std::size_t k) = 0;
+  // Once every table is read: false when what they found together keeps
+  // them all from being written.
+  virtual bool PrepareTogether() { return true; }
+  virtual void Write(std::size_t k) = 0;
+  // Table k is `did` ("read", "wrote"): for a line telling how far the job has come.
+  virtual void Done(const char* /*did*/, std::size_t /*k*/) {}
+};
+
+// Every table read and made ready in turn, one refused stopping none after
+// it (so that everything is told at once), then what they found together.
+// True when every one passed.
+bool PrepareEveryTable(TGameJob& job);
+// All or nothing: PrepareEveryTable, and only when every table passed,
+// `outputFolder` made and each table written in turn. False, with nothing
+// written and no folder made, when any was refused.
+bool WriteEveryTableOrNone(TGameJob& job, const std::string& outputFolder);
+
+// One table's translation among a game's, for the checks across the game.
+struct TGameTranslation {
+  std::string table;                              // "itemgen.cmp"
+  const TOpenTranslation* translation = nullptr;  // none: no texts were read for it
+  std::string file;                               // the texts' file, as it is shown
+  std::span<const std::uint32_t> lines;  // the line of `file` each record's translation is on
+};
+// A finding of the whole game, and the table (an index) it is told at.
+struct TGameFinding {
+  std::size_t table;
+  TFinding finding;
+};
+// The consistency of the whole game across `tables` (each read without it,
+// so that none is told twice): each a warning told at the first record it
+// names, on its line of its table's texts.
+std::vector<TGameFinding> GameConsistency(std::span<const TGameTranslation> tables,
+                                          const TCodePage& codePage);
 
 // What the work on one table came to, or the total of several.
 struct TTableCounts {

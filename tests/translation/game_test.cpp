@@ -5,6 +5,8 @@
 #include <filesystem>
 
 #include "platform/files.h"
+#include "stringtable/progress.h"
+#include "support/cmp_builder.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -77,6 +79,116 @@ TEST(ReportData, QuotesWhatCsvAndJsonCannotHoldAsItIs) {
   EXPECT_EQ(ReportFormatOfName("r.JSON"), TReportFormat::Json);
   EXPECT_EQ(ReportFormatOfName("r.csv"), TReportFormat::Csv);
   EXPECT_EQ(ReportFormatOfName("r.txt"), std::nullopt);
+}
+
+TEST(ExportPathIn, NamesEachTablesFileAndTellsTwoThatWouldBeOne) {
+  EXPECT_EQ(ExportPathIn("ru", {"itemgen.CMP", ""}, ".po"), "ru/itemgen.po");
+  EXPECT_EQ(ExportPathIn("ru/", {"mono.cmp", ""}, ""), "ru/mono.txt");
+  using TTwice = std::optional<std::pair<std::size_t, std::size_t>>;
+  const std::pair<std::vector<std::string>, TTwice> cases[] = {
+      {{}, std::nullopt},
+      {{"ru/a.po", "ru/b.po"}, std::nullopt},
+      {{"ru/a.po", "ru/b.po", "ru/A.PO", "ru/B.po"}, TTwice({0, 2})},
+      {{"ru/x.po", "ru/b.po", "ru/c.po", "ru/B.Po"}, TTwice({1, 3})},
+  };
+  for (const auto& [paths, twice] : cases) {
+    EXPECT_EQ(OneFileTwice(paths), twice) << testing::PrintToString(paths);
+  }
+}
+
+// A job whose tables pass or are refused as it is told, recording each step.
+class TRecordedJob final : public TGameJob {
+ public:
+  TRecordedJob(std::vector<bool> passes, bool together) : passes_(passes), together_(together) {}
+  std::size_t TableCount() const override { return passes_.size(); }
+  bool Prepare(std::size_t k) override {
+    steps.push_back("prepare " + std::to_string(k));
+    return passes_[k];
+  }
+  bool PrepareTogether() override {
+    steps.push_back("together");
+    return together_;
+  }
+  void Write(std::size_t k) override { steps.push_back("write " + std::to_string(k)); }
+  void Done(const char* did, std::size_t k) override {
+    steps.push_back(std::string(did) + " " + std::to_string(k));
+  }
+  std::vector<std::string> steps;
+
+ private:
+  std::vector<bool> passes_;
+  bool together_;
+};
+
+// Every table is read even after one is refused, so that all is told; then
+// every one is written, or none and no folder made.
+TEST(WriteEveryTableOrNone, WritesNoneUnlessEveryTablePasses) {
+  struct Case {
+    std::vector<bool> passes;
+    bool together;
+    bool written;
+  };
+  const Case cases[] = {
+      {{true, true}, true, true},
+      {{false, true}, true, false},
+      {{true, false}, true, false},
+      {{true, true}, false, false},
+      {{}, true, true},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    const std::string output = dir.Utf8() + "/out";
+    TRecordedJob job(c.passes, c.together);
+    EXPECT_EQ(WriteEveryTableOrNone(job, output), c.written);
+    std::vector<std::string> steps;
+    for (std::size_t k = 0; k < c.passes.size(); ++k) {
+      steps.insert(steps.end(), {"prepare " + std::to_string(k), "read " + std::to_string(k)});
+    }
+    steps.push_back("together");
+    for (std::size_t k = 0; c.written && k < c.passes.size(); ++k) {
+      steps.insert(steps.end(), {"write " + std::to_string(k), "wrote " + std::to_string(k)});
+    }
+    EXPECT_EQ(job.steps, steps);
+    EXPECT_EQ(platform::IsFolder(output), c.written);
+    TRecordedJob checked(c.passes, c.together);
+    EXPECT_EQ(PrepareEveryTable(checked), c.written);
+  }
+}
+
+// One text translated two ways in two tables is told once, at the first
+// record it names, on that record's line of its table's texts; a table
+// whose texts were not read is left out.
+TEST(GameConsistency, TellsATextTranslatedTwoWaysAcrossTables) {
+  TempDir dir;
+  TNoProgress quiet;
+  TOpenTranslation a, b, unread;
+  a.Open(dir.Write("a.cmp", TableOf({"Bow", "Sword"})), 2, quiet);
+  b.Open(dir.Write("b.cmp", TableOf({"Sword", "Shield"})), 2, quiet);
+  unread.Open(dir.Write("c.cmp", TableOf({"Sword"})), 1, quiet);
+  a.Edit(1, "Blade");
+  b.Edit(0, "Brand");
+  unread.Edit(0, "Edge");
+  const std::vector<std::uint32_t> aLines{0, 7}, bLines{3, 0};
+  const TGameTranslation tables[] = {
+      {"a.cmp", &a, "ru/a.po", aLines},
+      {"c.cmp", nullptr, "", {}},
+      {"b.cmp", &b, "ru/b.po", bLines},
+  };
+  std::vector<TGameFinding> found = GameConsistency(tables, *TCodePage::Find(1251));
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].table, 0u);
+  const TFinding& finding = found[0].finding;
+  EXPECT_EQ(finding.kind, TFindingKind::Check);
+  EXPECT_EQ(finding.severity, TSeverity::Warning);
+  EXPECT_EQ(finding.key, "consistency");
+  EXPECT_EQ(finding.record, 2u);
+  EXPECT_EQ(finding.file, "ru/a.po");
+  EXPECT_EQ(finding.line, 7u);
+  EXPECT_NE(finding.message.find("b.cmp"), std::string::npos) << finding.message;
+  EXPECT_EQ(finding.message.find("c.cmp"), std::string::npos) << finding.message;
+
+  b.Edit(0, "Blade");
+  EXPECT_TRUE(GameConsistency(tables, *TCodePage::Find(1251)).empty());
 }
 
 }  // namespace
