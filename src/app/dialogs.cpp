@@ -91,3 +91,52 @@ void TFindDialog::Remember(const std::string& what, bool matchCase) {
   what_->SetText(what);
   matchCase_->SetChecked(matchCase);
 }
+
+TReplaceDialog::TReplaceDialog() : form_("Find and replace") {
+  AsDialog(form_, 420, 180);
+  AddLabel(form_, "Find what:", 8, 12, 80);
+  what_ = &form_.Add<TEdit>();
+  what_->Place(90, 9, 226, 21);
+  AddLabel(form_, "Replace with:", 8, 40, 80);
+  with_ = &form_.Add<TEdit>();
+  with_->Place(90, 37, 226, 21);
+  AddLabel(form_, "Look in:", 8, 68, 80);
+  scope_ = &form_.Add<TComboBox>();
+  scope_->Place(90, 65, 226, 120);
+  scope_->SetItems({"Translations", "Originals", "Translations and originals"});
+  scope_->SetItemIndex(0);
+  matchCase_ = &form_.Add<TCheckBox>("Match case");
+  matchCase_->Place(8, 96, 100, 17);
+  wholeWord_ = &form_.Add<TCheckBox>("Whole word");
+  wholeWord_->Place(112, 96, 100, 17);
+  yoIsYe_ = &form_.Add<TCheckBox>("\xB8 = \xE5");  // "ё = е", as the titles: Windows-1251
+  yoIsYe_->Place(216, 96, 100, 17);
+  TButton& findNext = AddButton(form_, "Find next", kIdOk, 328, 8, 84);
+  findNext.IsDefault = true;
+  TButton& replace = AddButton(form_, "Replace", 0, 328, 37, 84);
+  TButton& replaceAll = AddButton(form_, "Replace all", 0, 328, 66, 84);
+  TButton& close = AddButton(form_, "Close", kIdCancel, 328, 95, 84);
+  told_ = &form_.Add<TEdit>();
+  told_->ReadOnly = true;
+  told_->Place(8, 126, 404, 21);
+  form_.Focused = what_;
+  auto run = [](const std::function<void()>& handler) {
+    return [&handler](TButton&) {
+      if (handler) handler();
+    };
+  };
+  findNext.OnClick = run(OnFindNext);
+  replace.OnClick = run(OnReplace);
+  replaceAll.OnClick = run(OnReplaceAll);
+  close.OnClick = [this](TButton&) { form_.EndModal(); };
+}
+
+void TReplaceDialog::Remember(const std::string& what, const std::string& with, std::size_t scope,
+                              bool matchCase, bool wholeWord, bool yoIsYe) {
+  what_->SetText(what);
+  with_->SetText(with);
+  scope_->SetItemIndex(scope);
+  matchCase_->SetChecked(matchCase);
+  wholeWord_->SetChecked(wholeWord);
+  yoIsYe_->SetChecked(yoIsYe);
+}

@@ -1,7 +1,7 @@
 // The program's own dialogs, each a small form of the GUI layer's controls,
-// shown modally over the main window and centred on it: "Edit string" and
-// "Find". They lay out their controls and hand what the user does to the
-// callbacks they are given; what it means is the main window's business.
+// shown modally over the window they were asked from and centred on it:
+// "Edit string", "Find" and "Find and replace". They lay out their controls and hand what the user
+// does to the callbacks they are given; what it means is the main window's business.
 #pragma once
 
 #include <functional>
@@ -61,4 +61,41 @@ class TFindDialog {
   TCheckBox* matchCase_;
   TButton* findNext_;
   TButton* close_;
+};
+
+// "Find and replace": find what, replace with, where (translations,
+// originals or both), Match case, Whole word, "ё = е"; Find next (Enter),
+// Replace, Replace all and Close (Esc), and a line telling what the last
+// search or replace did.
+class TReplaceDialog {
+ public:
+  TReplaceDialog();
+
+  void ShowModal(TForm& owner) { form_.ShowModal(owner); }
+  TForm& Form() { return form_; }
+  const std::string& What() const { return what_->Text(); }  // UTF-8
+  const std::string& With() const { return with_->Text(); }
+  // 0: translations, 1: originals, 2: both (TFindScope's order).
+  std::size_t Scope() const { return scope_->ItemIndex(); }
+  bool MatchCase() const { return matchCase_->Checked(); }
+  bool WholeWord() const { return wholeWord_->Checked(); }
+  bool YoIsYe() const { return yoIsYe_->Checked(); }
+  // What the last search was: shown again when the dialog opens.
+  void Remember(const std::string& what, const std::string& with, std::size_t scope, bool matchCase,
+                bool wholeWord, bool yoIsYe);
+  // The line under the fields: "Went round the end of the table."
+  void Tell(std::string text) { told_->SetText(std::move(text)); }
+  const std::string& Told() const { return told_->Text(); }
+
+  std::function<void()> OnFindNext, OnReplace, OnReplaceAll;
+
+ private:
+  TForm form_;
+  TEdit* what_;
+  TEdit* with_;
+  TComboBox* scope_;
+  TCheckBox* matchCase_;
+  TCheckBox* wholeWord_;
+  TCheckBox* yoIsYe_;
+  TEdit* told_;
 };

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <exception>
 
+#include "app/translation_view.h"
 #include "platform/file_error.h"
 #include "textfile/text_error.h"
 #include "translation/kinds.h"
@@ -89,6 +90,10 @@ TMainForm& NewMainForm() {
   // Added to the six buttons: editing, keys, the close question, dropped files.
   main.StringListBox->OnDoubleClick = [&main](TListBox&, std::size_t line) { main.EditLine(line); };
   main.StringListBox->OnKey = [&main](const TKey& key) {
+    if (key.ctrl && !key.shift && !key.alt && (key.code == 'Z' || key.code == 'Y')) {
+      key.code == 'Z' ? main.UndoClick() : main.RedoClick();
+      return true;
+    }
     if (key.code != kKeyReturn || key.ctrl || key.alt) return false;
     main.EditLine(main.StringListBox->Current());
     return true;
@@ -96,6 +101,10 @@ TMainForm& NewMainForm() {
   form.OnKey = [&main](const TKey& key) {
     if (key.code == kKeyF3 && !key.ctrl && !key.alt) {
       main.FindNextClick();
+      return true;
+    }
+    if (key.code == kKeyF2 && !key.ctrl && !key.alt && !key.shift) {
+      main.ShowTranslationView();
       return true;
     }
     if (key.code == 'S' && key.ctrl && key.shift && !key.alt) {
@@ -122,6 +131,12 @@ TMainForm& NewMainForm() {
       case 'U':
         main.NextUntranslatedClick();
         return true;
+      case 'H':
+        main.ReplaceClick(*main.Form, main.StringListBox->Current(), [&main](std::size_t line) {
+          main.StringListBox->SelectOnly(line);
+          main.Form->Update(true);  // shown at once, the dialog still open over it
+        });
+        return true;
       default:
         return false;
     }
@@ -132,6 +147,12 @@ TMainForm& NewMainForm() {
     if (!paths.empty() && main.KeepEdits()) main.OpenPath(paths.front(), 1);
   };
   form.Focused = main.StringListBox;
+  form.SystemMenu().Add("Translation view\tF2", [&main] { main.ShowTranslationView(); });
+
+  // Each change a person makes can be taken back; the list shows what changed.
+  main.Translation.KeepUndo(true);
+  main.linesShown_ = main.Translation.OnLinesChanged(
+      [&main](const TLinesChanged& changed) { main.ShowChangedLines(changed); });
 
   // The window system creates the window as the steps above describe it,
   // centres it on the primary screen and fixes its size.
@@ -142,6 +163,51 @@ TMainForm& NewMainForm() {
     dialog->OwnerWindow = form.Handle;
   }
   return main;
+}
+
+void TMainForm::ShowTranslationView() {
+  RunCommand([this] {
+    if (View == nullptr) View = Form->Own(std::make_unique<TTranslationView>(*this));
+    View->Show();
+  });
+}
+
+void TMainForm::UndoClick() {
+  RunCommand([this] { Translation.Undo(); });
+}
+
+void TMainForm::RedoClick() {
+  RunCommand([this] { Translation.Redo(); });
+}
+
+void TMainForm::ShowChangedLines(const TLinesChanged& changed) {
+  if (fillingList_) return;
+  TListBox& list = *StringListBox;
+  const std::size_t current = list.Current();
+  const bool currentSelected = current < list.Count() && list.IsSelected(current);
+  if (changed.all && list.Count() > Translation.LineCount()) {
+    list.Clear();  // fewer lines: an undo of an import that added some
+    for (std::size_t i = 0; i < Translation.LineCount(); ++i) list.Add(Translation.Line(i));
+    return;
+  }
+  auto show = [&](std::size_t i) {
+    // Only a line whose text differs is sent to the window again (a list
+    // line keeps a text up to its first 0 byte).
+    std::string_view text = Translation.Line(i);
+    text = text.substr(0, text.find('\0'));
+    if (i == list.Count() || list.Line(i) != text) list.SetLine(i, text);
+  };
+  if (changed.all) {
+    for (std::size_t i = 0; i < Translation.LineCount(); ++i) show(i);
+  } else {
+    for (std::uint32_t i : changed.lines) {
+      if (i <= list.Count() && i < Translation.LineCount()) show(i);
+    }
+  }
+  if (currentSelected && current < list.Count() && !list.IsSelected(current)) {
+    list.SelectOnly(current);
+  }
+  Form->Update(true);  // also when the change came from the translation view
 }
 
 void TMainForm::MailMeClick(TControl*) {

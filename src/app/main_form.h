@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "app/gui.h"
 #include "textfile/findings.h"
@@ -25,6 +26,8 @@ inline constexpr const char* kUnknownKindMessage = "Dont't auto recognize filety
 inline constexpr const char* kOpenFirstMessage =
     "A .cmp file must be opened first: Save file writes the opened table with the list's lines "
     "as its texts.";
+
+class TTranslationView;
 
 class TMainForm : public TObject {
  public:
@@ -45,6 +48,8 @@ class TMainForm : public TObject {
 
   // The file the window has open and the working texts the list shows.
   TOpenTranslation Translation;
+  // The translation view, once F2 (or its system menu item) has opened it.
+  TTranslationView* View = nullptr;
 
   void OpenFileClick(TControl* sender);
   void SaveFileClick(TControl* sender);
@@ -70,6 +75,15 @@ class TMainForm : public TObject {
   // happen). True at once when there are no such edits.
   bool KeepEdits();
 
+  // F2, the system menu's "Translation view": shows the view of the open
+  // translation, making it the first time.
+  void ShowTranslationView();
+  // Ctrl+Z, Ctrl+Y in the list: the last accepted change taken back or made again.
+  void UndoClick();
+  void RedoClick();
+  // What the translation changed, in the list: every line the core names.
+  void ShowChangedLines(const TLinesChanged& changed);
+
   // The edit dialog for line i (Enter or a double click on it).
   void EditLine(std::size_t i);
   // Ctrl+U: the next untranslated line after the current one, in its edit dialog.
@@ -77,6 +91,10 @@ class TMainForm : public TObject {
   // Ctrl+F: the Find dialog; F3: the next match of the last search.
   void FindClick();
   void FindNextClick() { FindNext(*Form); }
+
+  // Ctrl+H: "Find and replace" over `owner` (the main window or the view),
+  // searching from line `from` on; `show` shows each line a match is found in.
+  void ReplaceClick(TForm& owner, std::size_t from, const std::function<void(std::size_t)>& show);
 
   // Runs a command's body; a file error it raises is shown in a message box
   // owned by the main window, and the program goes on.
@@ -95,24 +113,41 @@ class TMainForm : public TObject {
   // The same for the problems of a file that cannot be read, a line each.
   static std::string BoxMessage(const TTextError& error, std::size_t lines = kBoxLines);
 
+  // Takes `utf8`, typed for line i, as the line's new text when it can be
+  // one, after asking where it must (in boxes owned by `asker`, the window
+  // or dialog it was typed in): false, having said why, when not.
+  bool AcceptEdit(std::size_t i, const std::string& utf8, TForm& asker);
+  // The first control character of `text` (a line break or a tab, which no
+  // string record can hold) as a message names it: "a tab (U+0009)"; "" for none.
+  static std::string ControlCharacterIn(std::string_view text);
+  // Why a paste of `pasted` into a translation is refused, naming the
+  // character no record can hold; "" to take it.
+  static std::string PasteRefusal(std::string_view pasted);
+
   // How the window writes and reads text files: in the code page its list
   // shows, and named as this program; and how it checks translations.
   static TTextOptions TextOptions();
   static TCheckOptions CheckOptions();
 
  private:
-  // Takes `utf8`, typed for line i, as the line's new text when it can be
-  // one, after asking where it must (in boxes owned by `asker`, the dialog
-  // open): false, having said why, when not.
-  bool AcceptEdit(std::size_t i, const std::string& utf8, TForm& asker);
+  friend TMainForm& NewMainForm();  // connects the list to the translation
+
   // The next match of the last search, telling of none in a box owned by `asker`.
   void FindNext(TForm& asker);
   // Shows the translation's line i in the list, selected alone and in view.
   void ShowLine(std::size_t i);
 
+  TConnection linesShown_;     // the list follows the translation's changes
+  bool fillingList_ = false;   // Open fills the list itself, with the bar
   std::string savedFileName_;  // the path saved to last since Open; empty for none
   std::string findWhat_;       // the last search, UTF-8
   bool findMatchCase_ = false;
+  // What "Find and replace" was given last, shown again when it opens.
+  struct TReplaceMemory {
+    std::string what, with;  // UTF-8
+    std::size_t scope = 0;
+    bool matchCase = false, wholeWord = false, yoIsYe = false;
+  } replace_;
 };
 
 // Builds the main window, its controls and dialogs (hidden; the run loop shows

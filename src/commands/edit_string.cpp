@@ -8,9 +8,9 @@ namespace {
 
 constexpr const char* kEveryLineTranslated = "Every line is translated.";
 
-// The first control character of `text` (a line break or a tab, which no
-// string record can hold) as a message names it: "a tab (U+0009)"; "" for none.
-std::string ControlCharacterIn(std::string_view text) {
+}  // namespace
+
+std::string TMainForm::ControlCharacterIn(std::string_view text) {
   for (char c : text) {
     auto byte = static_cast<unsigned char>(c);
     if (byte >= 0x20) continue;
@@ -22,11 +22,15 @@ std::string ControlCharacterIn(std::string_view text) {
   return {};
 }
 
-}  // namespace
+std::string TMainForm::PasteRefusal(std::string_view pasted) {
+  std::string control = ControlCharacterIn(pasted);
+  if (control.empty()) return {};
+  return "The pasted text holds " + control +
+         ", which no string record can hold: it is not pasted.";
+}
 
 void TMainForm::ShowLine(std::size_t i) {
-  StringListBox->SetLine(i, Translation.Line(i));
-  StringListBox->SelectOnly(i);
+  StringListBox->SelectOnly(i);  // its text shown as the translation tells it changed
 }
 
 bool TMainForm::AcceptEdit(std::size_t i, const std::string& utf8, TForm& asker) {
@@ -92,10 +96,9 @@ void TMainForm::EditLine(std::size_t i) {
     // The box holds one line: a paste of several would be cut at the first
     // line break, so it is refused whole, the box's text as it was.
     dialog.OnPaste = [&](const std::string& pasted) {
-      std::string control = ControlCharacterIn(pasted);
-      if (control.empty()) return true;
-      dialog.Form().ShowError("The pasted text holds " + control +
-                              ", which no string record can hold: it is not pasted.");
+      std::string refusal = PasteRefusal(pasted);
+      if (refusal.empty()) return true;
+      dialog.Form().ShowError(refusal);
       return false;
     };
     dialog.OnOk = [&] {

@@ -29,11 +29,7 @@ void TMainForm::ImportStringsClick(TControl*) {
     };
     // The whole file is read before a line changes: a failed read changes nothing.
     TImport imported = Translation.Import(path, format, TextOptions(), CheckOptions(), mayReplace);
-    if (imported.declined) return;
-    for (std::size_t i = 0; i < imported.linesFromTop; ++i) {
-      StringListBox->SetLine(i, Translation.Line(i));
-    }
-    for (std::uint32_t i : imported.records) StringListBox->SetLine(i, Translation.Line(i));
+    if (imported.declined) return;  // the list shows the lines it changed as they change
 
     TNoProgress quiet;
     TFindings findings = std::move(imported.findings);

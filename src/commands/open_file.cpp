@@ -34,9 +34,12 @@ void TMainForm::OpenPath(const std::string& path, std::int32_t filterIndex) {
     const std::uint32_t barPosition = ProgressBar->Position();
     TBarProgress progress(*ProgressBar);
     try {
+      fillingList_ = true;  // the list is filled below, the bar running down
       Translation.Open(path, *count, progress);
+      fillingList_ = false;
       savedFileName_.clear();
     } catch (...) {
+      fillingList_ = false;
       ProgressBar->SetRange(barMaximum);
       ProgressBar->SetPosition(barPosition);
       throw;

@@ -1,0 +1,479 @@
+#include "app/translation_view.h"
+
+#include <algorithm>
+
+#include "app/main_form.h"
+#include "platform/paths.h"
+
+namespace {
+
+constexpr const char* kViewCaption = "Translation view";
+constexpr const char* kEveryLineOfTheFilter = "Every line the list shows is translated.";
+
+// The filters as the drop-down and the View menu name them, in TLineFilter's order.
+constexpr const char* kFilterNames[] = {"All", "Untranslated", "Fuzzy", "With problems", "Edited"};
+
+enum TColumnIndex : std::size_t { kNumberColumn, kStatusColumn, kOriginalColumn, kTextColumn };
+
+// The layout's measures, in pixels at the form's font.
+constexpr int kMargin = 8, kRowHeight = 21, kLabelHeight = 16, kStatusHeight = 22;
+constexpr int kFindingsHeight = 52, kNumberWidth = 56, kStatusWidth = 104, kScrollRoom = 24;
+constexpr int kMinPane = 150;
+
+// A line's status as the list shows it: a word, after a mark when the checks
+// warn ("!") or fail ("!!").
+std::string StatusWord(TLineStatus status, TLineProblem problem) {
+  const char* word = "";
+  switch (status) {
+    case TLineStatus::Untranslated:
+      word = "untranslated";
+      break;
+    case TLineStatus::Translated:
+      word = "translated";
+      break;
+    case TLineStatus::Fuzzy:
+      word = "fuzzy";
+      break;
+    case TLineStatus::Edited:
+      word = "edited";
+      break;
+    case TLineStatus::PastRecords:
+      word = "not saved";
+      break;
+  }
+  const char* mark = problem == TLineProblem::Error     ? "!! "
+                     : problem == TLineProblem::Warning ? "! "
+                                                        : "";
+  return std::string(mark) + word;
+}
+
+}  // namespace
+
+TTranslationView::TTranslationView(TMainForm& main)
+    : main_(main), form_(kViewCaption), lines_(main.Translation, TMainForm::CheckOptions()) {
+  form_.ClientWidth = 900;
+  form_.ClientHeight = 600;
+  form_.MinClientWidth = 480;
+  form_.MinClientHeight = 360;
+  form_.FontHeight = 8;
+  AddControls();
+  AddMenus();
+  BindKeys();
+  linesChanged_ = lines_.OnChanged([this](const TLinesChanged& changed) { TakeChange(changed); });
+  form_.OnResize = [this](int width, int height) { Layout(width, height); };
+  Layout(form_.ClientWidth, form_.ClientHeight);
+  Ui().CreateWindows(form_);
+  Refilter();
+  ShowCaption();
+}
+
+TTranslationView::~TTranslationView() = default;
+
+TLabel& TTranslationView::AddLabel(const char* caption) {
+  TLabel& label = form_.Add<TLabel>(caption);
+  label.Centred = false;
+  return label;
+}
+
+void TTranslationView::AddControls() {
+  showLabel_ = &AddLabel("Show:");
+  FilterBox = &form_.Add<TComboBox>();
+  FilterBox->SetItems({std::begin(kFilterNames), std::end(kFilterNames)});
+  FilterBox->SetItemIndex(0);
+  FilterBox->OnSelect = [this](TComboBox& box) {
+    if (box.ItemIndex() != TComboBox::kNone) SetFilter(static_cast<TLineFilter>(box.ItemIndex()));
+  };
+  holdingLabel_ = &AddLabel("Holding:");
+  TextFilterBox = &form_.Add<TEdit>();
+  TextFilterBox->OnChange = [this](TEdit&) { Refilter(); };
+
+  List = &form_.Add<TReportList>();
+  List->AddColumn("#", kNumberWidth, true);
+  List->AddColumn("Status", kStatusWidth);
+  List->AddColumn("Original", 300);
+  List->AddColumn("Translation", 300);
+  List->CellText = [this](std::size_t row, std::size_t column) { return CellText(row, column); };
+  List->OnSelectionChange = [this](TReportList&) { RowChosen(); };
+  List->OnDoubleClick = [this](TReportList&, std::size_t) {
+    if (TranslationBox->Window) TranslationBox->Window->Focus();
+  };
+
+  originalLabel_ = &AddLabel("Original:");
+  OriginalBox = &form_.Add<TMemo>();
+  OriginalBox->ReadOnly = true;
+  translationLabel_ = &AddLabel("Translation (Ctrl+Enter takes it and goes on):");
+  TranslationBox = &form_.Add<TMemo>();
+  TranslationBox->OnChange = [this](TEdit&) { ShowFindings(); };
+  TranslationBox->OnPaste = [this](TEdit&, const std::string& pasted) {
+    std::string refusal = TMainForm::PasteRefusal(pasted);
+    if (refusal.empty()) return true;
+    form_.ShowError(refusal);
+    return false;
+  };
+  FindingsList = &form_.Add<TListBox>();
+  StatusBar = &form_.Add<TStatusBar>();
+  StatusBar->SetParts({430, 600, -1});
+  form_.Focused = List;
+}
+
+void TTranslationView::AddMenus() {
+  TMenu& file = form_.AddMenu("&File");
+  file.Add("&Open file...\tCtrl+O", [this] { main_.OpenFileButton->Click(); });
+  file.Add("&Save\tCtrl+S", [this] { main_.SaveClick(); });
+  file.Add("Save &as...\tCtrl+Shift+S", [this] { main_.SaveFileButton->Click(); });
+  file.AddSeparator();
+  file.Add("&Import strings...\tCtrl+I", [this] { main_.ImportStringsButton->Click(); });
+  file.Add("&Export strings...\tCtrl+E", [this] { main_.ExportStringsButton->Click(); });
+  file.AddSeparator();
+  file.Add("&Close the view", [this] { form_.PostClose(); });
+  TMenu& edit = form_.AddMenu("&Edit");
+  edit.Add("&Undo\tCtrl+Z", [this] { Undo(); });
+  edit.Add("&Redo\tCtrl+Y", [this] { Redo(); });
+  edit.AddSeparator();
+  edit.Add("&Find and replace...\tCtrl+H", [this] { FindAndReplace(); });
+  edit.Add("&Copy the original\tCtrl+Shift+C", [this] { CopyOriginal(); });
+  edit.Add("&Mark translated\tCtrl+D", [this] { MarkTranslated(); });
+  TMenu& view = form_.AddMenu("&View");
+  for (std::size_t i = 0; i < std::size(kFilterNames); ++i) {
+    view.Add(std::string(kFilterNames[i]) + "\tCtrl+" + std::to_string(i + 1),
+             [this, i] { SetFilter(static_cast<TLineFilter>(i)); });
+  }
+}
+
+void TTranslationView::BindKeys() {
+  form_.OnKey = [this](const TKey& key) { return FormKey(key); };
+  List->OnKey = [this](const TKey& key) { return ListKey(key); };
+  TranslationBox->OnKey = [this](const TKey& key) { return TranslationKey(key); };
+}
+
+bool TTranslationView::FormKey(const TKey& key) {
+  if (key.alt) return false;
+  if (key.ctrl && key.code >= '1' && key.code <= '5' && !key.shift) {
+    SetFilter(static_cast<TLineFilter>(key.code - '1'));
+    return true;
+  }
+  if (key.ctrl && key.shift && key.code == 'C') {
+    CopyOriginal();
+    return true;
+  }
+  if (key.ctrl && !key.shift && key.code == 'D') {
+    MarkTranslated();
+    return true;
+  }
+  if (key.ctrl && !key.shift && key.code == 'H') {
+    FindAndReplace();
+    return true;
+  }
+  // The main window's commands work on the same table from here.
+  if (key.ctrl && (key.code == 'O' || key.code == 'S' || key.code == 'I' || key.code == 'E' ||
+                   key.code == 'U' || key.code == 'F')) {
+    return main_.Form->OnKey && main_.Form->OnKey(key);
+  }
+  return false;
+}
+
+bool TTranslationView::ListKey(const TKey& key) {
+  if (key.alt) return false;
+  if (key.code == kKeyReturn && !key.ctrl && !key.shift) {
+    if (shownLine_ && TranslationBox->Window) TranslationBox->Window->Focus();
+    return true;
+  }
+  if (key.ctrl && !key.shift && key.code == 'Z') {
+    Undo();
+    return true;
+  }
+  if (key.ctrl && !key.shift && key.code == 'Y') {
+    Redo();
+    return true;
+  }
+  return false;
+}
+
+bool TTranslationView::TranslationKey(const TKey& key) {
+  if (key.alt) return false;
+  if (key.code == kKeyReturn && key.ctrl) {
+    AcceptAndGo(!key.shift);
+    return true;
+  }
+  if (key.code == kKeyReturn) {
+    // As the edit dialog's box, which holds one line: no record can hold a line break.
+    form_.ShowError("The translation cannot take " + TMainForm::ControlCharacterIn("\n") +
+                    ", which no string record can hold: Ctrl+Enter takes the translation and "
+                    "goes to the next line.");
+    return true;
+  }
+  if (key.code == kKeyEscape && !key.ctrl && !key.shift) {
+    Escape();
+    return true;
+  }
+  // Nothing typed: Ctrl+Z takes back the last accepted line, as in the list.
+  if (key.ctrl && !key.shift && (key.code == 'Z' || key.code == 'Y') && !Typed()) {
+    key.code == 'Z' ? Undo() : Redo();
+    return true;
+  }
+  return false;
+}
+
+void TTranslationView::Layout(int width, int height) {
+  const int inner = std::max(width - 2 * kMargin, 0);
+  showLabel_->Place(kMargin, kMargin + 3, 40, kLabelHeight);
+  FilterBox->Place(kMargin + 42, kMargin, 150, 200);
+  holdingLabel_->Place(kMargin + 204, kMargin + 3, 56, kLabelHeight);
+  TextFilterBox->Place(kMargin + 262, kMargin, std::max(inner - 262, 40), kRowHeight);
+
+  const int listTop = kMargin + kRowHeight + 6;
+  const int statusTop = height - kStatusHeight;
+  const int room = statusTop - listTop - kMargin;
+  const int pane = std::max(kMinPane, room * 2 / 5);
+  const int paneTop = statusTop - pane - 4;
+  List->Place(kMargin, listTop, inner, std::max(paneTop - 6 - listTop, 40));
+
+  const int half = (inner - kMargin) / 2;
+  const int boxTop = paneTop + kLabelHeight + 2;
+  const int boxHeight = std::max(pane - kLabelHeight - kFindingsHeight - 10, 30);
+  originalLabel_->Place(kMargin, paneTop, half, kLabelHeight);
+  OriginalBox->Place(kMargin, boxTop, half, boxHeight);
+  translationLabel_->Place(2 * kMargin + half, paneTop, half, kLabelHeight);
+  TranslationBox->Place(2 * kMargin + half, boxTop, inner - kMargin - half, boxHeight);
+  FindingsList->Place(kMargin, boxTop + boxHeight + 6, inner, kFindingsHeight);
+  StatusBar->Place(0, statusTop, width, kStatusHeight);
+  FitTextColumns(inner);
+}
+
+void TTranslationView::FitTextColumns(int listWidth) {
+  const std::vector<TColumn>& columns = List->Columns();
+  // Widths the user dragged stay; those the layout gave follow the window.
+  std::vector<int> now{columns[kOriginalColumn].width, columns[kTextColumn].width};
+  if (!fittedWidths_.empty() && now != fittedWidths_) return;
+  const int text = std::max((listWidth - kNumberWidth - kStatusWidth - kScrollRoom) / 2, 80);
+  List->SetColumnWidth(kOriginalColumn, text);
+  List->SetColumnWidth(kTextColumn, text);
+  fittedWidths_ = {text, text};
+}
+
+const TCodePage& TTranslationView::CodePage() const { return *TMainForm::TextOptions().codePage; }
+
+void TTranslationView::Show() {
+  form_.ShowModeless();
+  form_.Update(true);
+}
+
+void TTranslationView::ShowCaption() {
+  const std::string& opened = main_.Translation.OpenedFileName;
+  form_.SetCaption(opened.empty() ? std::string(kViewCaption)
+                                  : std::string(FileNameOf(opened)) + " - " + kViewCaption);
+}
+
+std::string TTranslationView::CellText(std::size_t row, std::size_t column) const {
+  if (row >= rows_.size() || rows_[row] >= lines_.Count()) return {};
+  const std::size_t i = rows_[row];
+  const TOpenTranslation& translation = main_.Translation;
+  switch (column) {
+    case kNumberColumn:
+      return std::to_string(i + 1);
+    case kStatusColumn:
+      return StatusWord(lines_.StatusOf(i), lines_.ProblemOf(i));
+    case kOriginalColumn:
+      return i < translation.RecordCount() ? CodePage().ToUtf8(translation.Source(i)) : "";
+    default:
+      return CodePage().ToUtf8(lines_.TranslationOf(i));
+  }
+}
+
+std::optional<std::size_t> TTranslationView::RowOf(std::size_t line) const {
+  auto at = std::lower_bound(rows_.begin(), rows_.end(), line);
+  if (at == rows_.end() || *at != line) return std::nullopt;
+  return static_cast<std::size_t>(at - rows_.begin());
+}
+
+void TTranslationView::SetFilter(TLineFilter filter) {
+  if (!TakeTyped()) return;
+  filter_ = filter;
+  FilterBox->SetItemIndex(static_cast<std::size_t>(filter));
+  Refilter();
+}
+
+void TTranslationView::Refilter() {
+  std::string text;
+  std::vector<TCodePage::TBad> bad;
+  CodePage().FromUtf8(TextFilterBox->Text(), text, bad);
+  rows_ = bad.empty() ? lines_.Filtered(filter_, text) : std::vector<std::uint32_t>{};
+  List->SetRowCount(rows_.size());
+  List->AllRowsChanged();
+  // The line in the pane stays current when the list still shows it; else the first row.
+  std::optional<std::size_t> keep = shownLine_ ? RowOf(*shownLine_) : std::nullopt;
+  if (keep) {
+    List->SelectOnly(*keep);
+  } else if (!rows_.empty()) {
+    List->SelectOnly(0);
+  }
+  ShowInPane(rows_.empty() ? std::nullopt : std::optional<std::size_t>(rows_[List->Current()]));
+  ShowCounts();
+}
+
+void TTranslationView::Select(std::size_t line) {
+  if (std::optional<std::size_t> row = RowOf(line)) List->SelectOnly(*row);
+  ShowInPane(line);
+}
+
+void TTranslationView::ShowInPane(std::optional<std::size_t> line) {
+  if (line && *line >= lines_.Count()) line.reset();
+  shownLine_ = line;
+  const TOpenTranslation& translation = main_.Translation;
+  const bool record = line && *line < translation.RecordCount();
+  OriginalBox->SetText(record ? CodePage().ToUtf8(translation.Source(*line)) : "");
+  shownText_ = line ? CodePage().ToUtf8(lines_.TranslationOf(*line)) : "";
+  TranslationBox->SetText(shownText_);
+  TranslationBox->SetEnabled(record);
+  ShowFindings();
+}
+
+void TTranslationView::ShowFindings() {
+  FindingsList->Clear();
+  if (!shownLine_) {
+    StatusBar->SetText(kBytesPart, "");
+    StatusBar->SetText(kRowPart, "");
+    return;
+  }
+  const std::size_t i = *shownLine_;
+  std::string text;
+  std::vector<TCodePage::TBad> bad;
+  CodePage().FromUtf8(TranslationBox->Text(), text, bad);
+  if (!bad.empty()) {
+    FindingsList->Add("The translation holds " + DescribeCharacter(bad.front().character) +
+                      ", which " + CodePage().Name() + " cannot hold.");
+  }
+  // An untranslated line's empty box is no translation to check.
+  if (!(text.empty() && lines_.StatusOf(i) == TLineStatus::Untranslated)) {
+    for (const TFinding& finding : lines_.FindingsOf(i, text)) FindingsList->Add(Worded(finding));
+  }
+  StatusBar->SetText(kBytesPart, lines_.ByteCountText(text));
+  StatusBar->SetText(kRowPart, "Line " + GroupedCount(i + 1) + " of " +
+                                   GroupedCount(lines_.Count()) + "; " +
+                                   GroupedCount(rows_.size()) + " shown");
+}
+
+void TTranslationView::ShowCounts() { StatusBar->SetText(kCountsPart, lines_.CountsText()); }
+
+void TTranslationView::TakeChange(const TLinesChanged& changed) {
+  if (changed.all) {
+    // A table opened, an import, or an undo of one: the filter runs again.
+    ShowCaption();
+    if (shownLine_ && *shownLine_ >= lines_.Count()) shownLine_.reset();
+    Refilter();
+    form_.Update(true);
+    return;
+  }
+  std::optional<std::size_t> first;
+  for (std::uint32_t line : changed.lines) {
+    std::optional<std::size_t> row = RowOf(line);
+    if (row) List->RowsChanged(*row, *row);
+    if (row && !first) first = line;
+  }
+  if (selectUndone_ && first) {
+    Select(*first);
+  } else if (shownLine_ && changed.Holds(*shownLine_) && !Typed()) {
+    ShowInPane(shownLine_);  // what another window did to it
+  } else {
+    ShowFindings();
+  }
+  ShowCounts();
+  form_.Update(true);  // also when the change came from the main window
+}
+
+bool TTranslationView::Typed() const { return shownLine_ && TranslationBox->Text() != shownText_; }
+
+bool TTranslationView::TakeTyped() {
+  if (!Typed()) return true;
+  const std::size_t line = *shownLine_;
+  if (!main_.AcceptEdit(line, TranslationBox->Text(), form_)) return false;
+  shownText_ = CodePage().ToUtf8(lines_.TranslationOf(line));
+  return true;
+}
+
+void TTranslationView::RowChosen() {
+  const std::size_t row = List->Current();
+  std::optional<std::size_t> line =
+      row < rows_.size() ? std::optional<std::size_t>(rows_[row]) : std::nullopt;
+  if (line == shownLine_) return;
+  // A text typed and not taken is taken first; refused, the pane keeps it.
+  if (!TakeTyped()) {
+    if (std::optional<std::size_t> back = RowOf(*shownLine_)) List->SelectOnly(*back);
+    return;
+  }
+  ShowInPane(line);
+}
+
+bool TTranslationView::AcceptAndGo(bool forward) {
+  if (!shownLine_) return false;
+  const std::size_t line = *shownLine_;
+  if (!Typed() && lines_.StatusOf(line) == TLineStatus::Fuzzy) {
+    // The guess the box shows is what is taken.
+    main_.RunCommand([&] { main_.Translation.MarkTranslated(line); });
+  } else if (!TakeTyped()) {
+    return false;
+  }
+  std::optional<std::size_t> next =
+      forward ? lines_.NextToTranslate(rows_, line) : lines_.PreviousToTranslate(rows_, line);
+  if (!next || (*next == line && lines_.StatusOf(line) != TLineStatus::Untranslated &&
+                lines_.StatusOf(line) != TLineStatus::Fuzzy)) {
+    ShowInPane(line);
+    form_.ShowMessage(kEveryLineOfTheFilter, TMessageIcon::Information);
+    return true;
+  }
+  Select(*next);
+  if (TranslationBox->Window) TranslationBox->Window->Focus();
+  return true;
+}
+
+void TTranslationView::Escape() {
+  if (Typed()) {
+    TranslationBox->SetText(shownText_);
+    ShowFindings();
+  } else if (List->Window) {
+    List->Window->Focus();
+  }
+}
+
+void TTranslationView::CopyOriginal() {
+  if (!shownLine_ || *shownLine_ >= main_.Translation.RecordCount()) return;
+  TranslationBox->SetText(OriginalBox->Text());
+  ShowFindings();
+  if (TranslationBox->Window) TranslationBox->Window->Focus();
+}
+
+void TTranslationView::MarkTranslated() {
+  if (!shownLine_) return;
+  if (Typed()) {
+    TakeTyped();  // the text typed is taken as a translation, approved
+    return;
+  }
+  main_.RunCommand([&] { main_.Translation.MarkTranslated(*shownLine_); });
+}
+
+void TTranslationView::Undo() {
+  selectUndone_ = true;
+  main_.RunCommand([&] { main_.Translation.Undo(); });
+  selectUndone_ = false;
+}
+
+void TTranslationView::Redo() {
+  selectUndone_ = true;
+  main_.RunCommand([&] { main_.Translation.Redo(); });
+  selectUndone_ = false;
+}
+
+void TTranslationView::FindAndReplace() {
+  if (!TakeTyped()) return;
+  main_.ReplaceClick(form_, shownLine_.value_or(0), [this](std::size_t line) {
+    if (!RowOf(line)) {
+      // A line the filters hide: every line is listed again, to show it.
+      TextFilterBox->SetText("");
+      filter_ = TLineFilter::All;
+      FilterBox->SetItemIndex(0);
+      Refilter();
+    }
+    Select(line);
+    form_.Update(true);  // shown at once, the dialog still open over it
+  });
+}

@@ -1,0 +1,125 @@
+// The translation view: a resizable window beside the main one in which a
+// whole table is translated. A report list shows every line of the open
+// translation (#, status, original, translation), narrowed by a filter and a
+// text; an edit pane under it shows the current line's original and takes
+// its translation, the checks' findings under it as it is typed; a status bar
+// counts what is translated. It works on the main window's translation and
+// its commands (Open, Save, Import, Export go through the main window), and
+// redraws whatever lines the translation says changed, so both windows show
+// the same lines at every moment.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/gui.h"
+#include "translation/view_lines.h"
+
+class TMainForm;
+
+// The parts of the view's status bar.
+enum TViewStatusPart : std::size_t { kCountsPart = 0, kBytesPart = 1, kRowPart = 2 };
+
+class TTranslationView : public TObject {
+ public:
+  explicit TTranslationView(TMainForm& main);
+  ~TTranslationView() override;
+  TTranslationView(const TTranslationView&) = delete;
+  TTranslationView& operator=(const TTranslationView&) = delete;
+
+  // Shows the window, or brings it to the front.
+  void Show();
+  TForm& Form() { return form_; }
+  const TViewLines& Lines() const { return lines_; }
+
+  TComboBox* FilterBox = nullptr;
+  TEdit* TextFilterBox = nullptr;
+  TReportList* List = nullptr;
+  TMemo* OriginalBox = nullptr;
+  TMemo* TranslationBox = nullptr;
+  TListBox* FindingsList = nullptr;
+  TStatusBar* StatusBar = nullptr;
+
+  // The line shown on each row of the list, ascending.
+  const std::vector<std::uint32_t>& Rows() const { return rows_; }
+  // The line in the edit pane; none when the list is empty.
+  std::optional<std::size_t> CurrentLine() const { return shownLine_; }
+  TLineFilter Filter() const { return filter_; }
+
+  // Ctrl+1..Ctrl+5, the drop-down: the lines the filter passes, the current
+  // line kept when it is among them.
+  void SetFilter(TLineFilter filter);
+  // Takes the translation typed (when changed), then goes to the next line
+  // of the filter to translate (`forward`) or the one before it. False when
+  // the text was refused: the pane keeps it.
+  bool AcceptAndGo(bool forward);
+  // Esc in the translation box: restores the text it changed; a second Esc
+  // (nothing changed) leaves the pane for the list.
+  void Escape();
+  // Ctrl+Shift+C: the original into the translation box.
+  void CopyOriginal();
+  // Ctrl+D: a fuzzy line becomes translated as it stands (as typed, when changed).
+  void MarkTranslated();
+  // Ctrl+H: "Find and replace", each match shown in the list and the pane.
+  void FindAndReplace();
+  // Ctrl+Z, Ctrl+Y: the last accepted change taken back, or made again.
+  void Undo();
+  void Redo();
+
+  // Lays the controls out in a client area of width x height.
+  void Layout(int width, int height);
+
+ private:
+  TLabel& AddLabel(const char* caption);
+  void AddControls();
+  void AddMenus();
+  void BindKeys();
+  bool FormKey(const TKey& key);
+  bool ListKey(const TKey& key);
+  bool TranslationKey(const TKey& key);
+
+  // The rows again, as the filter and the text filter pass them now.
+  void Refilter();
+  // Line `line` in the pane and the row of it current in the list.
+  void Select(std::size_t line);
+  // The pane shows `line`, or nothing.
+  void ShowInPane(std::optional<std::size_t> line);
+  // The checks and the byte count of the text typed, under the pane.
+  void ShowFindings();
+  void ShowCounts();
+  void ShowCaption();
+  // What the translation changed, on the screen.
+  void TakeChange(const TLinesChanged& changed);
+  // The row of `line`, or none when the list does not show it.
+  std::optional<std::size_t> RowOf(std::size_t line) const;
+  // The text typed differs from what the pane showed.
+  bool Typed() const;
+  // Takes the text typed for the pane's line; true when there was none or it was taken.
+  bool TakeTyped();
+  // The list's current row changed (a click, the arrows).
+  void RowChosen();
+  std::string CellText(std::size_t row, std::size_t column) const;
+  // The table's code page, as the main window has it.
+  const TCodePage& CodePage() const;
+
+  // The two text columns share what the list's width leaves them.
+  void FitTextColumns(int listWidth);
+
+  TMainForm& main_;
+  TForm form_;
+  TViewLines lines_;
+  TConnection linesChanged_;
+  TLineFilter filter_ = TLineFilter::All;
+  TLabel* showLabel_ = nullptr;
+  TLabel* holdingLabel_ = nullptr;
+  TLabel* originalLabel_ = nullptr;
+  TLabel* translationLabel_ = nullptr;
+  std::vector<std::uint32_t> rows_;
+  std::optional<std::size_t> shownLine_;
+  std::string shownText_;          // UTF-8, what the translation box showed for shownLine_
+  std::vector<int> fittedWidths_;  // the text columns' widths as laid out last
+  bool selectUndone_ = false;      // an undo or redo: its line becomes current
+};

@@ -1,0 +1,409 @@
+// The translation view on the in-memory window system: how it opens, its
+// layout at any size, the list's columns and filters, the status bar, the
+// edit pane's keys and checks, undo, and that the main window and the view
+// show the same lines whichever of them changes one.
+#include "app/translation_view.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/files.h"
+#include "support/game_table.h"
+#include "support/gui_fixture.h"
+#include "support/sample_tables.h"
+
+namespace {
+
+const TCodePage& Cp() { return TCodePage::Default(); }
+std::string Ansi(const std::string& utf8) {
+  std::string text;
+  std::vector<TCodePage::TBad> bad;
+  Cp().FromUtf8(utf8, text, bad);
+  return text;
+}
+
+// The game's table open in the main window with its PO imported, and the view open.
+class TranslationViewTest : public GuiTest {
+ protected:
+  TranslationViewTest() {
+    Open(dir.Write("treasure.cmp", GameTableBytes()));
+    Pick(dir.Write("treasure.po", GamePo()));
+    Click(main->ImportStringsButton);
+    ui.Press(*main->Form, {kKeyF2});
+    view = main->View;
+  }
+
+  // The rows the list's window shows, each as its cells.
+  std::vector<std::vector<std::string>> Painted() {
+    ui.Scroll(*view->List, 0);
+    std::vector<std::vector<std::string>> rows;
+    for (const auto& [row, cells] : ui.Screen(*view->List).painted) rows.push_back(cells);
+    return rows;
+  }
+  std::vector<std::size_t> RowLines() { return {view->Rows().begin(), view->Rows().end()}; }
+  void Press(TKey key) { ui.Press(view->Form(), key); }
+  void Focus(TControl& control) { control.Window->Focus(); }
+  const std::string& Status(std::size_t part) { return ui.Screen(*view->StatusBar).texts.at(part); }
+  std::vector<std::size_t> LinesWhere(bool (*pick)(const TGameLine&)) {
+    std::vector<std::size_t> lines;
+    for (std::size_t i = 0; i < GameLines().size(); ++i) {
+      if (pick(GameLines()[i])) lines.push_back(i);
+    }
+    return lines;
+  }
+
+  TTranslationView* view = nullptr;
+};
+
+TEST_F(TranslationViewTest, OpensFromF2AndTheSystemMenuNamedAfterTheTable) {
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(ui.Screen(view->Form()).caption, "treasure.cmp - Translation view");
+  EXPECT_TRUE(ui.Screen(view->Form()).visible);
+  EXPECT_TRUE(view->Form().CanResize && view->Form().CanMaximize);
+  ui.CloseBox(view->Form());
+  EXPECT_FALSE(ui.Screen(view->Form()).visible);
+  EXPECT_EQ(ui.closeRequests, 0);  // the main window stays
+
+  const std::vector<THeadlessUi::ShownMenuItem>& items = ui.Screen(*main->Form).systemMenu;
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_EQ(items[0].caption, "Translation view\tF2");
+  ui.MenuCommand(*main->Form, items[0].id);
+  EXPECT_TRUE(ui.Screen(view->Form()).visible);
+  EXPECT_EQ(main->View, view);  // the one view, shown again
+}
+
+TEST_F(TranslationViewTest, TheMainWindowKeepsItsLayout) {
+  EXPECT_EQ(main->Form->ClientWidth, 417);
+  EXPECT_EQ(main->Form->ClientHeight, 304);
+  EXPECT_EQ(main->StringListBox->Bounds(), (TBounds{8, 16, 401, 208}));
+  EXPECT_FALSE(main->Form->CanResize);
+  EXPECT_TRUE(main->Form->Menus().empty());
+}
+
+TEST_F(TranslationViewTest, LaysItsControlsOutAtAnySize) {
+  for (auto [width, height] : {std::pair{900, 600}, {480, 360}, {1600, 1100}, {640, 900}}) {
+    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+    ui.Resize(view->Form(), width, height);
+    const TBounds list = ui.Frame(*view->List).bounds;
+    const TBounds original = ui.Frame(*view->OriginalBox).bounds;
+    const TBounds translation = ui.Frame(*view->TranslationBox).bounds;
+    const TBounds findings = ui.Frame(*view->FindingsList).bounds;
+    const TBounds status = ui.Frame(*view->StatusBar).bounds;
+    const TBounds filter = ui.Frame(*view->TextFilterBox).bounds;
+    // Top to bottom: the filters, the list, the two boxes side by side, the
+    // findings, the status bar along the bottom; nothing past the edges.
+    EXPECT_LE(filter.top + filter.height, list.top);
+    EXPECT_LE(list.top + list.height, original.top);
+    EXPECT_EQ(original.top, translation.top);
+    EXPECT_LE(original.left + original.width, translation.left);
+    EXPECT_LE(translation.top + translation.height, findings.top);
+    EXPECT_LE(findings.top + findings.height, status.top);
+    EXPECT_EQ(status.top + status.height, height);
+    EXPECT_LE(filter.left + filter.width, width);
+    EXPECT_LE(translation.left + translation.width, width - 8);
+    EXPECT_GE(list.height, 100);
+    EXPECT_GE(translation.height, 60);
+    EXPECT_EQ(list.width, width - 16);
+    // The two text columns share the list's width.
+    const std::vector<TColumn>& columns = view->List->Columns();
+    EXPECT_EQ(columns[2].width, columns[3].width);
+    EXPECT_LE(columns[0].width + columns[1].width + columns[2].width + columns[3].width,
+              list.width);
+  }
+  // A column the user widened keeps its width as the window changes.
+  ui.ResizeColumn(*view->List, 2, 500);
+  ui.Resize(view->Form(), 1000, 700);
+  EXPECT_EQ(view->List->Columns()[2].width, 500);
+}
+
+TEST_F(TranslationViewTest, ListsNumberStatusOriginalAndTranslation) {
+  const std::vector<TColumn>& columns = ui.Screen(*view->List).columns;
+  ASSERT_EQ(columns.size(), 4u);
+  EXPECT_EQ(columns[0].caption, "#");
+  EXPECT_EQ(columns[1].caption, "Status");
+  EXPECT_EQ(columns[2].caption, "Original");
+  EXPECT_EQ(columns[3].caption, "Translation");
+  EXPECT_EQ(ui.Screen(*view->List).rows, GameLines().size());
+  std::vector<std::vector<std::string>> rows = Painted();
+  ASSERT_GE(rows.size(), 10u);
+  struct Case {
+    std::size_t row;
+    std::string status;
+  } cases[] = {{0, "translated"}, {3, "untranslated"}, {4, "fuzzy"}, {9, "!! translated"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    const TGameLine& line = GameLines()[c.row];
+    EXPECT_EQ(rows[c.row][0], std::to_string(c.row + 1));
+    EXPECT_EQ(rows[c.row][1], c.status);
+    EXPECT_EQ(rows[c.row][2], line.english);
+    EXPECT_EQ(rows[c.row][3], line.russian != nullptr ? line.russian : "");
+  }
+}
+
+TEST_F(TranslationViewTest, FiltersByStatusFromTheDropDownAndCtrlDigits) {
+  auto untranslated = LinesWhere([](const TGameLine& l) { return l.russian == nullptr; });
+  auto fuzzy = LinesWhere([](const TGameLine& l) { return l.russian != nullptr && l.fuzzy; });
+  Press({'2', true});
+  EXPECT_EQ(RowLines(), untranslated);
+  EXPECT_EQ(ui.Screen(*view->FilterBox).index, 1u);
+  EXPECT_EQ(ui.Screen(*view->List).rows, untranslated.size());
+  ui.Choose(*view->FilterBox, 2);
+  EXPECT_EQ(RowLines(), fuzzy);
+  Press({'4', true});
+  EXPECT_EQ(RowLines(), (std::vector<std::size_t>{9}));  // the gate's text lost its %s
+  Press({'5', true});
+  EXPECT_TRUE(RowLines().empty());  // nothing edited by hand yet
+  EXPECT_FALSE(view->CurrentLine());
+  Press({'1', true});
+  EXPECT_EQ(RowLines().size(), GameLines().size());
+
+  // The text filter narrows to lines whose original or translation holds it, in either case.
+  ui.Type(*view->TextFilterBox, "GAME");
+  EXPECT_EQ(RowLines(), (std::vector<std::size_t>{20, 21}));
+  ui.Type(*view->TextFilterBox, "\xD0\xBC\xD0\xB5\xD1\x87");  // "меч" finds "Железный меч"
+  EXPECT_EQ(RowLines(), (std::vector<std::size_t>{0}));
+  ui.Type(*view->TextFilterBox, "");
+  EXPECT_EQ(RowLines().size(), GameLines().size());
+}
+
+TEST_F(TranslationViewTest, CountsInTheStatusBarAsLinesChange) {
+  EXPECT_EQ(Status(kCountsPart), "12 of 24 translated, 2 fuzzy, 1 with problems");
+  ui.Select(*view->List, 3);
+  EXPECT_EQ(Status(kBytesPart),
+            "0 of " + std::to_string(std::string(GameLines()[5].english).size()) + " bytes");
+  ui.Type(*view->TranslationBox, "\xD0\x9C\xD0\xB5\xD1\x87");  // three letters, three bytes
+  EXPECT_EQ(Status(kBytesPart).substr(0, 5), "3 of ");
+  Focus(*view->TranslationBox);
+  Press({kKeyReturn, true});
+  EXPECT_EQ(Status(kCountsPart), "13 of 24 translated, 2 fuzzy, 1 with problems");
+}
+
+TEST_F(TranslationViewTest, CtrlEnterTakesTheLineAndGoesToTheNextOfTheFilterToTranslate) {
+  Press({'2', true});  // untranslated
+  ASSERT_EQ(view->CurrentLine(), 3u);
+  ui.Press(view->Form(), {kKeyReturn});  // Enter in the list: into the translation box
+  EXPECT_EQ(ui.Focus(), view->TranslationBox);
+  EXPECT_EQ(ui.Screen(*view->OriginalBox), "Scroll of fire");
+  EXPECT_EQ(ui.Caret(*view->OriginalBox).caret, 0u);  // the start of the original in view
+  ui.Type(*view->TranslationBox, "\xD0\xA1\xD0\xB2\xD0\xB8\xD1\x82\xD0\xBE\xD0\xBA");  // "Свиток"
+  Press({kKeyReturn, true});
+  EXPECT_EQ(main->Translation.Line(3), Ansi("\xD0\xA1\xD0\xB2\xD0\xB8\xD1\x82\xD0\xBE\xD0\xBA"));
+  EXPECT_EQ(Shown()[3], main->Translation.Line(3));  // the main window shows it too
+  EXPECT_EQ(view->CurrentLine(), 5u);                // the next untranslated line of the filter
+  EXPECT_EQ(ui.Focus(), view->TranslationBox);
+  EXPECT_EQ(Painted()[0][1], "edited");  // still listed until the filter runs again
+
+  // Nothing typed: Ctrl+Enter goes on; Ctrl+Shift+Enter goes back to the line before to translate.
+  Press({kKeyReturn, true});
+  EXPECT_EQ(view->CurrentLine(), 8u);
+  Press({kKeyReturn, true, true});
+  EXPECT_EQ(view->CurrentLine(), 5u);
+  EXPECT_TRUE(ui.errors.empty());
+}
+
+TEST_F(TranslationViewTest, EscRestoresTheTextAndASecondLeavesThePane) {
+  ui.Select(*view->List, 0);
+  Focus(*view->TranslationBox);
+  ui.Type(*view->TranslationBox, "typed");
+  Press({kKeyEscape});
+  EXPECT_EQ(ui.Screen(*view->TranslationBox), GameLines()[0].russian);
+  EXPECT_EQ(ui.Focus(), view->TranslationBox);
+  Press({kKeyEscape});
+  EXPECT_EQ(ui.Focus(), view->List);
+  EXPECT_TRUE(ui.Screen(view->Form()).visible);
+  EXPECT_EQ(main->Translation.Line(0), Ansi(GameLines()[0].russian));
+}
+
+TEST_F(TranslationViewTest, RefusesALineBreakTypedOrPastedNamingIt) {
+  ui.Select(*view->List, 3);
+  Focus(*view->TranslationBox);
+  ui.Type(*view->TranslationBox, "one");
+  Press({kKeyReturn});
+  ASSERT_EQ(ui.errors.size(), 1u);
+  EXPECT_NE(ui.errors[0].find("a line break (U+000A), which no string record can hold"),
+            std::string::npos)
+      << ui.errors[0];
+  EXPECT_EQ(view->TranslationBox->Text(), "one");
+  ui.Paste(*view->TranslationBox, "two\r\nlines");
+  ASSERT_EQ(ui.errors.size(), 2u);
+  EXPECT_EQ(ui.errors[1],
+            "The pasted text holds a line break (U+000D), which no string record can hold: it is "
+            "not pasted.");
+  EXPECT_EQ(view->TranslationBox->Text(), "one");
+  EXPECT_TRUE(main->Translation.IsUntranslated(3));
+}
+
+TEST_F(TranslationViewTest, ChecksAsTheTextIsTypedInKmcmpCheckWords) {
+  ui.Select(*view->List, 6);  // "You found %d gold coins."
+  EXPECT_TRUE(ui.Screen(*view->FindingsList).lines.empty());
+  ui.Type(*view->TranslationBox, "Nothing found");
+  EXPECT_EQ(ui.Screen(*view->FindingsList).lines,
+            (std::vector<std::string>{
+                "record 7: error: [format] the source has %d; the translation has none"}));
+  ui.Type(*view->TranslationBox, "%d \xD0\xBC\xD0\xBE\xD0\xBD\xD0\xB5\xD1\x82");  // "%d монет"
+  EXPECT_TRUE(ui.Screen(*view->FindingsList).lines.empty());
+  ui.Type(*view->TranslationBox, "na\xC3\xAFve");
+  ASSERT_FALSE(ui.Screen(*view->FindingsList).lines.empty());
+  EXPECT_EQ(ui.Screen(*view->FindingsList).lines[0],
+            "The translation holds '\xC3\xAF' (U+00EF), which Windows-1251 cannot hold.");
+  // What the checks call an error is refused when taken; the pane keeps it.
+  ui.Type(*view->TranslationBox, "Nothing found");
+  Focus(*view->TranslationBox);
+  Press({kKeyReturn, true});
+  ASSERT_EQ(ui.errors.size(), 1u);
+  EXPECT_EQ(view->CurrentLine(), 6u);
+  EXPECT_EQ(view->TranslationBox->Text(), "Nothing found");
+  // Another row chosen with the text refused: the list comes back to it.
+  ui.Select(*view->List, 2);
+  EXPECT_EQ(view->CurrentLine(), 6u);
+  EXPECT_EQ(view->List->Current(), 6u);
+}
+
+TEST_F(TranslationViewTest, CopiesTheOriginalAndMarksAFuzzyLineTranslated) {
+  ui.Select(*view->List, 8);
+  Press({'C', true, true});
+  EXPECT_EQ(view->TranslationBox->Text(), GameLines()[8].english);
+  EXPECT_EQ(ui.Focus(), view->TranslationBox);
+  EXPECT_TRUE(main->Translation.IsUntranslated(8));  // until taken
+
+  ui.Select(*view->List, 2);  // the copy, not taken, is taken on leaving
+  EXPECT_EQ(main->Translation.Line(8), GameLines()[8].english);
+  EXPECT_FALSE(main->Translation.IsUntranslated(8));
+
+  ui.Select(*view->List, 4);
+  EXPECT_EQ(Painted()[4][1], "fuzzy");
+  Press({'D', true});
+  EXPECT_EQ(Painted()[4][1], "edited");
+  EXPECT_EQ(main->Translation.Line(4), Ansi(GameLines()[4].russian));
+  EXPECT_EQ(Shown()[4], Ansi(GameLines()[4].russian));
+}
+
+TEST_F(TranslationViewTest, UndoAndRedoInTheListAndInTheMainWindow) {
+  ui.Select(*view->List, 3);
+  ui.Type(*view->TranslationBox, "Alpha");
+  Focus(*view->TranslationBox);
+  Press({kKeyReturn, true});
+  // The fuzzy line 5 comes next: Ctrl+Enter takes its guess as it stands.
+  ASSERT_EQ(view->CurrentLine(), 4u);
+  Press({kKeyReturn, true});
+  EXPECT_EQ(Painted()[4][1], "edited");
+  ASSERT_EQ(view->CurrentLine(), 5u);
+  ui.Type(*view->TranslationBox, "Bravo");
+  Press({kKeyReturn, true});
+  EXPECT_EQ(Shown()[5], "Bravo");
+  Focus(*view->List);
+  Press({'Z', true});
+  EXPECT_EQ(main->Translation.Line(5), GameLines()[5].english);
+  EXPECT_EQ(Shown()[5], GameLines()[5].english);
+  EXPECT_EQ(view->CurrentLine(), 5u);  // the line taken back is shown
+  EXPECT_EQ(Painted()[5][1], "untranslated");
+  Press({'Y', true});
+  EXPECT_EQ(Shown()[5], "Bravo");
+  // The main window's list takes the same keys.
+  ui.Select(*main->StringListBox, 0);
+  for (int step = 0; step < 3; ++step) ui.Press(*main->Form, {'Z', true});  // 6, 5 and 4
+  EXPECT_EQ(Shown()[3], GameLines()[3].english);
+  EXPECT_EQ(Painted()[3][3], "");
+}
+
+TEST_F(TranslationViewTest, ShowsWhatTheMainWindowChangesAndOpens) {
+  ui.Select(*view->List, 14);
+  // The edit dialog of the main window changes the line in the pane.
+  ui.modalScripts.push_back([this](TForm& dialog) {
+    for (const auto& control : dialog.Controls()) {
+      if (auto* edit = dynamic_cast<TEdit*>(control.get()); edit != nullptr && !edit->ReadOnly) {
+        ui.Type(*edit, "Heavy");
+      }
+    }
+    ui.Press(dialog, {kKeyReturn});
+  });
+  ui.DoubleClick(*main->StringListBox, 14);
+  EXPECT_EQ(Painted()[14][3], "Heavy");
+  EXPECT_EQ(ui.Screen(*view->TranslationBox), "Heavy");
+
+  SampleTable other = MakeSampleTable(40, 5);
+  ui.replies.push_back(TAnswer::No);  // "Save changes to treasure.translated.cmp?"
+  Open(dir.Write("mono.cmp", other.bytes), 4);
+  EXPECT_EQ(ui.Screen(view->Form()).caption, "mono.cmp - Translation view");
+  EXPECT_EQ(ui.Screen(*view->List).rows, 40u);
+  EXPECT_EQ(Status(kCountsPart), "0 of 40 translated, 0 fuzzy, 0 with problems");
+  EXPECT_EQ(Painted()[0][2], Cp().ToUtf8(other.Texts()[0]));
+}
+
+// The n-th control of kind T on `form`, from 0.
+template <class T>
+T& Nth(TForm& form, std::size_t n = 0) {
+  for (const auto& control : form.Controls()) {
+    if (auto* found = dynamic_cast<T*>(control.get()); found != nullptr && n-- == 0) return *found;
+  }
+  throw std::logic_error("no such control");
+}
+
+TButton& ButtonOf(TForm& form, const std::string& caption) {
+  for (const auto& control : form.Controls()) {
+    auto* button = dynamic_cast<TButton*>(control.get());
+    if (button != nullptr && button->Caption() == caption) return *button;
+  }
+  throw std::logic_error("no button " + caption);
+}
+
+TEST_F(TranslationViewTest, FindsAndReplacesThroughTheChecksAsOneStepOfUndo) {
+  const std::string zheleznyi = "\xD0\x96\xD0\xB5\xD0\xBB\xD0\xB5\xD0\xB7\xD0\xBD\xD1\x8B\xD0\xB9";
+  const std::string stalnoi = "\xD0\xA1\xD1\x82\xD0\xB0\xD0\xBB\xD1\x8C\xD0\xBD\xD0\xBE\xD0\xB9";
+  std::vector<std::string> told;
+  ui.Select(*view->List, 5);
+  const std::size_t notes = ui.notes.size();  // the import's report
+  ui.modalScripts.push_back([&](TForm& dialog) {
+    // Found in an original, going round past the last line.
+    ui.Type(Nth<TEdit>(dialog, 0), "iron");
+    ui.Choose(Nth<TComboBox>(dialog), 1);
+    ui.Press(dialog, {kKeyReturn});
+    told.push_back(Nth<TEdit>(dialog, 2).Text());
+    told.push_back(std::to_string(view->CurrentLine().value_or(99)));
+    // A replace the checks refuse changes nothing and lists the line.
+    ui.Type(Nth<TEdit>(dialog, 0), "%d");
+    ui.Type(Nth<TEdit>(dialog, 1), "N");
+    ui.Choose(Nth<TComboBox>(dialog), 0);
+    ui.Click(ButtonOf(dialog, "Replace all"));
+    told.push_back(Nth<TEdit>(dialog, 2).Text());
+    // Every translation that holds the word, as one step.
+    ui.Type(Nth<TEdit>(dialog, 0), zheleznyi);
+    ui.Type(Nth<TEdit>(dialog, 1), stalnoi);
+    ui.Click(ButtonOf(dialog, "Replace all"));
+    told.push_back(Nth<TEdit>(dialog, 2).Text());
+    ui.Press(dialog, {kKeyEscape});
+  });
+  Press({'H', true});
+  ASSERT_EQ(ui.modalCaptions, (std::vector<std::string>{"Find and replace"}));
+  ASSERT_EQ(told.size(), 4u);
+  EXPECT_EQ(told[0], "Went round past the last line: found in the original of line 1.");
+  EXPECT_EQ(told[1], "0");
+  EXPECT_EQ(told[2], "Replaced 0 matches in 0 lines.");
+  ASSERT_EQ(ui.notes.size(), notes + 1);
+  EXPECT_EQ(ui.notes.back().rfind("Replaced 0 matches in 0 lines; 1 line is not changed.", 0), 0u);
+  EXPECT_NE(ui.notes.back().find("Record 7: error: [format]"), std::string::npos)
+      << ui.notes.back();
+  EXPECT_EQ(main->Translation.Line(6), Ansi(GameLines()[6].russian));
+  EXPECT_EQ(told[3], "Replaced 1 match in 1 line.");
+  EXPECT_EQ(Painted()[0][3], stalnoi + " \xD0\xBC\xD0\xB5\xD1\x87");
+  EXPECT_EQ(Shown()[0], Ansi(stalnoi + " \xD0\xBC\xD0\xB5\xD1\x87"));
+  Focus(*view->List);
+  Press({'Z', true});
+  EXPECT_EQ(Shown()[0], Ansi(GameLines()[0].russian));
+}
+
+TEST_F(TranslationViewTest, TheMainWindowHasFindAndReplaceToo) {
+  ui.modalScripts.push_back([&](TForm& dialog) {
+    ui.Type(Nth<TEdit>(dialog, 0), "\xD0\x94\xD0\xB0");  // "Да", a whole word
+    ui.Type(Nth<TEdit>(dialog, 1), "\xD0\x90\xD0\xB3\xD0\xB0");
+    ui.Toggle(Nth<TCheckBox>(dialog, 1));
+    ui.Press(dialog, {kKeyReturn});
+    ui.Click(ButtonOf(dialog, "Replace"));  // replaces it, and looks for the next
+    ui.Press(dialog, {kKeyEscape});
+  });
+  ui.Press(*main->Form, {'H', true});
+  EXPECT_EQ(Shown()[17], Ansi("\xD0\x90\xD0\xB3\xD0\xB0"));
+  EXPECT_EQ(main->StringListBox->Current(), 17u);
+  EXPECT_EQ(Painted()[17][3], "\xD0\x90\xD0\xB3\xD0\xB0");
+}
+
+}  // namespace
