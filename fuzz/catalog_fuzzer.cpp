@@ -1,4 +1,4 @@
-// Any bytes, read as a PO file and as a CSV table: the readers never crash,
+// Any bytes, read as a PO file, as a CSV table and as a TMX memory: the readers never crash,
 // they either give entries or a TTextError, and the entries they give apply
 // to a table without fault (or are refused, as two entries of one source and
 // context are); what they give, written as PO and read again, comes back the
@@ -12,12 +12,48 @@
 #include "textfile/csv.h"
 #include "textfile/po.h"
 #include "textfile/text_error.h"
+#include "textfile/tmx.h"
+
+namespace {
+
+// A TMX memory: read, its places walked, and written and read again, the
+// same texts.
+void TryTmx(std::string_view bytes, const TCodePage& page) {
+  TCatalog catalog;
+  TFindings findings;
+  try {
+    catalog = ReadTmx(bytes, "fuzz.tmx", page, "ru", findings);
+  } catch (const TTextError&) {
+    return;
+  }
+  for (const TEntry& entry : catalog) {
+    TPlaceCursor cursor;
+    for (std::size_t offset = 0; offset <= entry.translation.size(); ++offset) {
+      TPlaceCursor fresh;
+      TPlace walked = TmxPlaceOf(bytes, entry, offset, cursor),
+             alone = TmxPlaceOf(bytes, entry, offset, fresh);
+      if (walked.line != alone.line || walked.column != alone.column) std::abort();
+    }
+  }
+  const std::string written = WriteTmx({"fuzz.cmp", "ru", "fuzz 1"}, catalog, page);
+  TCatalog reread = ReadTmx(written, "again.tmx", page, "ru", findings);
+  std::size_t translated = 0;
+  for (const TEntry& entry : catalog) {
+    translated += entry.source.empty() || entry.translation.empty() ? 0 : entry.records.size();
+  }
+  if (reread.size() > translated || reread.kept.obsolete.size() > catalog.kept.obsolete.size()) {
+    std::abort();
+  }
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
   const TCodePage& page = TCodePage::Default();
   const std::vector<std::string> sources{"Sword", "Ring", "Sword"};
   auto sourceOf = [&](std::size_t i) -> std::string_view { return sources[i]; };
+  TryTmx(bytes, page);
   for (bool csv : {false, true}) {
     TCatalog catalog;
     TFindings findings;

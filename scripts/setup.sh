@@ -8,7 +8,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
   g++-mingw-w64-i686 binutils-mingw-w64-i686 mingw-w64-i686-dev
   wine wine32:i386 fonts-wine xvfb xauth x11-apps imagemagick locales python3
-  gettext translate-toolkit python3-polib zip unzip strace
+  gettext translate-toolkit python3-polib zip unzip strace libpugixml-dev dpkg-dev
 )
 
 missing=()
@@ -31,4 +31,34 @@ if ! locale -a 2>/dev/null | grep -qi '^ru_RU\.utf-\?8$'; then
   as_root=()
   [ "$(id -u)" -eq 0 ] || as_root=(sudo)
   "${as_root[@]}" localedef -i ru_RU -f UTF-8 ru_RU.UTF-8
+fi
+
+# The Windows build compiles pugixml from Debian's own source package, as
+# Debian has no MinGW build of it: a deb-src entry beside the system's deb
+# one (the same archive and key), and the source, verified by apt, unpacked
+# once into a folder of its version, which "pugixml" points at.
+deps=/opt/kmtools-deps
+deb_src=/etc/apt/sources.list.d/kmtools-deb-src.sources
+wanted_src='Types: deb-src
+URIs: http://deb.debian.org/debian
+Suites: bookworm bookworm-updates
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg'
+as_root=()
+[ "$(id -u)" -eq 0 ] || as_root=(sudo)
+if [ "$(cat "$deb_src" 2>/dev/null)" != "$wanted_src" ]; then
+  printf '%s\n' "$wanted_src" | "${as_root[@]}" tee "$deb_src" >/dev/null
+  "${as_root[@]}" apt-get update -q
+elif ! apt-cache showsrc --only-source pugixml 2>/dev/null | grep -q '^Version:'; then
+  "${as_root[@]}" apt-get update -q
+fi
+version=$(apt-cache showsrc --only-source pugixml | sed -n 's/^Version: //p' | sort -V | tail -n 1)
+upstream=${version#*:}
+upstream=${upstream%-*}
+if [ ! -f "$deps/pugixml-$upstream/src/pugixml.cpp" ]; then
+  "${as_root[@]}" mkdir -p "$deps"
+  (cd "$deps" && "${as_root[@]}" apt-get source -q "pugixml=$version")
+fi
+if [ "$(readlink "$deps/pugixml" 2>/dev/null)" != "pugixml-$upstream" ]; then
+  "${as_root[@]}" ln -sfn "pugixml-$upstream" "$deps/pugixml"
 fi

@@ -56,6 +56,7 @@ bool PrepareExport(TRun& run, TExportPlan& plan) {
   const TOptions& o = run.o;
   run.RefuseStandardInputTwice();
   plan.format = FormatFor(o.format, plan.output);
+  RefuseTmxWithoutLanguage(plan.format, o);
   run.RefuseToOverwriteInputs(plan.output,
                               UpdatesInPlace(run, plan.format) ? &o.translation : nullptr);
   plan.options = run.TextOptions();
@@ -145,7 +146,9 @@ void DefineExport(CLI::App& command, TOptions& o) {
   command.add_flag("--use-fuzzy", o.useFuzzy,
                    "use the translations of fuzzy entries of --translation in a text file too "
                    "(a PO or CSV file keeps them fuzzy)");
-  command.add_option("--language", o.language, "the PO file's Language, such as ru");
+  command.add_option("--language", o.language,
+                     "the translations' language, such as ru: the PO file's Language, a TMX "
+                     "memory's (which needs it) and the one read from a TMX --translation");
   command.add_flag("--per-record", o.perRecord,
                    "give every PO entry a context, the occurrence of its text (#1, #2, ...)");
   AddMaxLength(command, o,

@@ -124,14 +124,17 @@ void DefineTexts(CLI::App& command, TOptions& o) {
       ->required();
   command
       .add_option("TEXTS", o.textsPath,
-                  "text, PO or CSV file (- for standard input); for a folder, a folder of them "
-                  "named as the tables (TABLE.po, else TABLE.csv, else TABLE.txt)")
+                  "text, PO, CSV or TMX file (- for standard input); for a folder, a folder of "
+                  "them named as the tables (TABLE.po, else TABLE.csv, TABLE.tmx, TABLE.txt)")
       ->required();
   AddKindOptions(command, o.choice);
   AddTextOptions(command, o, true);
   AddInputCodePage(command, o);
   command.add_flag("--use-fuzzy", o.useFuzzy,
                    "use the translations of fuzzy PO entries and CSV rows too (counted as fuzzy)");
+  command.add_option("--language", o.language,
+                     "the language of a TMX memory's translations to read, such as ru (needed "
+                     "when it holds several)");
   AddCheckOptions(command, o);
   AddVerbose(command, o);
   AddReport(command, o);

@@ -105,6 +105,14 @@ bool WritesADate(TTextFormat format) {
   return format == TTextFormat::Po || format == TTextFormat::Pot;
 }
 
+void RefuseTmxWithoutLanguage(TTextFormat format, const TOptions& o) {
+  if (format == TTextFormat::Tmx && o.language.empty()) {
+    throw TUsageError{
+        "a TMX memory names the language of its translations: give --language, "
+        "such as ru"};
+  }
+}
+
 void TRun::OpenTable() {
   TNoProgress quiet;
   translation.Open(o.path, CountFor(o.path), quiet);

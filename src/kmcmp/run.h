@@ -94,6 +94,9 @@ std::string TranslationExtensions();
 std::int64_t CreationTime();
 // Only a PO file (or template) carries a date; no other command reads one.
 bool WritesADate(TTextFormat format);
+// A TMX memory names its translations' language: refused (a usage error)
+// without --language.
+void RefuseTmxWithoutLanguage(TTextFormat format, const TOptions& o);
 // True when `path` is a game's folder: one that is there, or a name ending
 // in a separator, which can name nothing else.
 bool IsFolderArgument(const std::string& path);

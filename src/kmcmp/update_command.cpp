@@ -73,6 +73,7 @@ bool PrepareUpdate(TRun& run, TUpdatePlan& plan) {
     throw TUsageError{"update carries a PO or CSV translation; '" + o.translation + "' is none"};
   }
   plan.format = UpdateFormat(o, plan.output, *read);
+  RefuseTmxWithoutLanguage(plan.format, o);
   run.RefuseToOverwriteInputs(plan.output, plan.format == *read ? &o.translation : nullptr);
   plan.options = run.TextOptions();
   if (WritesADate(plan.format)) plan.options.created = CreationTime();
@@ -195,13 +196,15 @@ void DefineUpdate(CLI::App& command, TOptions& o) {
                   "from this similarity on (0 to 1)")
       ->check(CLI::Range(0.0, 1.0))
       ->default_str("0.6");
-  command.add_option("--format", o.format, "po or csv; default: as the output's name tells")
-      ->check(CLI::IsMember({"po", "csv"}));
+  command.add_option("--format", o.format, "po, csv or tmx; default: as the output's name tells")
+      ->check(CLI::IsMember({"po", "csv", "tmx"}));
   command.add_option("--codepage", o.codePage, "the tables' code page: 1250, 1251 or 1252")
       ->check(CLI::IsMember({1250, 1251, 1252}))
       ->default_str("1251");
   AddInputCodePage(command, o);
-  command.add_option("--language", o.language, "the PO file's Language, such as ru");
+  command.add_option("--language", o.language,
+                     "the translations' language, such as ru: the PO file's Language, a TMX "
+                     "memory's (which needs it)");
   AddCheckOptions(command, o);
   command.add_flag("--strict", o.strict, "treat warnings as errors and write nothing");
 }

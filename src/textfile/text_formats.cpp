@@ -8,13 +8,14 @@
 #include "textfile/po.h"
 #include "textfile/spreadsheet.h"
 #include "textfile/strings_text.h"
+#include "textfile/tmx.h"
 #include "textfile/utf8_text.h"
 
 namespace {
 
 // In the order of TTextFormat; the window's text dialogs offer the rows with a
 // filter name, in this order.
-constexpr std::array<TTextFormatRow, 5> kFormats{{
+constexpr std::array<TTextFormatRow, 6> kFormats{{
     // "Text documents (*.txt)"
     {TTextFormat::Plain, "txt",
      "\xD2\xE5\xEA\xF1\xF2\xEE\xE2\xFB\xE5 \xE4\xEE\xEA\xF3\xEC\xE5\xED\xF2\xFB (*.txt)", "*.txt",
@@ -30,6 +31,10 @@ constexpr std::array<TTextFormatRow, 5> kFormats{{
     // "CSV table"
     {TTextFormat::Csv, "csv", "\xD2\xE0\xE1\xEB\xE8\xF6\xE0 CSV (*.csv)", "*.csv", ".csv",
      "a spreadsheet table", WriteCsvFile, nullptr, ReadCsvFile, CsvPlaceOf},
+    // Not offered by the window, which names no language for the translations.
+    {TTextFormat::Tmx, "tmx", nullptr, "*.tmx", ".tmx",
+     "a TMX translation memory, a unit per translated record (--language names its language)",
+     WriteTmxFile, nullptr, ReadTmxFile, TmxPlaceOf},
 }};
 
 constexpr bool InEnumOrder() {
@@ -48,6 +53,7 @@ std::size_t IndexOf(TTextFormat format) {
     case TTextFormat::Po:
     case TTextFormat::Pot:
     case TTextFormat::Csv:
+    case TTextFormat::Tmx:
       return static_cast<std::size_t>(format);
   }
   return 0;

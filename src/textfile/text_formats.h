@@ -25,6 +25,7 @@ enum class TTextFormat {
   Po,     // gettext PO
   Pot,    // a PO template: every translation empty (export only)
   Csv,    // a spreadsheet table: location, source, target
+  Tmx,    // a TMX translation memory
 };
 
 // The texts an export writes: for each of `count` records its source (the

@@ -39,7 +39,7 @@ std::string PathIn(const std::string& folder, std::string_view name);
 
 // The extensions a table's translation may have in a folder of translations,
 // in the order they are looked for: a PO file first, then CSV, then text.
-inline constexpr std::string_view kTranslationExtensions[] = {".po", ".csv", ".txt"};
+inline constexpr std::string_view kTranslationExtensions[] = {".po", ".csv", ".tmx", ".txt"};
 
 // The file of `names` (a folder's files) that is `base` with one of
 // `extensions`, the first of those the folder holds, its Latin letters in
@@ -65,7 +65,7 @@ class TTranslationFolder {
   // The paths of the folder's files that look like translations (by their
   // extensions) and are of none of `tables`: a name mistyped, say.
   std::vector<std::string> OfNoTable(std::span<const TGameTable> tables) const;
-  // What was looked for: "itemgen.po, itemgen.csv or itemgen.txt in 'ru/'".
+  // What was looked for: "itemgen.po, itemgen.csv, itemgen.tmx or itemgen.txt in 'ru/'".
   std::string Named(const TGameTable& table) const;
 
  private:

@@ -483,7 +483,7 @@ TEST_F(CommandsTest, ANameEndingPoPotOrCsvIsThatFormatWhateverTheFilter) {
       {"e.txt", 3, "\xCF\xE5\xF0\xE2\xFB\xE9\r\n"},      // .txt: the strings text,
       {"f.TXT", 2, "\xD0\x9F\xD0\xB5\xD1\x80\xD0\xB2"},  // or UTF-8 by its filter
       {"g.po.txt", 1, "\xCF\xE5\xF0\xE2\xFB\xE9\r\n"},
-      {"h.tmx", 3, "msgid \"\"\n"},  // a name that tells no format: the filter's
+      {"h.xlf", 3, "msgid \"\"\n"},  // a name that tells no format: the filter's
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -139,8 +139,8 @@ TEST_F(KmcmpFolderTest, ImportsEveryTableWithItsTranslationAndCopiesOneWithout) 
           ".CMP       3 records  3 translated  0 fuzzy    0 untranslated  0 errors  0 warnings\n"
           "total        359 records  6 translated  1 fuzzy  352 untranslated  0 errors  0 "
           "warnings\n");
-  EXPECT_NE(r.err.find("kmcmp: itemgen.cmp: note: no translation (itemgen.po, itemgen.csv or "
-                       "itemgen.txt in '" +
+  EXPECT_NE(r.err.find("kmcmp: itemgen.cmp: note: no translation (itemgen.po, itemgen.csv, "
+                       "itemgen.tmx or itemgen.txt in '" +
                        ru + "'): copied unchanged"),
             std::string::npos)
       << r.err;
@@ -250,8 +250,8 @@ TEST_F(KmcmpFolderTest, CarriesAFolderOfTranslationsIntoTheExport) {
   const std::string out = dir.File("ru2");
   Result r = Kmcmp({"export", game, "-o", out, "--translation", ru, "--language", "ru"});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.err.find("kmcmp: itemgen.cmp: note: no translation (itemgen.po, itemgen.csv or "
-                       "itemgen.txt in '" +
+  EXPECT_NE(r.err.find("kmcmp: itemgen.cmp: note: no translation (itemgen.po, itemgen.csv, "
+                       "itemgen.tmx or itemgen.txt in '" +
                        ru + "'): written untranslated"),
             std::string::npos)
       << r.err;

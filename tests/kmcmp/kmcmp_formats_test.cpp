@@ -207,9 +207,10 @@ TEST_F(KmcmpFormatsTest, RefusesATranslationWhoseFormatItsNameDoesNotTell) {
   const std::string lines = CrLfLines(translated);
   const std::string out = dir.File("carried.po");
   const std::string formats =
-      ": --translation reads a name ending .txt (txt), .po (po), .csv (csv), or .cmp (a "
-      "translated table); give any other's with --translation-format txt, utf8, po, csv\n";
-  for (const char* name : {"ru.tmx", "ru.xlf", "ru.po.bak", "ru", "ru.txt.orig"}) {
+      ": --translation reads a name ending .txt (txt), .po (po), .csv (csv), .tmx (tmx), or .cmp "
+      "(a translated table); give any other's with --translation-format txt, utf8, po, csv, "
+      "tmx\n";
+  for (const char* name : {"ru.tbx", "ru.xlf", "ru.po.bak", "ru", "ru.txt.orig"}) {
     SCOPED_TRACE(name);
     std::string path = dir.Write(name, lines);
     Result r = Kmcmp({"export", cmp, "-o", out, "--translation", path});
@@ -231,7 +232,7 @@ TEST_F(KmcmpFormatsTest, RefusesATranslationWhoseFormatItsNameDoesNotTell) {
   struct Taken {
     const char* name;
     std::vector<std::string> format;
-  } taken[] = {{"RU.TXT", {}}, {"ru.tmx", {"--translation-format", "txt"}}};
+  } taken[] = {{"RU.TXT", {}}, {"ru.tbx", {"--translation-format", "txt"}}};
   for (const Taken& t : taken) {
     SCOPED_TRACE(t.name);
     std::vector<std::string> args{"export", cmp, "--format",      "txt",

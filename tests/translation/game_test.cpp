@@ -66,7 +66,7 @@ TEST(TTranslationFolder, FindsEachTablesFileAndTellsTheFilesOfNoTable) {
   EXPECT_EQ(texts.TableFor(tables[1]), in + "B.CMP");
   EXPECT_EQ(texts.TableFor(tables[0]), "");
   EXPECT_EQ(texts.OfNoTable(tables), (std::vector<std::string>{in + "typo.po"}));
-  EXPECT_EQ(texts.Named(tables[0]), "a.po, a.csv or a.txt in '" + dir.Utf8() + "'");
+  EXPECT_EQ(texts.Named(tables[0]), "a.po, a.csv, a.tmx or a.txt in '" + dir.Utf8() + "'");
 }
 
 TEST(ReportData, QuotesWhatCsvAndJsonCannotHoldAsItIs) {
