@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the optimised benchmarks and runs them: the core on a treasure-sized,
 # a sparse and a dense table, reading very long lines of text files, and
-# matching two versions of a table (Google Benchmark; arguments go to each),
+# matching two versions of a table, the translation view's core on 1.5 million
+# records (Google Benchmark; arguments go to each),
 # then whole kmcmp processes on the dense table beside the floor of each job and
 # beside the kmcmp of the last release, built from its commit, and kmcmp update
 # beside msgmerge on two versions of a synthetic game.
@@ -13,6 +14,7 @@ cmake --build --preset bench
 build/bench/bench/kmcore_bench "$@"
 build/bench/bench/kmtext_bench "$@"
 build/bench/bench/kmmatch_bench "$@"
+build/bench/bench/kmview_bench "$@"
 
 # The last release ("A release a Windows translator can download"), from its
 # commit's own files, built as this one is.

@@ -5,6 +5,7 @@
 #include "stringtable/reader.h"
 #include "stringtable/record.h"
 #include "stringtable/writer.h"
+#include "translation/text_search.h"
 
 void TOpenTranslation::Open(const std::string& path, std::uint32_t count, TProgress& progress) {
   tkmfile table;
@@ -529,15 +530,8 @@ std::optional<std::size_t> TOpenTranslation::Find(std::string_view what, bool ma
                                                   const TCodePage& codePage) const {
   const std::size_t count = LineCount();
   if (what.empty() || count == 0) return std::nullopt;
-  auto same = [&](char a, char b) {
-    return matchCase ? a == b
-                     : codePage.Lower(static_cast<unsigned char>(a)) ==
-                           codePage.Lower(static_cast<unsigned char>(b));
-  };
-  auto holds = [&](std::string_view text) {
-    return text.size() >= what.size() &&
-           std::search(text.begin(), text.end(), what.begin(), what.end(), same) != text.end();
-  };
+  const TTextSearch search(what, codePage, {.matchCase = matchCase});
+  auto holds = [&](std::string_view text) { return search.Holds(text); };
   for (std::size_t k = 1; k <= count; ++k) {
     std::size_t i = (after + k) % count;
     if (holds(Line(i)) || (i < RecordCount() && holds(Source(i)))) return i;
@@ -678,7 +672,9 @@ void TOpenTranslation::Done() {
 }
 
 std::uint8_t TOpenTranslation::MarksRestored(std::size_t i, const TLineState& state) const {
-  const std::uint8_t kept = state.marks & static_cast<std::uint8_t>(~kEdited);
+  const auto kept = static_cast<std::uint8_t>(state.marks & ~kEdited);
+  const bool byHand = (state.marks & kEdited) != 0 || history_.WroteSinceClear();
+  if (!byHand) return kept;
   bool lost = false;
   const TLineState* written = history_.WrittenStateOf(static_cast<std::uint32_t>(i), lost);
   // Undo and redo move every line together: a line no step since the write
@@ -686,8 +682,7 @@ std::uint8_t TOpenTranslation::MarksRestored(std::size_t i, const TLineState& st
   const bool asWritten = !lost && (written == nullptr || (written->present == state.present &&
                                                           written->text == state.text &&
                                                           (written->marks & ~kEdited) == kept));
-  const bool byHand = (state.marks & kEdited) != 0 || history_.WroteSinceClear();
-  return (asWritten || !byHand) ? kept : static_cast<std::uint8_t>(kept | kEdited);
+  return asWritten ? kept : static_cast<std::uint8_t>(kept | kEdited);
 }
 
 void TOpenTranslation::Restore(std::size_t i, const TLineState& state) {

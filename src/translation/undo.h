@@ -66,7 +66,8 @@ class TUndoHistory {
   bool WroteSinceClear() const { return wroteSinceClear_; }
   // The state of `line` when last written (or opened), as the steps between
   // then and now hold it: nullptr when no step between changed it (it is as
-  // it is now); `lost` when that state is no longer in the history.
+  // it is now); `lost` when that state is no longer in the history. Looks
+  // through the steps between then and now.
   const TLineState* WrittenStateOf(std::uint32_t line, bool& lost) const;
 
  private:

@@ -34,16 +34,24 @@ std::string_view TViewLines::TranslationOf(std::size_t i) const {
   return translation_.StateOf(i).translation;
 }
 
+TLineStatus TViewLines::StatusNow(std::size_t i) const {
+  if (i >= translation_.RecordCount()) return TLineStatus::PastRecords;
+  const TTranslationStatus status = translation_.StateOf(i).status;
+  return status == TTranslationStatus::Untranslated ? TLineStatus::Untranslated
+         : status == TTranslationStatus::Fuzzy      ? TLineStatus::Fuzzy
+         : translation_.IsEdited(i)                 ? TLineStatus::Edited
+                                                    : TLineStatus::Translated;
+}
+
+std::uint8_t TViewLines::Restated(std::size_t i) const {
+  return static_cast<std::uint8_t>(static_cast<std::uint8_t>(StatusNow(i)) | (lines_[i] & ~7));
+}
+
 std::uint8_t TViewLines::Worked(std::size_t i) const {
-  if (i >= translation_.RecordCount()) return static_cast<std::uint8_t>(TLineStatus::PastRecords);
-  TRecordState state = translation_.StateOf(i);
-  TLineStatus status = state.status == TTranslationStatus::Untranslated ? TLineStatus::Untranslated
-                       : state.status == TTranslationStatus::Fuzzy      ? TLineStatus::Fuzzy
-                       : translation_.IsEdited(i)                       ? TLineStatus::Edited
-                                                                        : TLineStatus::Translated;
+  const TLineStatus status = StatusNow(i);
   TLineProblem problem = TLineProblem::None;
-  if (status != TLineStatus::Untranslated) {
-    for (const TProblem& found : translation_.CheckText(i, state.translation, checks_)) {
+  if (status != TLineStatus::Untranslated && status != TLineStatus::PastRecords) {
+    for (const TProblem& found : translation_.CheckText(i, TranslationOf(i), checks_)) {
       problem = std::max(problem, found.severity == TSeverity::Error ? TLineProblem::Error
                                                                      : TLineProblem::Warning);
     }
@@ -85,7 +93,7 @@ void TViewLines::Take(const TLinesChanged& changed) {
   for (std::uint32_t i : changed.lines) {
     if (i >= lines_.size()) continue;
     Count(lines_[i], -1);
-    lines_[i] = Worked(i);
+    lines_[i] = changed.texts ? Worked(i) : Restated(i);
     Count(lines_[i], +1);
   }
 }

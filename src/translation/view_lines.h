@@ -108,7 +108,10 @@ class TViewLines {
   }
 
  private:
+  TLineStatus StatusNow(std::size_t i) const;
   std::uint8_t Worked(std::size_t i) const;  // status | problem << 3
+  // Line i's status anew, its problems as they were: its text has not changed.
+  std::uint8_t Restated(std::size_t i) const;
   void Count(std::uint8_t line, int by);
   void TakeEvery();
   void Take(const TLinesChanged& changed);
