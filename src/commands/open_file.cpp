@@ -53,6 +53,11 @@ void TMainForm::OpenPath(const std::string& path, std::int32_t filterIndex) {
       ProgressBar->SetPosition(position == 0 ? 0 : position - 1);
       Form->Update();
     }
+    // Fewer records than the kind has: the file is most likely of another kind.
+    const tkmkind* kind = KindFor(*row, path);
+    std::optional<TFinding> missing =
+        kind == nullptr ? std::nullopt : Translation.MissingRecords("of " + std::string(kind->key));
+    if (missing) ShowFindings("", {*missing});
   });
 }
 

@@ -139,8 +139,7 @@ std::uint32_t TRun::CountFor(const std::string& path) {
   if (row.rule == TKindRow::Every) {
     kindLabel = "any (every record to the end of the file)";
   } else {
-    const tkmkind* kind =
-        row.rule == TKindRow::FromName ? DetectKindFromName(path) : FindKind(row.key);
+    const tkmkind* kind = KindFor(row, path);
     kindLabel = std::string(kind->key) + (row.rule == TKindRow::FromName ? " (from the name)" : "");
     askedFor_ = "of " + std::string(kind->key);
   }

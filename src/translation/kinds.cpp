@@ -43,18 +43,21 @@ std::string OpenDialogFilter() {
   return filter;
 }
 
-std::optional<std::uint32_t> CountFor(const TKindRow& row, std::string_view path) {
-  const tkmkind* kind = nullptr;
+const tkmkind* KindFor(const TKindRow& row, std::string_view path) {
   switch (row.rule) {
     case TKindRow::FromName:
-      kind = DetectKindFromName(path);
-      break;
+      return DetectKindFromName(path);
     case TKindRow::Known:
-      kind = FindKind(row.key);
-      break;
+      return FindKind(row.key);
     case TKindRow::Every:
-      return kEveryRecord;
+      break;
   }
+  return nullptr;
+}
+
+std::optional<std::uint32_t> CountFor(const TKindRow& row, std::string_view path) {
+  if (row.rule == TKindRow::Every) return kEveryRecord;
+  const tkmkind* kind = KindFor(row, path);
   if (kind == nullptr) return std::nullopt;
   return static_cast<std::uint32_t>(kind->count);
 }

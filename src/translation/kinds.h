@@ -27,6 +27,9 @@ const TKindRow* KindRowOfFilter(std::int32_t filterIndex);
 // "name|*.cmp|name|*.cmp|...", the Open dialog's filters.
 std::string OpenDialogFilter();
 
+// The known kind `row` gives the file `path`: its name's, or the row's own;
+// none for every record, or for a name that tells no kind.
+const tkmkind* KindFor(const TKindRow& row, std::string_view path);
 // How many records to look for in the file `path` under `row`: the kind's
 // count, kEveryRecord, or none when the name tells no kind.
 std::optional<std::uint32_t> CountFor(const TKindRow& row, std::string_view path);

@@ -620,6 +620,40 @@ TEST_F(CommandsTest, TheFifthFilterReadsATableOfNoKnownKindToItsEnd) {
             texts);
 }
 
+// A table of fewer records than its kind has is opened and listed, and a
+// warning box says so as kmcmp does; a whole table, or every record asked
+// for, says nothing.
+TEST_F(CommandsTest, OpenWarnsOfATableOfFewerRecordsThanItsKind) {
+  struct Case {
+    const char* name;
+    std::int32_t filter;
+    std::uint32_t records;
+    const char* warning;  // "" for none
+  } cases[] = {
+      {"treasure.cmp", 1, 842,
+       "Found 842 of the 5063 records of treasure: is this file of another kind?"},
+      {"data.cmp", 4, 351, "Found 351 of the 842 records of mono: is this file of another kind?"},
+      {"itemgen.cmp", 1, 351, ""},
+      {"treasure2.cmp", 5, 842, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SampleTable sample = MakeSampleTable(c.records, c.records);
+    ui.boxes.clear();
+    Open(dir.Write(c.name, sample.bytes), c.filter);
+    EXPECT_EQ(Shown(), sample.Texts());
+    EXPECT_TRUE(ui.errors.empty());
+    if (*c.warning == '\0') {
+      EXPECT_TRUE(ui.boxes.empty()) << ui.boxes.front().text;
+      continue;
+    }
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].icon, TMessageIcon::Warning);
+    EXPECT_EQ(ui.boxes[0].buttons, TMessageButtons::Ok);
+    EXPECT_NE(ui.boxes[0].text.find(c.warning), std::string::npos) << ui.boxes[0].text;
+  }
+}
+
 TEST_F(CommandsTest, BeforeAnyOpen) {
   Pick(dir.File("out.txt"));
   Click(main->ExportStringsButton);
