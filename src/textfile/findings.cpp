@@ -10,7 +10,9 @@ std::string Sentence(std::string text) {
   if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') {
     text[0] = static_cast<char>(text[0] - 'a' + 'A');
   }
-  return text + ".";
+  // A question keeps its own mark: "...of another kind?", not "kind?.".
+  const bool ended = !text.empty() && (text.back() == '?' || text.back() == '.');
+  return ended ? text : text + ".";
 }
 
 }  // namespace

@@ -650,7 +650,7 @@ TEST_F(CommandsTest, OpenWarnsOfATableOfFewerRecordsThanItsKind) {
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes[0].icon, TMessageIcon::Warning);
     EXPECT_EQ(ui.boxes[0].buttons, TMessageButtons::Ok);
-    EXPECT_NE(ui.boxes[0].text.find(c.warning), std::string::npos) << ui.boxes[0].text;
+    EXPECT_EQ(ui.boxes[0].text, c.warning);
   }
 }
 

@@ -979,6 +979,16 @@ int main(int argc, char** rawArgv) {
     program.Idle();
     Check(program.Lines() == mono.Texts(), "the fourth filter reads data.cmp as mono: 842 lines");
 
+    // As treasure it has too few records: it is listed, and a box says so as kmcmp does.
+    program.Click("Open file");
+    program.AnswerFileDialog(kOpenTitle, work + "data.cmp", 2);
+    std::string missing = AnswerABoxThatFits(program, "the warning of missing records",
+                                             "kmtools-missing-records", IDOK, argv[3]);
+    program.Idle();
+    Check(missing == "Found 842 of the 5063 records of treasure: is this file of another kind?",
+          "Open as treasure warns of the records it did not find: " + missing);
+    Check(program.Lines() == mono.Texts(), "and lists the 842 it found");
+
     program.Click("Open file");
     program.AnswerFileDialog(kOpenTitle, work + "dialogs.cmp", 0);
     std::string message = program.AnswerMessageBox();
