@@ -3,10 +3,13 @@
 // counts as unsaved left as they were at that step.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "stringtable/progress.h"
 #include "support/cmp_builder.h"
 #include "support/temp_dir.h"
 #include "translation/open_translation.h"
+#include "translation/replace.h"
 
 namespace {
 
@@ -154,6 +157,59 @@ TEST_F(UndoTest, TakesBackAFuzzyLineApproved) {
   EXPECT_EQ(Statuses(), (std::vector{Untranslated, Untranslated, Fuzzy}));
   EXPECT_EQ(translation.Line(2), "Ring");  // the guess kept aside again
   EXPECT_EQ(translation.StateOf(2).translation, "Kolco");
+}
+
+// Every state a run of changes went through, undo by undo back to the table
+// as opened, and redo by redo forward again.
+TEST_F(UndoTest, GoesBackAndForthThroughEveryStateOfARunOfChanges) {
+  struct TState {
+    Texts lines;
+    std::vector<TTranslationStatus> statuses;
+    std::string report;
+    bool unsaved;
+    std::vector<bool> edited;
+    bool operator==(const TState&) const = default;
+  };
+  auto now = [&] {
+    TState state{
+        Lines(), Statuses(), translation.CatalogReport(), translation.HasUnsavedEdits(), {}};
+    for (std::size_t i = 0; i < translation.RecordCount(); ++i) {
+      state.edited.push_back(translation.IsEdited(i));
+    }
+    return state;
+  };
+  std::vector<TState> states = {now()};
+  std::mt19937 random(1225);
+  const char* texts[] = {"Mech", "Shchit", "Kolco", "Ring"};
+  while (states.size() < 40) {
+    const std::size_t line = random() % 3;
+    switch (random() % 4) {
+      case 0:
+        translation.Edit(line, texts[random() % 4]);
+        break;
+      case 1:
+        ImportPo(
+            "msgid \"Sword\"\nmsgstr \"Klinok\"\n\n#, fuzzy\nmsgid \"Ring\"\nmsgstr \"Persten\"\n\n"
+            "#~ msgid \"Axe\"\n#~ msgstr \"Topor\"\n");
+        break;
+      case 2:
+        if (ReplaceAll(translation, TFindOptions{"o"}, "0", {}).lines == 0) continue;
+        break;
+      case 3:
+        if (!translation.MarkTranslated(line)) continue;
+        break;
+    }
+    states.push_back(now());
+  }
+  for (std::size_t k = states.size() - 1; k > 0; --k) {
+    ASSERT_TRUE(translation.Undo()) << k;
+    ASSERT_EQ(now(), states[k - 1]) << "undone to " << k - 1;
+  }
+  EXPECT_FALSE(translation.Undo());
+  for (std::size_t k = 1; k < states.size(); ++k) {
+    ASSERT_TRUE(translation.Redo()) << k;
+    ASSERT_EQ(now(), states[k]) << "made again to " << k;
+  }
 }
 
 TEST_F(UndoTest, KeepsNoStepsUnlessAskedOrAfterAnOpen) {

@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "stringtable/progress.h"
 #include "support/cmp_builder.h"
 #include "support/temp_dir.h"
+#include "translation/replace.h"
 
 namespace {
 
@@ -96,6 +99,49 @@ TEST_F(ViewLinesTest, WordsTheFindingsOfATypedTextAsKmcmpCheckDoes) {
   ASSERT_EQ(checked.size(), typed.size());
   for (std::size_t k = 0; k < typed.size(); ++k) EXPECT_EQ(Worded(checked[k]), Worded(typed[k]));
   EXPECT_TRUE(view.FindingsOf(5, "x").empty());  // no record
+}
+
+// Whatever the changes, each line as the view kept it is as it finds it afresh.
+TEST_F(ViewLinesTest, KeepsWhatAFreshViewFindsThroughAnyChanges) {
+  translation.KeepUndo(true);
+  TViewLines view(translation);
+  std::mt19937 random(20261224);
+  const std::string texts[] = {"%d gold", "gold", kSword, kShield + " ", "", "Bow"};
+  TNoProgress quiet;
+  for (int step = 0; step < 200; ++step) {
+    const std::size_t line = random() % 5;
+    switch (random() % 8) {
+      case 0:
+      case 1: {
+        const std::string& text = texts[random() % std::size(texts)];
+        if (!text.empty()) translation.Edit(line, text);
+        break;
+      }
+      case 2:
+        ImportPo();
+        break;
+      case 3:
+      case 4:
+        translation.Undo();
+        break;
+      case 5:
+        translation.Redo();
+        break;
+      case 6:
+        ReplaceAll(translation, TFindOptions{"gold"}, random() % 2 ? "%d" : "Gold", {});
+        translation.MarkTranslated(line);
+        break;
+      case 7:
+        translation.Save(dir.File("out.cmp"), quiet);
+        break;
+    }
+    TViewLines fresh(translation);
+    ASSERT_EQ(fresh.Counts(), view.Counts()) << "step " << step;
+    for (std::size_t i = 0; i < view.Count(); ++i) {
+      ASSERT_EQ(fresh.StatusOf(i), view.StatusOf(i)) << "step " << step << ", line " << i;
+      ASSERT_EQ(fresh.ProblemOf(i), view.ProblemOf(i)) << "step " << step << ", line " << i;
+    }
+  }
 }
 
 TEST(GroupedCount, SetsThousandsApartBySpaces) {
