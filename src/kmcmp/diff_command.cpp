@@ -3,9 +3,12 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <deque>
+#include <map>
 
 #include "kmcmp/commands.h"
 #include "kmcmp/options.h"
+#include "platform/paths.h"
 #include "textfile/csv.h"
 #include "textfile/json.h"
 #include "translation/word_diff.h"
@@ -22,11 +25,6 @@ struct TChange {
   TChangeKind kind;
   std::uint32_t oldRecord = kNone, newRecord = kNone;
   double score = 1.0;
-};
-
-struct TSummary {
-  std::array<std::size_t, 4> counts{};  // by TChangeKind
-  std::size_t unchanged = 0, renumbered = 0;
 };
 
 // The changes, block by block: a block's removed records, then its new ones.
@@ -57,9 +55,9 @@ std::vector<TChange> ChangesOf(const TAlignment& alignment, std::size_t oldCount
   return changes;
 }
 
-TSummary Summarize(const TAlignment& alignment, const std::vector<TChange>& changes) {
-  TSummary summary;
-  for (const TChange& change : changes) ++summary.counts[static_cast<std::size_t>(change.kind)];
+TDiffCounts Summarize(const TAlignment& alignment, const std::vector<TChange>& changes) {
+  TDiffCounts summary;
+  for (const TChange& change : changes) ++summary.changes[static_cast<std::size_t>(change.kind)];
   for (const TRecordMatch& match : alignment.matches) {
     if (match.how != TMatchHow::Aligned) continue;
     ++summary.unchanged;
@@ -82,22 +80,27 @@ struct TDiffView {
   const TDiffTable& newer;
   const TCodePage& codePage;
   std::vector<TChange> changes;
-  TSummary summary;
+  TDiffCounts summary;
 
   std::string Old(const TChange& c) const { return codePage.ToUtf8(older.texts[c.oldRecord]); }
   std::string New(const TChange& c) const { return codePage.ToUtf8(newer.texts[c.newRecord]); }
 };
 
-std::string SummaryLine(const TDiffView& view) {
-  const TSummary& s = view.summary;
+// "2 changed, 1 added, 3 removed, 1 moved, 4 unchanged (4 at another
+// number); 10 records before, 8 after"
+std::string CountsText(const TDiffCounts& s) {
   std::string counts;
   for (std::size_t k = 0; k < kChangeNames.size(); ++k) {
-    counts += std::to_string(s.counts[k]) + " " + kChangeNames[k] + ", ";
+    counts += std::to_string(s.changes[k]) + " " + kChangeNames[k] + ", ";
   }
-  std::string line = view.newer.name + ": " + counts + std::to_string(s.unchanged) + " unchanged";
-  if (s.renumbered != 0) line += " (" + std::to_string(s.renumbered) + " at another number)";
-  return line + "; " + std::to_string(view.older.texts.size()) + " records before, " +
-         std::to_string(view.newer.texts.size()) + " after\n";
+  counts += std::to_string(s.unchanged) + " unchanged";
+  if (s.renumbered != 0) counts += " (" + std::to_string(s.renumbered) + " at another number)";
+  return counts + "; " + std::to_string(s.oldRecords) + " records before, " +
+         std::to_string(s.newRecords) + " after";
+}
+
+std::string SummaryLine(const TDiffView& view) {
+  return view.newer.name + ": " + CountsText(view.summary) + "\n";
 }
 
 std::string TextLine(const TDiffView& view, const TChange& c) {
@@ -123,11 +126,16 @@ std::string TextReport(const TDiffView& view) {
   return out + SummaryLine(view);
 }
 
+constexpr const char* kCsvHeader =
+    "table,change,old_record,new_record,similarity,old_text,new_text\r\n";
+
 std::string CsvReport(const TDiffView& view) {
-  std::string out = "table,change,old_record,new_record,similarity,old_text,new_text\r\n";
+  std::string out = kCsvHeader;
+  // A table gone from a game's folder is named as it was.
+  const std::string& table = view.newer.name.empty() ? view.older.name : view.newer.name;
   for (const TChange& c : view.changes) {
     bool paired = c.oldRecord != kNone && c.newRecord != kNone;
-    out += CsvField(view.newer.name) + "," + kChangeNames[static_cast<std::size_t>(c.kind)] + "," +
+    out += CsvField(table) + "," + kChangeNames[static_cast<std::size_t>(c.kind)] + "," +
            (c.oldRecord != kNone ? Number(c.oldRecord) : "") + "," +
            (c.newRecord != kNone ? Number(c.newRecord) : "") + "," +
            (paired ? Score(c.score) : "") + "," +
@@ -151,21 +159,30 @@ std::string JsonChange(const TDiffView& view, const TChange& c) {
   return out + "}";
 }
 
-std::string JsonReport(const TDiffView& view) {
-  std::string out = "{\"old\": " + JsonString(view.older.name) +
-                    ", \"new\": " + JsonString(view.newer.name) + ",\n \"changes\": [";
-  for (std::size_t i = 0; i < view.changes.size(); ++i) {
-    out += (i == 0 ? "\n  " : ",\n  ") + JsonChange(view, view.changes[i]);
-  }
-  const TSummary& s = view.summary;
-  out += "],\n \"summary\": {";
+// "\"changed\": 1, ..., \"newRecords\": 3"
+std::string JsonCounts(const TDiffCounts& s) {
+  std::string out;
   for (std::size_t k = 0; k < kChangeNames.size(); ++k) {
-    out += "\"" + std::string(kChangeNames[k]) + "\": " + std::to_string(s.counts[k]) + ", ";
+    out += "\"" + std::string(kChangeNames[k]) + "\": " + std::to_string(s.changes[k]) + ", ";
   }
   return out + "\"unchanged\": " + std::to_string(s.unchanged) +
          ", \"renumbered\": " + std::to_string(s.renumbered) +
-         ", \"oldRecords\": " + std::to_string(view.older.texts.size()) +
-         ", \"newRecords\": " + std::to_string(view.newer.texts.size()) + "}}\n";
+         ", \"oldRecords\": " + std::to_string(s.oldRecords) +
+         ", \"newRecords\": " + std::to_string(s.newRecords);
+}
+
+// A version's name; null for one a folder does not have.
+std::string JsonName(const TDiffTable& table) {
+  return table.name.empty() ? "null" : JsonString(table.name);
+}
+
+std::string JsonReport(const TDiffView& view) {
+  std::string out = "{\"old\": " + JsonName(view.older) + ", \"new\": " + JsonName(view.newer) +
+                    ",\n \"changes\": [";
+  for (std::size_t i = 0; i < view.changes.size(); ++i) {
+    out += (i == 0 ? "\n  " : ",\n  ") + JsonChange(view, view.changes[i]);
+  }
+  return out + "],\n \"summary\": {" + JsonCounts(view.summary) + "}}\n";
 }
 
 }  // namespace
@@ -185,12 +202,94 @@ TDiffReport DiffTables(const TDiffTable& older, const TDiffTable& newer, TDiffFo
   TDiffView view{
       older, newer, codePage, ChangesOf(alignment, older.texts.size(), newer.texts.size()), {}};
   view.summary = Summarize(alignment, view.changes);
+  view.summary.oldRecords = older.texts.size();
+  view.summary.newRecords = newer.texts.size();
   TDiffReport report;
   report.differ = older.texts != newer.texts;
+  report.counts = view.summary;
   report.output = format == TDiffFormat::Csv    ? CsvReport(view)
                   : format == TDiffFormat::Json ? JsonReport(view)
                                                 : TextReport(view);
   return report;
+}
+
+TDiffCounts& TDiffCounts::operator+=(const TDiffCounts& other) {
+  for (std::size_t k = 0; k < changes.size(); ++k) changes[k] += other.changes[k];
+  unchanged += other.unchanged;
+  renumbered += other.renumbered;
+  oldRecords += other.oldRecords;
+  newRecords += other.newRecords;
+  return *this;
+}
+
+namespace {
+
+// How many tables of a game's diff were added, removed, changed and the same.
+struct TTableTally {
+  std::size_t added = 0, removed = 0, changed = 0, same = 0;
+};
+
+// "added    table NEW/dialogs.cmp: 5 records", for a table in one folder only.
+std::string TableLine(const TDiffPair& pair) {
+  const bool added = !pair.older;
+  const TDiffTable& table = added ? *pair.newer : *pair.older;
+  return std::string(added ? "added    table " : "removed  table ") + table.name + ": " +
+         Counted(table.texts.size(), "record", "records") + "\n";
+}
+
+std::string GameText(const std::vector<std::string>& parts, const TTableTally& tally,
+                     const TDiffCounts& counts) {
+  std::string out;
+  for (const std::string& part : parts) out += part;
+  return out + "total: " + Counted(parts.size(), "table", "tables") + ", " +
+         std::to_string(tally.added) + " added, " + std::to_string(tally.removed) + " removed, " +
+         std::to_string(tally.changed) + " changed, " + std::to_string(tally.same) + " the same; " +
+         CountsText(counts) + "\n";
+}
+
+std::string GameCsv(const std::vector<std::string>& parts) {
+  std::string out = kCsvHeader;
+  for (const std::string& part : parts) out += part.substr(part.find('\n') + 1);
+  return out;
+}
+
+std::string GameJson(const std::vector<std::string>& parts, const TTableTally& tally,
+                     const TDiffCounts& counts) {
+  std::string out = "{\"tables\": [";
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    out += (i == 0 ? "\n " : ",\n ") + parts[i].substr(0, parts[i].size() - 1);
+  }
+  return out + "],\n \"summary\": {\"tables\": " + std::to_string(parts.size()) +
+         ", \"addedTables\": " + std::to_string(tally.added) +
+         ", \"removedTables\": " + std::to_string(tally.removed) +
+         ", \"changedTables\": " + std::to_string(tally.changed) +
+         ", \"sameTables\": " + std::to_string(tally.same) + ", " + JsonCounts(counts) + "}}\n";
+}
+
+}  // namespace
+
+TDiffReport DiffGames(std::span<const TDiffPair> tables, TDiffFormat format,
+                      const TCodePage& codePage, double similarity) {
+  static const TDiffTable kNoTable;
+  TDiffReport game;
+  TTableTally tally;
+  std::vector<std::string> parts;
+  for (const TDiffPair& pair : tables) {
+    TDiffReport one = DiffTables(pair.older ? *pair.older : kNoTable,
+                                 pair.newer ? *pair.newer : kNoTable, format, codePage, similarity);
+    const bool whole = !pair.older || !pair.newer;
+    game.differ = game.differ || one.differ || whole;
+    game.counts += one.counts;
+    (!pair.older   ? tally.added
+     : !pair.newer ? tally.removed
+     : one.differ  ? tally.changed
+                   : tally.same) += 1;
+    parts.push_back(whole && format == TDiffFormat::Text ? TableLine(pair) : std::move(one.output));
+  }
+  game.output = format == TDiffFormat::Csv    ? GameCsv(parts)
+                : format == TDiffFormat::Json ? GameJson(parts, tally, game.counts)
+                                              : GameText(parts, tally, game.counts);
+  return game;
 }
 
 namespace kmcmp {
@@ -207,23 +306,93 @@ TDiffTable DiffSide(TRun& run) {
   return side;
 }
 
+// The tables of the two folders paired by name (in any case, as the system
+// may name them), in the order of their names; a name twice in one folder,
+// in two cases, is two tables, paired in their order.
+std::vector<std::pair<std::optional<TGameTable>, std::optional<TGameTable>>> TablesByName(
+    const std::vector<TGameTable>& olds, const std::vector<TGameTable>& news) {
+  std::map<std::string, std::pair<std::optional<TGameTable>, std::optional<TGameTable>>> byName;
+  for (const TGameTable& table : olds) {
+    // A second spelling goes on after a '/', which no file's name holds.
+    std::string key = AsciiLowered(table.name);
+    while (byName[key].first) key += '/';
+    byName[key].first = table;
+  }
+  for (const TGameTable& table : news) {
+    std::string key = AsciiLowered(table.name);
+    while (byName[key].second) key += '/';
+    byName[key].second = table;
+  }
+  std::vector<std::pair<std::optional<TGameTable>, std::optional<TGameTable>>> paired;
+  for (auto& [name, tables] : byName) paired.push_back(std::move(tables));
+  auto nameOf = [](const auto& tables) {
+    return (tables.second ? tables.second : tables.first)->name;
+  };
+  std::stable_sort(paired.begin(), paired.end(),
+                   [&](const auto& a, const auto& b) { return nameOf(a) < nameOf(b); });
+  return paired;
+}
+
+// One table of a folder, opened as it is alone, of the kind its name tells;
+// what opening it found is told with its path.
+TDiffTable FolderSide(TRun& run, std::deque<TTableRun>& runs, const TGameTable& table) {
+  TTableRun& side = runs.emplace_back(TableOptions(run.o, table), run.console);
+  TDiffTable texts = DiffSide(side.run);
+  side.run.told = "kmcmp: " + texts.name + ": ";
+  side.run.Tell();
+  return texts;
+}
+
+// Two game's folders, table by table.
+int DiffFolders(TRun& run, TDiffFormat format) {
+  const TOptions& o = run.o;
+  if (!IsFolderArgument(o.path) || !IsFolderArgument(o.textsPath)) {
+    throw TUsageError{"diff of a game's folder takes the folders of both versions"};
+  }
+  const std::vector<TGameTable> olds = GameTables(o.path), news = GameTables(o.textsPath);
+  if (olds.empty() && news.empty()) {
+    throw TCommandError{"neither '" + o.path + "' nor '" + o.textsPath +
+                        "' holds a table (a file ending .cmp)"};
+  }
+  std::deque<TTableRun> runs;
+  std::vector<TDiffPair> pairs;
+  for (const auto& [old, next] : TablesByName(olds, news)) {
+    TDiffPair& pair = pairs.emplace_back();
+    if (old) pair.older = FolderSide(run, runs, *old);
+    if (next) pair.newer = FolderSide(run, runs, *next);
+  }
+  TDiffReport report = DiffGames(pairs, format, *TCodePage::Find(o.codePage), o.similarity);
+  run.console.WriteText(report.output);
+  return report.differ ? kKmcmpError : kKmcmpOk;
+}
+
 }  // namespace
 
 void DefineDiff(CLI::App& command, TOptions& o) {
-  command.add_option("OLD", o.path, "the table of one version (- for standard input)")->required();
-  command.add_option("NEW", o.textsPath, "the same table of a later version")->required();
+  command
+      .add_option("OLD", o.path,
+                  "the table of one version (- for standard input), or the game's folder")
+      ->required();
+  command.add_option("NEW", o.textsPath, "the same table (or folder) of a later version")
+      ->required();
   AddKindOptions(command, o.choice);
   command.add_option("--format", o.format, "text (for a person; the default), csv or json")
       ->check(CLI::IsMember(DiffFormatKeys()));
   command.add_option("--codepage", o.codePage, "the tables' code page: 1250, 1251 or 1252")
       ->check(CLI::IsMember({1250, 1251, 1252}))
       ->default_str("1251");
+  AddSimilarity(command, o,
+                "a new text is a changed old one from this similarity on (above 0, at most 1)");
 }
 
 // Exit 0 when the texts are the same, 1 when they differ (and 2 on trouble), as diff does.
 int Diff(TRun& run) {
   if (run.o.path == kStandard && run.o.textsPath == kStandard) {
     throw TUsageError{"standard input can be OLD or NEW, not both"};
+  }
+  const TDiffFormat format = *FindDiffFormat(run.o.format.empty() ? "text" : run.o.format);
+  if (IsFolderArgument(run.o.path) || IsFolderArgument(run.o.textsPath)) {
+    return DiffFolders(run, format);
   }
   TOptions newOptions = run.o;
   newOptions.path = run.o.textsPath;
@@ -232,8 +401,7 @@ int Diff(TRun& run) {
   run.Add(std::move(newer.findings));
   run.Tell();
   TDiffReport report =
-      DiffTables(older, later, *FindDiffFormat(run.o.format.empty() ? "text" : run.o.format),
-                 *TCodePage::Find(run.o.codePage));
+      DiffTables(older, later, format, *TCodePage::Find(run.o.codePage), run.o.similarity);
   run.console.WriteText(report.output);
   return report.differ ? kKmcmpError : kKmcmpOk;
 }

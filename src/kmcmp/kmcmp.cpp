@@ -36,7 +36,9 @@ constexpr TCommand kCommands[] = {
      "check a translation against its table: format codes, control bytes, spaces, "
      "length, characters, glossary terms, consistency",
      DefineCheck, Check},
-    {"diff", "show the records added, removed, changed and moved between two versions of a table",
+    {"diff",
+     "show the records added, removed, changed and moved between two versions of a table (or "
+     "of a game's folder, and its tables added and removed)",
      DefineDiff, Diff, kKmcmpUsage},
     {"update", "carry a translation made for one version of a table onto the next", DefineUpdate,
      Update},

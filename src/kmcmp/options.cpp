@@ -29,6 +29,28 @@ CLI::Validator WholeNumber() {
       "");
 }
 
+// A similarity as the command line gives it: a decimal number above 0 and at
+// most 1, digits and a point alone ("0.6", "1", ".75"); 0 would pair any two
+// texts, and a sign, an exponent or a space is refused as a count's is.
+CLI::Validator Similarity() {
+  return CLI::Validator(
+      [](std::string& value) -> std::string {
+        const std::size_t point = value.find('.');
+        const bool digits =
+            value.find_first_not_of("0123456789.") == std::string::npos &&
+            value.find('.', point == std::string::npos ? point : point + 1) == std::string::npos &&
+            value.find_first_of("0123456789") != std::string::npos;
+        double ratio = 0;
+        const char* end = value.data() + value.size();
+        if (digits && std::from_chars(value.data(), end, ratio).ptr == end && ratio > 0 &&
+            ratio <= 1) {
+          return {};
+        }
+        return "'" + value + "' is no similarity above 0 and at most 1, such as 0.6";
+      },
+      "");
+}
+
 // "txt (the raw texts, one per line), utf8 (...), ..." and the extension rule.
 std::string FormatHelp(bool forImport) {
   std::string help, extensions;
@@ -116,6 +138,10 @@ void AddReport(CLI::App& command, TOptions& o) {
             return ReportFormatOfName(value) ? "" : "'" + value + "' ends neither .csv nor .json";
           },
           "FILE.csv|FILE.json"));
+}
+
+void AddSimilarity(CLI::App& command, TOptions& o, const std::string& help) {
+  command.add_option("--similarity", o.similarity, help)->check(Similarity())->default_str("0.6");
 }
 
 void DefineTexts(CLI::App& command, TOptions& o) {

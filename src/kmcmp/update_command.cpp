@@ -190,12 +190,9 @@ void DefineUpdate(CLI::App& command, TOptions& o) {
                   "the translation of NEW to write (default: TRANSLATION, updated in place; - "
                   "for standard output)")
       ->each([&o](const std::string&) { o.outputGiven = true; });
-  command
-      .add_option("--similarity", o.similarity,
-                  "a changed text gets the old translation of its old text as a suggestion "
-                  "from this similarity on (0 to 1)")
-      ->check(CLI::Range(0.0, 1.0))
-      ->default_str("0.6");
+  AddSimilarity(command, o,
+                "a changed text gets the old translation of its old text as a suggestion "
+                "from this similarity on (above 0, at most 1)");
   command.add_option("--format", o.format, "po, csv or tmx; default: as the output's name tells")
       ->check(CLI::IsMember({"po", "csv", "tmx"}));
   command.add_option("--codepage", o.codePage, "the tables' code page: 1250, 1251 or 1252")
