@@ -125,7 +125,9 @@ class TOpenTranslation {
   // stands, approved by hand; false, and nothing done, when it is not fuzzy.
   bool MarkTranslated(std::size_t i);
 
-  // The views' signal: after each change, the lines it changed.
+  // The views' signal: after each change, the lines it changed; after a
+  // Save or an Export, the lines it marked written (edited no longer), their
+  // texts as they were.
   [[nodiscard]] TConnection OnLinesChanged(TLinesChangedListener listener) {
     return linesChanged_.Connect(std::move(listener));
   }
@@ -135,6 +137,7 @@ class TOpenTranslation {
   // that undo or redo sets counts as edited and unsaved (IsEdited) when it
   // is left other than the last Save or Export wrote it (or Open read it),
   // and either a hand edit gave that state or a Save or Export was made.
+  // Levels are as many as there is room for (undo.h).
   void KeepUndo(bool keep);
   bool CanUndo() const { return history_.ToUndo() != nullptr; }
   bool CanRedo() const { return history_.ToRedo() != nullptr; }

@@ -4,16 +4,27 @@
 
 void TUndoHistory::Clear() {
   steps_.clear();
+  lineChanges_ = 0;
   position_ = 0;
   written_ = 0;
   wroteSinceClear_ = false;
 }
 
 void TUndoHistory::Push(TUndoStep step) {
+  for (std::size_t k = position_; k < steps_.size(); ++k) lineChanges_ -= steps_[k].changes.size();
   steps_.resize(position_);
   if (written_ != kLost && written_ > position_) written_ = kLost;  // its state undone for good
+  lineChanges_ += step.changes.size();
   steps_.push_back(std::move(step));
   ++position_;
+  std::size_t forgotten = 0;
+  while (lineChanges_ > mostLineChanges_ && steps_.size() - forgotten > 1) {
+    lineChanges_ -= steps_[forgotten++].changes.size();
+  }
+  if (forgotten == 0) return;
+  steps_.erase(steps_.begin(), steps_.begin() + static_cast<std::ptrdiff_t>(forgotten));
+  position_ -= forgotten;
+  written_ = written_ != kLost && written_ >= forgotten ? written_ - forgotten : kLost;
 }
 
 namespace {

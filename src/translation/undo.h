@@ -48,6 +48,13 @@ struct TUndoStep {
 
 class TUndoHistory {
  public:
+  // Past `mostLineChanges` lines held in all its steps, the oldest steps are
+  // forgotten (the last always kept): a few imports of a large table, in a
+  // 32-bit program.
+  static constexpr std::size_t kMostLineChanges = 3000000;
+  explicit TUndoHistory(std::size_t mostLineChanges = kMostLineChanges)
+      : mostLineChanges_(mostLineChanges) {}
+
   // Forgets every step; the state now is the one written (as opened).
   void Clear();
   // A step done: the steps undone before it can no longer be redone.
@@ -56,6 +63,7 @@ class TUndoHistory {
   const TUndoStep* ToRedo() const {
     return position_ == steps_.size() ? nullptr : &steps_[position_];
   }
+  std::size_t Steps() const { return steps_.size(); }
   void StepBack() { --position_; }
   void StepForward() { ++position_; }
   // The state now is the one a Save or Export wrote.
@@ -76,4 +84,6 @@ class TUndoHistory {
   std::size_t position_ = 0;  // steps_[0..position_) are done
   std::size_t written_ = 0;   // the position last written, or kLost
   bool wroteSinceClear_ = false;
+  std::size_t mostLineChanges_;
+  std::size_t lineChanges_ = 0;  // in steps_
 };

@@ -226,3 +226,42 @@ TEST_F(UndoTest, KeepsNoStepsUnlessAskedOrAfterAnOpen) {
 }
 
 }  // namespace
+
+namespace {
+
+TUndoStep StepOf(const std::string& name, std::size_t lines) {
+  TUndoStep step;
+  step.name = name;
+  for (std::size_t i = 0; i < lines; ++i)
+    step.changes.push_back({static_cast<std::uint32_t>(i), {}, {}});
+  return step;
+}
+
+TEST(UndoHistory, ForgetsTheOldestStepsPastItsRoomKeepingTheLast) {
+  TUndoHistory history(10);
+  history.Push(StepOf("a", 4));
+  history.Push(StepOf("b", 4));
+  EXPECT_EQ(history.Steps(), 2u);
+  history.Written();
+  history.Push(StepOf("c", 4));  // 12 lines: "a" is forgotten
+  EXPECT_EQ(history.Steps(), 2u);
+  EXPECT_EQ(history.ToUndo()->name, "c");
+  bool lost = true;
+  history.WrittenStateOf(0, lost);
+  EXPECT_FALSE(lost);  // written after "b", still in the history
+
+  history.StepBack();
+  history.StepBack();
+  EXPECT_EQ(history.ToUndo(), nullptr);
+  EXPECT_EQ(history.ToRedo()->name, "b");
+  history.Push(StepOf("d", 2));  // "b" and "c" undone for good, and the state written with them
+  EXPECT_EQ(history.Steps(), 1u);
+  history.WrittenStateOf(0, lost);
+  EXPECT_TRUE(lost);
+
+  history.Push(StepOf("huge", 50));  // more than the room: kept alone
+  EXPECT_EQ(history.Steps(), 1u);
+  EXPECT_EQ(history.ToUndo()->name, "huge");
+}
+
+}  // namespace
