@@ -44,9 +44,12 @@ bool Acceptable(const TOpenTranslation& translation, std::size_t i, const std::s
   if (std::string lost = translation.WouldBeLost(i, text); !lost.empty()) {
     errors.push_back(Refusal(i, std::move(lost)));
   }
-  TFindings& kept = errors.empty() ? result.warnings : result.refused;
-  for (TFinding& finding : errors.empty() ? warnings : errors) kept.push_back(std::move(finding));
-  return errors.empty();
+  if (!errors.empty()) {
+    result.refused.push_back(std::move(errors.front()));  // the first, as the checks' rows go
+    return false;
+  }
+  for (TFinding& finding : warnings) result.warnings.push_back(std::move(finding));
+  return true;
 }
 
 }  // namespace

@@ -62,9 +62,10 @@ std::optional<TMatch> FindNext(const TOpenTranslation& translation, const TFindO
 struct TReplaced {
   std::size_t lines = 0;         // translations changed
   std::size_t replacements = 0;  // matches replaced in them
-  // Each line not changed, with why: the checks' errors in the words of
-  // kmcmp check ("record 5: error: [format] ..."), or that its record would
-  // not be found again; or that a match in an original is not replaced.
+  // A finding for each line not changed, saying why: the first error the
+  // checks find, in the words of kmcmp check ("record 5: error: [format]
+  // ..."), or that its record would not be found again; or that a match in
+  // an original is not replaced.
   TFindings refused;
   TFindings warnings;  // what the checks warn of in the lines changed
 };

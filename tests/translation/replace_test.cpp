@@ -191,6 +191,12 @@ TEST_F(ReplaceTest, RefusesANewTextWhoseRecordWouldBeLost) {
   EXPECT_NE(replaced.refused[0].message.find("will not be found"), std::string::npos)
       << replaced.refused[0].message;
   EXPECT_EQ(translation.Line(1), kHedgehog);
+
+  // Emptied and its %d lost: one line, told once, by the first of its errors.
+  options = {kSword + " %d"};
+  replaced = ReplaceAll(translation, options, "", {});
+  ASSERT_EQ(replaced.refused.size(), 1u);
+  EXPECT_EQ(Worded(replaced.refused[0]).rfind("record 1: error: [format] ", 0), 0u);
 }
 
 }  // namespace
