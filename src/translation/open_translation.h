@@ -117,8 +117,9 @@ class TOpenTranslation {
   // Line i, a record's, takes `text` by hand: a translation, approved (no
   // longer fuzzy). Precondition: i < RecordCount().
   void Edit(std::size_t i, std::string_view text);
-  // Lines take texts by hand as one step (a Replace all), each staying fuzzy
-  // when it was: only the texts change. `what` names the step ("replace
+  // Translations take texts by hand as one step (a Replace all), each
+  // staying fuzzy when it was: only the texts change; a line without a
+  // translation in use is left as it is. `what` names the step ("replace
   // all"). Precondition: each line below RecordCount(), each once.
   void EditKeepingState(std::span<const TNewText> texts, const std::string& what);
   // Line i's fuzzy translation (used or kept aside) becomes translated as it
