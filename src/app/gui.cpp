@@ -279,7 +279,10 @@ void TMenuItem::SetEnabled(bool enabled) {
 }
 
 void TMenuItem::Click() {
-  if (enabled_ && OnClick) menu_.Form().Dispatch(OnClick);
+  if (!enabled_ || !OnClick) return;
+  // A copy: what it does may take the item itself off its menu.
+  const std::function<void()> onClick = OnClick;
+  menu_.Form().Dispatch(onClick);
 }
 
 TMenuItem& TMenu::Add(std::string caption, std::function<void()> onClick) {
@@ -287,6 +290,11 @@ TMenuItem& TMenu::Add(std::string caption, std::function<void()> onClick) {
                                                std::move(onClick)));
   changed_ = true;
   return *items_.back();
+}
+
+void TMenu::Remove(const TMenuItem& item) {
+  std::erase_if(items_, [&](const std::unique_ptr<TMenuItem>& own) { return own.get() == &item; });
+  changed_ = true;
 }
 
 void TMenu::Clear() {

@@ -48,6 +48,7 @@ enum class TMessageButtons { Ok, YesNo, YesNoCancel };
 enum class TAnswer { Ok, Yes, No, Cancel };
 
 class TForm;
+class TSettings;
 class TUiBackend;
 class TMenu;
 
@@ -432,6 +433,8 @@ class TMenu {
   TMenuItem& Add(std::string caption, std::function<void()> onClick);
   void AddSeparator() { Add("", nullptr); }
   void Clear();
+  // Takes `item` off the menu; the others keep their places and ids.
+  void Remove(const TMenuItem& item);
   const std::vector<std::unique_ptr<TMenuItem>>& Items() const { return items_; }
   TMenuItem* ItemOf(int id) const;
 
@@ -658,6 +661,8 @@ class TUiBackend {
   // The code page in which the windows show the program's texts (Windows: the
   // ANSI code page).
   virtual int TextCodePage() = 0;
+  // The memory between runs of the window system's user (settings.h).
+  virtual TSettings& Settings() = 0;
   // Shows the dialog, owned by the window `owner`; true when the user
   // confirmed a file, whose full path is then in `path`.
   virtual bool ShowFileDialog(const TFileDialog& dialog, void* owner, std::string& path,

@@ -573,5 +573,6 @@ void THeadlessUi::ShowModeless(TForm& form) {
 }
 
 void THeadlessUi::RunLoop(TForm& form) {
+  Show(form);  // the window comes up as it was made
   if (form.OnShown) form.Dispatch(form.OnShown);
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/gui.h"
+#include "app/settings.h"
 
 class THeadlessUi : public TUiBackend {
  public:
@@ -105,6 +106,7 @@ class THeadlessUi : public TUiBackend {
   std::deque<std::function<void(TForm& dialog)>> modalScripts;
   std::vector<std::string> modalCaptions;  // of every modal dialog shown
   std::vector<std::string> links;
+  TMemorySettings settings;  // empty: a first run
   int closeRequests = 0;
   int shows = 0;            // how often the screen was brought up to date
   std::uint64_t clock = 0;  // milliseconds; each reading advances it by `tick`
@@ -181,6 +183,7 @@ class THeadlessUi : public TUiBackend {
   std::unique_ptr<TControlWindow> WindowFor(TStatusBar& bar) override;
   std::uint64_t Milliseconds() override { return clock += tick; }
   int TextCodePage() override { return 1251; }
+  TSettings& Settings() override { return settings; }
   bool ShowFileDialog(const TFileDialog& dialog, void* owner, std::string& path,
                       std::int32_t& filterIndex) override;
   TAnswer ShowMessage(TForm& owner, const std::string& text, TMessageIcon icon,

@@ -153,6 +153,7 @@ TMainForm& NewMainForm() {
   main.Translation.KeepUndo(true);
   main.linesShown_ = main.Translation.OnLinesChanged(
       [&main](const TLinesChanged& changed) { main.ShowChangedLines(changed); });
+  main.ShowRecentFiles();
 
   // The window system creates the window as the steps above describe it,
   // centres it on the primary screen and fixes its size.

@@ -95,6 +95,18 @@ class TMainForm : public TObject {
   // Ctrl+H: "Find and replace" over `owner` (the main window or the view),
   // searching from line `from` on; `show` shows each line a match is found in.
   void ReplaceClick(TForm& owner, std::size_t from, const std::function<void(std::size_t)>& show);
+  // The memory between runs (commands/recent_files.cpp). Shows `dialog` in
+  // the folder it was last confirmed in (the Open dialog's when it has none)
+  // and remembers the folder of the file chosen: true when one was.
+  bool Choose(TFileDialog& dialog);
+  // `path` was opened or saved: it becomes the first of the recent files.
+  void RememberFile(const std::string& path);
+  // The recent files as items of the system menu, most recent first, below
+  // the window's other items.
+  void ShowRecentFiles();
+  // A recent file chosen: opened as Open file opens it, or, when it is not
+  // there any more, taken off the list with a message saying so.
+  void OpenRecentFile(const std::string& path);
 
   // Runs a command's body; a file error it raises is shown in a message box
   // owned by the main window, and the program goes on.
@@ -137,10 +149,11 @@ class TMainForm : public TObject {
   // Shows the translation's line i in the list, selected alone and in view.
   void ShowLine(std::size_t i);
 
-  TConnection linesShown_;     // the list follows the translation's changes
-  bool fillingList_ = false;   // Open fills the list itself, with the bar
-  std::string savedFileName_;  // the path saved to last since Open; empty for none
-  std::string findWhat_;       // the last search, UTF-8
+  std::vector<TMenuItem*> recentItems_;  // in the system menu, a separator first
+  TConnection linesShown_;               // the list follows the translation's changes
+  bool fillingList_ = false;             // Open fills the list itself, with the bar
+  std::string savedFileName_;            // the path saved to last since Open; empty for none
+  std::string findWhat_;                 // the last search, UTF-8
   bool findMatchCase_ = false;
   // What "Find and replace" was given last, shown again when it opens.
   struct TReplaceMemory {

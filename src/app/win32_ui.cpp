@@ -9,6 +9,7 @@
 // what is typed arrives whole.
 #include "app/win32_ui.h"
 
+#include "app/settings.h"
 #include "platform/wide.h"
 
 #include <windows.h>
@@ -66,7 +67,30 @@ struct TWin32Window {
   bool fixedSize = false;
   SIZE outerSize{};
   HWND lastFocus = nullptr;  // the control to give the focus back to when activated
+  int systemMenuAdded = 0;   // entries of ours at the end of the system menu
 };
+
+// Puts the form's items at the end of its system menu, after a separator,
+// in place of those shown before; each has its item's id as its command (a
+// multiple of 16: the system keeps a WM_SYSCOMMAND's low four bits).
+void ShowSystemMenu(HWND hwnd, TWin32Window& window) {
+  HMENU menu = GetSystemMenu(hwnd, FALSE);
+  if (menu == nullptr) return;
+  for (; window.systemMenuAdded > 0; --window.systemMenuAdded) {
+    DeleteMenu(menu, static_cast<UINT>(GetMenuItemCount(menu) - 1), MF_BYPOSITION);
+  }
+  const auto& items = window.form->SystemMenu().Items();
+  if (items.empty()) return;
+  AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+  window.systemMenuAdded = 1;
+  for (const auto& item : items) {
+    UINT flags = item->IsSeparator() ? MF_SEPARATOR : MF_STRING;
+    flags |= (item->Checked() ? MF_CHECKED : 0) | (item->Enabled() ? 0 : MF_GRAYED);
+    AppendMenuW(menu, flags, static_cast<UINT_PTR>(item->Id()),
+                platform::Wide(item->Caption()).c_str());
+    ++window.systemMenuAdded;
+  }
+}
 
 TWin32Window* WindowOf(HWND hwnd) {
   return reinterpret_cast<TWin32Window*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
@@ -157,6 +181,13 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
       }
       break;
+    case WM_SYSCOMMAND: {
+      if (TMenuItem* item = form.SystemMenu().ItemOf(static_cast<int>(wParam & 0xFFF0))) {
+        Guarded(hwnd, form, [&] { item->Click(); });
+        return 0;
+      }
+      break;
+    }
     case WM_DROPFILES: {
       std::vector<std::string> paths = DroppedFiles(reinterpret_cast<HDROP>(wParam));
       if (form.OnDropFiles) {
@@ -499,6 +530,10 @@ class TWin32Ui final : public TUiBackend {
 
   void Show(TForm& form) override {
     if (form.TakeCaptionChange()) SetWindowTextA(Hwnd(form.Handle), form.Caption().c_str());
+    if (form.SystemMenu().TakeChange()) {
+      auto found = windows_.find(&form);
+      if (found != windows_.end()) ShowSystemMenu(Hwnd(form.Handle), *found->second);
+    }
     for (const auto& control : form.Controls()) {
       if (control->Window) control->Window->Show();
     }
@@ -566,6 +601,7 @@ class TWin32Ui final : public TUiBackend {
 
   std::uint64_t Milliseconds() override { return GetTickCount64(); }
   int TextCodePage() override { return static_cast<int>(GetACP()); }
+  TSettings& Settings() override { return RegistrySettings(); }
 
   bool ShowFileDialog(const TFileDialog& dialog, void* owner, std::string& path,
                       std::int32_t& filterIndex) override {

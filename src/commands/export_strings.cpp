@@ -5,9 +5,8 @@
 
 void TMainForm::ExportStringsClick(TControl*) {
   RunCommand([this] {
-    ExportDialog->InitialDir = OpenDialog->InitialDir;
     ExportDialog->FileName = Translation.OpenedFileName + ".txt";
-    if (!ExportDialog->Execute()) return;
+    if (!Choose(*ExportDialog)) return;
     const std::string& path = ExportDialog->FileName;
     Translation.Export(path, FormatOfChosenFile(path, ExportDialog->FilterIndex), TextOptions());
   });

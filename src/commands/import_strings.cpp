@@ -9,9 +9,8 @@
 
 void TMainForm::ImportStringsClick(TControl*) {
   RunCommand([this] {
-    ImportDialog->InitialDir = OpenDialog->InitialDir;
     ImportDialog->FileName = Translation.OpenedFileName + ".txt";
-    if (!ImportDialog->Execute()) return;
+    if (!Choose(*ImportDialog)) return;
     const std::string path = ImportDialog->FileName;
     if (!platform::FileExists(path)) return;
     const TTextFormat format = FormatOfChosenFile(path, ImportDialog->FilterIndex);

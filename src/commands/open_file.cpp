@@ -8,7 +8,7 @@
 void TMainForm::OpenFileClick(TControl*) {
   RunCommand([this] {
     if (!KeepEdits()) return;
-    if (!OpenDialog->Execute()) return;
+    if (!Choose(*OpenDialog)) return;
     OpenPath(OpenDialog->FileName, OpenDialog->FilterIndex);
   });
 }
@@ -38,6 +38,7 @@ void TMainForm::OpenPath(const std::string& path, std::int32_t filterIndex) {
       Translation.Open(path, *count, progress);
       fillingList_ = false;
       savedFileName_.clear();
+      RememberFile(path);
     } catch (...) {
       fillingList_ = false;
       ProgressBar->SetRange(barMaximum);
@@ -70,9 +71,8 @@ bool TMainForm::KeepEdits() {
       // As Save file does; on only when it saved.
       bool saved = false;
       RunCommand([&] {
-        SaveDialog->InitialDir = OpenDialog->InitialDir;
         SaveDialog->FileName = SaveName();
-        saved = SaveDialog->Execute() && SaveTo(SaveDialog->FileName);
+        saved = Choose(*SaveDialog) && SaveTo(SaveDialog->FileName);
       });
       return saved;
     }

@@ -41,9 +41,8 @@ void TMainForm::SaveFileClick(TControl*) {
       Form->ShowMessage(kOpenFirstMessage, TMessageIcon::Information);
       return;
     }
-    SaveDialog->InitialDir = OpenDialog->InitialDir;
     SaveDialog->FileName = SaveName();
-    if (!SaveDialog->Execute()) return;
+    if (!Choose(*SaveDialog)) return;
     SaveTo(SaveDialog->FileName);
   });
 }
@@ -90,5 +89,6 @@ bool TMainForm::SaveTo(const std::string& path) {
   // The file is replaced only once the new one is complete.
   Translation.Save(path, progress);
   savedFileName_ = path;
+  RememberFile(path);
   return true;
 }

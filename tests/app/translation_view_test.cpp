@@ -64,8 +64,10 @@ TEST_F(TranslationViewTest, OpensFromF2AndTheSystemMenuNamedAfterTheTable) {
   EXPECT_EQ(ui.closeRequests, 0);  // the main window stays
 
   const std::vector<THeadlessUi::ShownMenuItem>& items = ui.Screen(*main->Form).systemMenu;
-  ASSERT_EQ(items.size(), 1u);
+  // Below it, a separator and the file just opened, the one recent file.
+  ASSERT_EQ(items.size(), 3u);
   EXPECT_EQ(items[0].caption, "Translation view\tF2");
+  EXPECT_EQ(items[2].caption.substr(0, 3), "&1 ");
   ui.MenuCommand(*main->Form, items[0].id);
   EXPECT_TRUE(ui.Screen(view->Form()).visible);
   EXPECT_EQ(main->View, view);  // the one view, shown again

@@ -5,6 +5,7 @@
 // Prints one line per check and exits with the number of failed checks.
 #include <windows.h>
 // clang-format off
+#include <aclapi.h>
 #include <commctrl.h>
 // clang-format on
 
@@ -852,6 +853,155 @@ void CheckFindingsAndTheSaveQuestion(const std::string& exe, const std::string& 
 
 }  // namespace
 
+// The program's settings, as the registry holds them for this user.
+const wchar_t* const kSettingsKey = L"Software\\kmtools";
+const wchar_t* const kSettingsKeys[] = {L"Software\\kmtools", L"Software\\kmtools\\Folders"};
+
+// Every value of the program's settings, a line each: key, name, type and bytes.
+std::string SettingsNow() {
+  std::string all;
+  for (const wchar_t* path : kSettingsKeys) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, path, 0, KEY_READ, &key) != ERROR_SUCCESS) continue;
+    for (DWORD i = 0;; ++i) {
+      wchar_t name[256] = {};
+      BYTE data[8192] = {};
+      DWORD nameLength = std::size(name), type = 0, size = sizeof data;
+      if (RegEnumValueW(key, i, name, &nameLength, nullptr, &type, data, &size) != ERROR_SUCCESS) {
+        break;
+      }
+      all += platform::Utf8(path) + "\\" + platform::Utf8(name) + " " + std::to_string(type) + " " +
+             std::string(reinterpret_cast<const char*>(data), size) + "\n";
+    }
+    RegCloseKey(key);
+  }
+  return all;
+}
+
+// Lets everyone read the program's settings keys and, unless `writable`, no
+// one write them, as a locked-down account's are.
+bool LockSettings(bool writable) {
+  SID_IDENTIFIER_AUTHORITY world = SECURITY_WORLD_SID_AUTHORITY;
+  PSID everyone = nullptr;
+  if (!AllocateAndInitializeSid(&world, 1, SECURITY_WORLD_RID, 0, 0, 0, 0, 0, 0, 0, &everyone)) {
+    return false;
+  }
+  EXPLICIT_ACCESSW access{};
+  access.grfAccessPermissions = writable ? KEY_ALL_ACCESS : KEY_READ;
+  access.grfAccessMode = SET_ACCESS;
+  access.Trustee.TrusteeForm = TRUSTEE_IS_SID;
+  access.Trustee.TrusteeType = TRUSTEE_IS_WELL_KNOWN_GROUP;
+  access.Trustee.ptstrName = static_cast<LPWSTR>(everyone);
+  PACL acl = nullptr;
+  bool locked = SetEntriesInAclW(1, &access, nullptr, &acl) == ERROR_SUCCESS;
+  for (const wchar_t* path : kSettingsKeys) {
+    HKEY key = nullptr;
+    locked = locked && RegOpenKeyExW(HKEY_CURRENT_USER, path, 0, READ_CONTROL | WRITE_DAC, &key) ==
+                           ERROR_SUCCESS;
+    if (key == nullptr) continue;
+    locked =
+        locked && SetSecurityInfo(key, SE_REGISTRY_KEY,
+                                  DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION,
+                                  nullptr, nullptr, acl, nullptr) == ERROR_SUCCESS;
+    RegCloseKey(key);
+  }
+  LocalFree(acl);
+  FreeSid(everyone);
+  return locked;
+}
+
+// Alt+Space, then `key`: the window's system menu, and its item of that key.
+bool ChooseFromSystemMenu(HWND window, WORD key) {
+  SetForegroundWindow(window);
+  INPUT keys[4] = {};
+  const WORD codes[4] = {VK_MENU, VK_SPACE, VK_SPACE, VK_MENU};
+  for (int i = 0; i < 4; ++i) {
+    keys[i].type = INPUT_KEYBOARD;
+    keys[i].ki.wVk = codes[i];
+    keys[i].ki.dwFlags = i >= 2 ? KEYEVENTF_KEYUP : 0;
+  }
+  SendInput(4, keys, sizeof(INPUT));
+  HWND menu = WaitFor<HWND>(
+      [] {
+        HWND found = FindWindowA("#32768", nullptr);
+        return found != nullptr && IsWindowVisible(found) ? found : nullptr;
+      },
+      10);
+  if (menu == nullptr) return false;
+  Program::Press(menu, key);
+  WaitGone(menu);
+  return true;
+}
+
+// What the program remembers between runs: the Open dialog's folder and the
+// recent files, chosen from the system menu; a recent file that has gone is
+// taken off with a message; and settings that cannot be written change
+// nothing and fail nothing.
+void CheckMemoryBetweenRuns(const std::string& exe, const std::string& work) {
+  RegDeleteTreeW(HKEY_CURRENT_USER, kSettingsKey);  // as on a first run
+  const std::string folder = work + "memory\\", gone = work + "memory\\gone\\";
+  CreateDirectoryW(platform::Wide(folder).c_str(), nullptr);
+  CreateDirectoryW(platform::Wide(gone).c_str(), nullptr);
+  SampleTable remembered = MakeSampleTable(351, 81), mono = MakeSampleTable(842, 82);
+  platform::ReplaceFileContents(folder + "itemgen.cmp", remembered.bytes);
+  platform::ReplaceFileContents(gone + "mono.cmp", mono.bytes);
+  {
+    Program program(exe);
+    program.Click("Open file");
+    program.AnswerFileDialog(kOpenTitle, gone + "mono.cmp", 0);
+    program.Idle();
+    program.Click("Open file");
+    program.AnswerFileDialog(kOpenTitle, folder + "itemgen.cmp", 0);
+    program.Idle();
+    program.Click("Exit");
+    program.Exit();
+  }
+  {
+    Program program(exe);
+    program.Click("Open file");
+    program.AnswerFileDialog(kOpenTitle, "itemgen.cmp", 0);  // no folder: the dialog's
+    program.Idle();
+    Check(program.Lines() == remembered.Texts(),
+          "the next run's Open dialog opens in the folder confirmed in the run before");
+    bool chosen = ChooseFromSystemMenu(program.Window(), '2');
+    program.Idle();
+    Check(chosen && program.Lines() == mono.Texts(),
+          "the system menu's second recent file, chosen with Alt+Space, 2, opens it");
+    DeleteFileW(platform::Wide(gone + "mono.cmp").c_str());
+    ChooseFromSystemMenu(program.Window(), '1');  // the file just opened, gone since
+    std::string message = program.AnswerMessageBox();
+    program.Idle();
+    Check(message.rfind("Cannot open '" + gone + "mono.cmp': there is no such file", 0) == 0 &&
+              program.Lines() == mono.Texts(),
+          "a recent file that has gone is told of, naming it, the list as it was: " + message);
+    ChooseFromSystemMenu(program.Window(), '1');
+    program.Idle();
+    Check(program.Lines() == remembered.Texts(),
+          "and taken off the menu: its first item is now the file before it");
+    program.Click("Exit");
+    program.Exit();
+  }
+  const std::string before = SettingsNow();
+  Check(LockSettings(false), "the settings are made read-only");
+  {
+    Program program(exe);
+    ChooseFromSystemMenu(program.Window(), '1');
+    program.Idle();
+    Check(program.Lines() == remembered.Texts(), "settings that cannot be written are still read");
+    program.Click("Open file");
+    program.AnswerFileDialog(kOpenTitle, work + "itemgen.cmp", 0);
+    program.Idle();
+    Check(program.Lines().size() == 351 && FindDialog(program.Id(), kCaption) == nullptr,
+          "a file opened elsewhere with them read-only: opened, and no message");
+    program.Click("Exit");
+    Check(program.Exit() == 0, "and the program ends as ever");
+  }
+  Check(!before.empty() && SettingsNow() == before,
+        "settings that cannot be written are left as they were");
+  LockSettings(true);
+  RegDeleteTreeW(HKEY_CURRENT_USER, kSettingsKey);
+}
+
 int main(int argc, char** rawArgv) {
   // UTF-8, from the wide command line: paths outside the ANSI code page arrive whole.
   const std::vector<std::string> args = platform::Arguments(argc, rawArgv);
@@ -1094,6 +1244,7 @@ int main(int argc, char** rawArgv) {
   CheckFindingsAndTheSaveQuestion(exe, work);
   CheckTranslating(exe, work, argv[3]);
   CheckTheFindingsBoxFits(exe, work, argv[3]);
+  CheckMemoryBetweenRuns(exe, work);
   std::printf("%d passed, %d failed\n", passes, failures);
   return failures;
 }

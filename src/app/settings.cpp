@@ -1,0 +1,88 @@
+#include "app/settings.h"
+
+#include <algorithm>
+
+#include "platform/paths.h"
+
+std::optional<std::string> TMemorySettings::Text(std::string_view key) const {
+  auto found = Values.find(key);
+  if (found == Values.end() || !std::holds_alternative<std::string>(found->second)) {
+    return std::nullopt;
+  }
+  return std::get<std::string>(found->second);
+}
+
+std::optional<std::int32_t> TMemorySettings::Number(std::string_view key) const {
+  auto found = Values.find(key);
+  if (found == Values.end() || !std::holds_alternative<std::int32_t>(found->second)) {
+    return std::nullopt;
+  }
+  return std::get<std::int32_t>(found->second);
+}
+
+void TMemorySettings::SetText(std::string_view key, std::string_view value) {
+  if (Writable) Values.insert_or_assign(std::string(key), std::string(value));
+}
+
+void TMemorySettings::SetNumber(std::string_view key, std::int32_t value) {
+  if (Writable) Values.insert_or_assign(std::string(key), value);
+}
+
+void TMemorySettings::Remove(std::string_view key) {
+  if (!Writable) return;
+  auto found = Values.find(key);
+  if (found != Values.end()) Values.erase(found);
+}
+
+namespace {
+
+std::string RecentKey(std::size_t i) { return "Recent" + std::to_string(i + 1); }
+
+// Windows names files in any case of their ASCII letters; so does the list.
+bool SameFile(std::string_view a, std::string_view b) { return AsciiLowered(a) == AsciiLowered(b); }
+
+void KeepRecentFiles(TSettings& settings, const std::vector<std::string>& files) {
+  for (std::size_t i = 0; i < kRecentFiles; ++i) {
+    if (i < files.size()) {
+      settings.SetText(RecentKey(i), files[i]);
+    } else {
+      settings.Remove(RecentKey(i));
+    }
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> RecentFiles(const TSettings& settings) {
+  std::vector<std::string> files;
+  for (std::size_t i = 0; i < kRecentFiles; ++i) {
+    std::optional<std::string> file = settings.Text(RecentKey(i));
+    if (file && !file->empty()) files.push_back(std::move(*file));
+  }
+  return files;
+}
+
+void AddRecentFile(TSettings& settings, const std::string& path) {
+  std::vector<std::string> files = RecentFiles(settings);
+  std::erase_if(files, [&](const std::string& file) { return SameFile(file, path); });
+  files.insert(files.begin(), path);
+  if (files.size() > kRecentFiles) files.resize(kRecentFiles);
+  KeepRecentFiles(settings, files);
+}
+
+void RemoveRecentFile(TSettings& settings, const std::string& path) {
+  std::vector<std::string> files = RecentFiles(settings);
+  std::erase_if(files, [&](const std::string& file) { return SameFile(file, path); });
+  KeepRecentFiles(settings, files);
+}
+
+std::string FolderOf(std::string_view path) {
+  const std::size_t nameLength = FileNameOf(path).size();
+  std::string_view folder = path.substr(0, path.size() - nameLength);
+  // "C:\" and "/" keep their separator: without it they name another place.
+  if (folder.size() > 1 && (folder.back() == '\\' || folder.back() == '/') &&
+      folder[folder.size() - 2] != ':') {
+    folder.remove_suffix(1);
+  }
+  return std::string(folder);
+}

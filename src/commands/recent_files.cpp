@@ -1,0 +1,70 @@
+// The main window's memory between runs: each file dialog opens in the folder
+// it was last confirmed in, and the tables opened or saved last are items of
+// the system menu, a click on one opening it as Open file does. What cannot
+// be remembered is not; nothing fails because of it.
+#include "app/main_form.h"
+#include "app/settings.h"
+#include "platform/files.h"
+
+namespace {
+
+// "&" in a menu item marks its key: a file name's own is doubled.
+std::string MenuText(std::string_view text) {
+  std::string shown;
+  for (char c : text) {
+    if (c == '&') shown += '&';
+    shown += c;
+  }
+  return shown;
+}
+
+}  // namespace
+
+bool TMainForm::Choose(TFileDialog& dialog) {
+  auto folderKey = [this](const TFileDialog& of) {
+    return std::string("Folders\\") + (&of == OpenDialog     ? "Open"
+                                       : &of == SaveDialog   ? "Save"
+                                       : &of == ImportDialog ? "Import"
+                                                             : "Export");
+  };
+  TSettings& settings = Ui().Settings();
+  std::optional<std::string> folder = settings.Text(folderKey(dialog));
+  if (!folder) folder = settings.Text(folderKey(*OpenDialog));
+  dialog.InitialDir = folder.value_or("");
+  if (!dialog.Execute()) return false;
+  settings.SetText(folderKey(dialog), FolderOf(dialog.FileName));
+  return true;
+}
+
+void TMainForm::RememberFile(const std::string& path) {
+  AddRecentFile(Ui().Settings(), path);
+  ShowRecentFiles();
+}
+
+void TMainForm::ShowRecentFiles() {
+  TMenu& menu = Form->SystemMenu();
+  for (TMenuItem* item : recentItems_) menu.Remove(*item);
+  recentItems_.clear();
+  const std::vector<std::string> files = RecentFiles(Ui().Settings());
+  if (files.empty()) return;
+  if (!menu.Items().empty()) recentItems_.push_back(&menu.Add("", nullptr));  // a separator
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    recentItems_.push_back(&menu.Add("&" + std::to_string(i + 1) + " " + MenuText(files[i]),
+                                     [this, path = files[i]] { OpenRecentFile(path); }));
+  }
+}
+
+void TMainForm::OpenRecentFile(const std::string& path) {
+  RunCommand([&] {
+    if (!platform::FileExists(path)) {
+      RemoveRecentFile(Ui().Settings(), path);
+      ShowRecentFiles();
+      Form->ShowError("Cannot open '" + path +
+                      "': there is no such file any more (it was moved, renamed or deleted). "
+                      "It is taken off the recent files.");
+      return;
+    }
+    if (!KeepEdits()) return;
+    OpenPath(path, 1);
+  });
+}
