@@ -124,11 +124,9 @@ void DefineExport(CLI::App& command, TOptions& o) {
       .add_option("FILE", o.path, ".cmp file (- for standard input), or a game's folder of them")
       ->required();
   AddKindOptions(command, o.choice);
-  command
-      .add_option("-o,--output", o.output,
-                  "text file (default FILE.txt; - for standard output); for a folder, the folder "
-                  "to write a file per table into (TABLE.po, or as --format says)")
-      ->each([&o](const std::string&) { o.outputGiven = true; });
+  AddOutput(command, o,
+            "text file (default FILE.txt; - for standard output); for a folder, the folder "
+            "to write a file per table into (TABLE.po, or as --format says)");
   AddTextOptions(command, o, false);
   command.add_option("--translation", o.translation,
                      "take the translations from this: a text, PO or CSV file, or a translated "
@@ -160,7 +158,7 @@ void DefineExport(CLI::App& command, TOptions& o) {
 
 int Export(TRun& run) {
   const TOptions& o = run.o;
-  if (o.outputGiven && o.output.empty()) throw TUsageError{"-o names no file"};
+  RefuseAnEmptyOutput(o);
   if (IsFolderArgument(o.path)) return ExportFolder(run);
   if (IsFolderArgument(o.translation)) return ExportWithTranslationFolder(run);
   TExportPlan plan;

@@ -128,6 +128,12 @@ void AddCheckOptions(CLI::App& command, TOptions& o) {
       "warning");
 }
 
+void AddOutput(CLI::App& command, TOptions& o, const std::string& help) {
+  command.add_option("-o,--output", o.output, help)->each([&o](const std::string&) {
+    o.outputGiven = true;
+  });
+}
+
 void AddReport(CLI::App& command, TOptions& o) {
   command
       .add_option("--report", o.report,

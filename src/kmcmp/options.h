@@ -21,6 +21,9 @@ void AddCheckOptions(CLI::App& command, TOptions& o);
 void AddReport(CLI::App& command, TOptions& o);
 // --similarity, a ratio above 0 and at most 1 (0.6 unless given).
 void AddSimilarity(CLI::App& command, TOptions& o, const std::string& help);
+// -o, --output with a default when not given: noted as given, so that an
+// empty name is refused (RefuseAnEmptyOutput) rather than taken for the default.
+void AddOutput(CLI::App& command, TOptions& o, const std::string& help);
 // FILE and TEXTS and the options of reading and checking TEXTS: what import
 // and check take alike.
 void DefineTexts(CLI::App& command, TOptions& o);

@@ -259,6 +259,10 @@ std::optional<TTextFormat> TranslationFormat(TRun& run) {
       "; give any other's with --translation-format " + CLI::detail::join(FormatKeys(true), ", ")};
 }
 
+void RefuseAnEmptyOutput(const TOptions& o) {
+  if (o.outputGiven && o.output.empty()) throw TUsageError{"-o names no file"};
+}
+
 bool IsFolderArgument(const std::string& path) {
   return path != kStandard && !path.empty() &&
          (path.back() == '/' || path.back() == '\\' || platform::IsFolder(path));

@@ -97,6 +97,8 @@ bool WritesADate(TTextFormat format);
 // A TMX memory names its translations' language: refused (a usage error)
 // without --language.
 void RefuseTmxWithoutLanguage(TTextFormat format, const TOptions& o);
+// -o given as "": a usage error, not the default output.
+void RefuseAnEmptyOutput(const TOptions& o);
 // True when `path` is a game's folder: one that is there, or a name ending
 // in a separator, which can name nothing else.
 bool IsFolderArgument(const std::string& path);

@@ -185,11 +185,9 @@ void DefineUpdate(CLI::App& command, TOptions& o) {
                   "the PO or CSV translation of OLD, or a folder of them, one per table")
       ->required();
   AddKindOptions(command, o.choice);
-  command
-      .add_option("-o,--output", o.output,
-                  "the translation of NEW to write (default: TRANSLATION, updated in place; - "
-                  "for standard output)")
-      ->each([&o](const std::string&) { o.outputGiven = true; });
+  AddOutput(command, o,
+            "the translation of NEW to write (default: TRANSLATION, updated in place; - "
+            "for standard output)");
   AddSimilarity(command, o,
                 "a changed text gets the old translation of its old text as a suggestion "
                 "from this similarity on (above 0, at most 1)");
@@ -207,7 +205,7 @@ void DefineUpdate(CLI::App& command, TOptions& o) {
 }
 
 int Update(TRun& run) {
-  if (run.o.outputGiven && run.o.output.empty()) throw TUsageError{"-o names no file"};
+  RefuseAnEmptyOutput(run.o);
   if (IsFolderArgument(run.o.path)) return UpdateFolder(run);
   TUpdatePlan plan;
   if (!PrepareUpdate(run, plan)) return kKmcmpError;

@@ -255,6 +255,40 @@ TFileId IdOfFile(const std::string& path) {
   return IdOf(file.Get());
 }
 
+// A device (NUL, COM1) or a pipe: there is nothing to replace, so the
+// bytes go to it as they are. False, with nothing written, for anything else.
+bool WroteToADevice(const std::wstring& target, const std::string& path, std::string_view bytes) {
+  Handle existing(CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!existing.IsOpen() || GetFileType(existing.Get()) == FILE_TYPE_DISK) return false;
+  WriteAll(existing.Get(), bytes, path);
+  if (!existing.Close()) ThrowSystemError("write", path, GetLastError());
+  return true;
+}
+
+// The attributes of the file to be replaced (INVALID_FILE_ATTRIBUTES for a
+// new one), after refusing a folder, a read-only file, one whose own rights
+// keep it from being written or that another program holds.
+DWORD RefuseWhatCannotBeReplaced(const std::wstring& target, const std::string& path) {
+  const DWORD attributes = GetFileAttributesW(target.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    RefuseAPathNotFollowed(path);
+    return attributes;
+  }
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    throw FileError("write", path, "it is a folder", ERROR_ACCESS_DENIED);
+  }
+  if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+    throw FileError("write", path, "it is marked read-only", ERROR_ACCESS_DENIED);
+  }
+  // The file's own rights (its ACL), and whether another program holds it.
+  Handle existing(CreateFileW(target.c_str(), GENERIC_WRITE,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!existing.IsOpen()) ThrowSystemError("write", path, GetLastError());
+  return attributes;
+}
+
 }  // namespace
 
 TBytes ReadWholeFile(const std::string& path) {
@@ -283,32 +317,8 @@ void WriteStandardOutput(std::string_view bytes) {
 void ReplaceFileContents(const std::string& path, std::string_view bytes) {
   RefuseADeviceName(path);
   const std::wstring target = SystemPath(path);
-  {
-    // A device (NUL, COM1) or a pipe: there is nothing to replace, so the
-    // bytes go to it as they are.
-    Handle existing(CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (existing.IsOpen() && GetFileType(existing.Get()) != FILE_TYPE_DISK) {
-      WriteAll(existing.Get(), bytes, path);
-      if (!existing.Close()) ThrowSystemError("write", path, GetLastError());
-      return;
-    }
-  }
-  DWORD attributes = GetFileAttributesW(target.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES) RefuseAPathNotFollowed(path);
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-    throw FileError("write", path, "it is a folder", ERROR_ACCESS_DENIED);
-  }
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
-    throw FileError("write", path, "it is marked read-only", ERROR_ACCESS_DENIED);
-  }
-  if (attributes != INVALID_FILE_ATTRIBUTES) {
-    // The file's own rights (its ACL), and whether another program holds it.
-    Handle existing(CreateFileW(target.c_str(), GENERIC_WRITE,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!existing.IsOpen()) ThrowSystemError("write", path, GetLastError());
-  }
+  if (WroteToADevice(target, path, bytes)) return;
+  const DWORD attributes = RefuseWhatCannotBeReplaced(target, path);
 
   HANDLE created = INVALID_HANDLE_VALUE;
   const std::wstring temporary = NewFileBeside(target, created);

@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/paths.h"
 #include "textfile/printf_format.h"
@@ -314,6 +315,20 @@ class TPoReader {
     std::string_view rest = space == std::string_view::npos ? "" : Trimmed(line.substr(space));
     const std::string quoted = "'" + std::string(word) + "'";
     target_ = nullptr;
+    if (!KeywordInPlace(word, quoted)) return;
+    if (seen_ == 0) entryLine_ = lineNumber_;
+    TakeKeyword(word, rest);
+    if (!rest.starts_with("\"")) {
+      Problem(lineNumber_, quoted + " is not followed by a string in quotes",
+              rest.empty() ? word.data() + word.size() : rest.data());
+      return;
+    }
+    AppendString(rest, *target_);
+  }
+
+  // Tells a keyword out of its place in the entry (a msgid ends the entry
+  // before it once that has its msgstr); false for a word that is no keyword.
+  bool KeywordInPlace(std::string_view word, const std::string& quoted) {
     if (word == "msgctxt" || word == "msgid") {
       if ((seen_ & kString) != 0) {
         FinishEntry();  // the next entry begins
@@ -332,9 +347,14 @@ class TPoReader {
       }
     } else {
       Problem(lineNumber_, quoted + " is no keyword of a PO file", word.data());
-      return;
+      return false;
     }
-    if (seen_ == 0) entryLine_ = lineNumber_;
+    return true;
+  }
+
+  // The piece the keyword's strings go into; the translation's place in the
+  // file, where its string begins.
+  void TakeKeyword(std::string_view word, std::string_view rest) {
     if (word == "msgctxt") {
       seen_ |= kContext;
       target_ = &context_;
@@ -353,12 +373,6 @@ class TPoReader {
         translationColumn_ = ColumnOf(rest.data() + 1);
       }
     }
-    if (!rest.starts_with("\"")) {
-      Problem(lineNumber_, quoted + " is not followed by a string in quotes",
-              rest.empty() ? word.data() + word.size() : rest.data());
-      return;
-    }
-    AppendString(rest, *target_);
   }
 
   // Appends the string in quotes that `text` (part of the current line) holds.
@@ -389,60 +403,39 @@ class TPoReader {
         Problem(lineNumber_, "a string ends in a lone '\\'", at);
         return;
       }
-      char c = *p++;
-      switch (c) {
-        case 'n':
-          put('\n', at);
-          break;
-        case 't':
-          put('\t', at);
-          break;
-        case 'r':
-          put('\r', at);
-          break;
-        case 'a':
-          put('\a', at);
-          break;
-        case 'b':
-          put('\b', at);
-          break;
-        case 'f':
-          put('\f', at);
-          break;
-        case 'v':
-          put('\v', at);
-          break;
-        case '\\':
-        case '"':
-        case '\'':
-        case '?':
-          put(c, at);
-          break;
-        case 'x': {
-          int value = 0, digits = 0;
-          while (p < end && std::isxdigit(static_cast<unsigned char>(*p)) && digits < 2) {
-            value =
-                value * 16 +
-                (std::isdigit(static_cast<unsigned char>(*p)) ? *p - '0' : (*p | 0x20) - 'a' + 10);
-            ++p, ++digits;
-          }
-          if (digits == 0) {
-            Problem(lineNumber_, "'\\x' is not followed by a hexadecimal digit", at);
-          }
-          put(static_cast<char>(value), at);
-          break;
-        }
-        default:
-          if (c >= '0' && c <= '7') {
-            int value = c - '0', digits = 1;
-            while (p < end && *p >= '0' && *p <= '7' && digits < 3)
-              value = value * 8 + (*p++ - '0'), ++digits;
-            put(static_cast<char>(value), at);
-          } else {
-            Problem(lineNumber_, std::string("'\\") + c + "' is no escape of a PO string", at);
-          }
-      }
+      if (std::optional<char> c = Unescaped(p, end, at)) put(*c, at);
     }
+  }
+
+  // The byte the escape at `at` stands for (`p` just past its '\', and left
+  // past the escape); none, told, for one that PO strings do not have.
+  std::optional<char> Unescaped(const char*& p, const char* end, const char* at) {
+    static constexpr std::pair<char, char> kSimple[] = {
+        {'n', '\n'}, {'t', '\t'},  {'r', '\r'}, {'a', '\a'},  {'b', '\b'}, {'f', '\f'},
+        {'v', '\v'}, {'\\', '\\'}, {'"', '"'},  {'\'', '\''}, {'?', '?'}};
+    const char c = *p++;
+    for (const auto& [escape, meant] : kSimple) {
+      if (c == escape) return meant;
+    }
+    if (c == 'x') {
+      int value = 0, digits = 0;
+      for (; p < end && std::isxdigit(static_cast<unsigned char>(*p)) && digits < 2; ++p) {
+        value = value * 16 +
+                (std::isdigit(static_cast<unsigned char>(*p)) ? *p - '0' : (*p | 0x20) - 'a' + 10);
+        ++digits;
+      }
+      if (digits == 0) Problem(lineNumber_, "'\\x' is not followed by a hexadecimal digit", at);
+      return static_cast<char>(value);
+    }
+    if (c >= '0' && c <= '7') {
+      int value = c - '0', digits = 1;
+      for (; p < end && *p >= '0' && *p <= '7' && digits < 3; ++p, ++digits) {
+        value = value * 8 + (*p - '0');
+      }
+      return static_cast<char>(value);
+    }
+    Problem(lineNumber_, std::string("'\\") + c + "' is no escape of a PO string", at);
+    return std::nullopt;
   }
 
   // A piece in the code page; `strict` reports what it cannot hold.

@@ -98,32 +98,32 @@ bool DecodePlainLines(TBytes& bytes, std::size_t in, std::vector<std::uint32_t>&
   return true;
 }
 
-}  // namespace
+// Where the texts begin: past a UTF-8 byte order mark (one rule for all
+// formats), which is told.
+std::size_t PastByteOrderMark(const TBytes& bytes, const std::string& path, TFindings& findings) {
+  if (ByteOrderMarkOf(bytes.View(), true) != TByteOrderMark::Utf8) return 0;
+  findings.push_back({TFindingKind::ByteOrderMark, 1,
+                      "'" + path +
+                          "' begins with a UTF-8 byte order mark, so it is a UTF-8 file: the "
+                          "mark was dropped and the texts were taken as they stand; import it "
+                          "as UTF-8 text to have them converted"});
+  return kUtf8Mark.size();
+}
 
-TLines DecodeStringsText(TBytes bytes, const std::string& path, TFindings& findings) {
-  if (std::uint64_t{bytes.size()} >= std::uint64_t{1} << 32) {
-    throw platform::FileError("read", path,
-                              "it is 4 GiB or larger, more than the texts of a table can be");
-  }
-  // A line's text is never longer than its bytes in the file, so it is written
-  // back over them: `out` never passes `in`.
-  std::vector<std::uint32_t> ends;
-  char* b = bytes.data();
-  const std::size_t size = bytes.size();
-  std::size_t in = 0, out = 0;
-  if (ByteOrderMarkOf(bytes.View(), true) == TByteOrderMark::Utf8) {  // one rule for all formats
-    in = kUtf8Mark.size();
-    findings.push_back({TFindingKind::ByteOrderMark, 1,
-                        "'" + path +
-                            "' begins with a UTF-8 byte order mark, so it is a UTF-8 file: the "
-                            "mark was dropped and the texts were taken as they stand; import it "
-                            "as UTF-8 text to have them converted"});
-  }
-  // Held as read: the line ends' room (a tenth or so) is not worth a copy.
-  if (DecodePlainLines(bytes, in, ends)) return TLines(std::move(bytes), std::move(ends));
+// A file with something to drop, read byte by byte. A line's text is never
+// longer than its bytes in the file, so it is written back over them: `out`
+// never passes `in`.
+struct TDroppingRead {
+  char* b;
+  std::size_t size, in, out = 0;
+  std::vector<std::uint32_t>& ends;
+  TFindings& findings;
+  std::size_t loneCrs = 0;  // CRs that stand before no LF
   bool sawLf = false;
-  std::size_t loneCrs = 0;
-  while (in < size && b[in] != kCtrlZ) {
+
+  // The line from `in` to its LF or the end: a CR before the LF is dropped,
+  // and a 0 byte ends the text (told).
+  void Line() {
     bool cut = false;         // a 0 byte ended the text before the line end
     std::size_t dropped = 0;  // the bytes after it, line end aside
     for (; in < size && b[in] != '\n'; ++in) {
@@ -138,37 +138,59 @@ TLines DecodeStringsText(TBytes bytes, const std::string& path, TFindings& findi
         b[out++] = c;
       }
     }
-    if (cut) {
-      std::string line = std::to_string(ends.size() + 1);
-      findings.push_back(
-          {TFindingKind::Told, ends.size() + 1,
-           dropped == 0
-               ? "line " + line + " ends in a 0 byte, which no text can hold: it is dropped"
-               : "line " + line +
-                     " holds a 0 byte, which no text can hold: the line is cut there, "
-                     "and " +
-                     Counted(dropped, "byte after it is", "bytes after it are") + " not imported"});
-    }
+    if (cut) TellCut(dropped);
     if (in < size) {
       ++in;  // past the LF
       sawLf = true;
     }
     ends.push_back(static_cast<std::uint32_t>(out));
   }
-  if (in < size) {
-    std::size_t line = ends.size() + 1;
+
+  void TellCut(std::size_t dropped) {
+    std::string line = std::to_string(ends.size() + 1);
     findings.push_back(
-        {TFindingKind::Told, line,
-         "the text ends at byte 26 at the start of line " + std::to_string(line) + ": " +
-             Counted(size - in - 1, "byte after it is", "bytes after it are") + " not read"});
+        {TFindingKind::Told, ends.size() + 1,
+         dropped == 0
+             ? "line " + line + " ends in a 0 byte, which no text can hold: it is dropped"
+             : "line " + line +
+                   " holds a 0 byte, which no text can hold: the line is cut there, "
+                   "and " +
+                   Counted(dropped, "byte after it is", "bytes after it are") + " not imported"});
   }
-  if (loneCrs != 0 && !sawLf) {
-    findings.push_back({TFindingKind::Told, 0,
-                        "'" + path +
-                            "' ends its lines with CR alone (old Mac line ends) and has no LF, "
-                            "so all of it was read as one line"});
+
+  // Every line up to a byte 26 that begins one, and what ended the text early.
+  void Lines(const std::string& path) {
+    while (in < size && b[in] != kCtrlZ) Line();
+    if (in < size) {
+      std::size_t line = ends.size() + 1;
+      findings.push_back(
+          {TFindingKind::Told, line,
+           "the text ends at byte 26 at the start of line " + std::to_string(line) + ": " +
+               Counted(size - in - 1, "byte after it is", "bytes after it are") + " not read"});
+    }
+    if (loneCrs != 0 && !sawLf) {
+      findings.push_back({TFindingKind::Told, 0,
+                          "'" + path +
+                              "' ends its lines with CR alone (old Mac line ends) and has no LF, "
+                              "so all of it was read as one line"});
+    }
   }
-  bytes.Resize(out);
+};
+
+}  // namespace
+
+TLines DecodeStringsText(TBytes bytes, const std::string& path, TFindings& findings) {
+  if (std::uint64_t{bytes.size()} >= std::uint64_t{1} << 32) {
+    throw platform::FileError("read", path,
+                              "it is 4 GiB or larger, more than the texts of a table can be");
+  }
+  std::vector<std::uint32_t> ends;
+  const std::size_t in = PastByteOrderMark(bytes, path, findings);
+  // Held as read: the line ends' room (a tenth or so) is not worth a copy.
+  if (DecodePlainLines(bytes, in, ends)) return TLines(std::move(bytes), std::move(ends));
+  TDroppingRead read{bytes.data(), bytes.size(), in, 0, ends, findings};
+  read.Lines(path);
+  bytes.Resize(read.out);
   bytes.ShrinkToFit();  // the line ends' room, and a large file's lines are held once only
   return TLines(std::move(bytes), std::move(ends));
 }

@@ -270,6 +270,26 @@ void TOpenTranslation::TakeEntry(std::size_t i, const TImportedTexts& imported, 
   }
 }
 
+namespace {
+
+// A translated table as a catalog: record i of the table it was made from
+// and of its translation an entry, unless the two texts are one.
+TCatalog CatalogOfTranslatedTable(const tkmfile& from, const tkmfile& translated) {
+  TCatalog catalog;
+  for (std::size_t i = 0; i < from.Count(); ++i) {
+    if (from.Text(i) == translated.Text(i)) continue;
+    catalog.push_back({std::nullopt,
+                       std::string(from.Text(i)),
+                       std::string(translated.Text(i)),
+                       {static_cast<std::uint32_t>(i + 1)},
+                       false,
+                       i + 1});
+  }
+  return catalog;
+}
+
+}  // namespace
+
 TImport TOpenTranslation::ImportTable(const std::string& path, std::uint32_t count,
                                       const std::string& original) {
   tkmfile translated, from;
@@ -307,19 +327,9 @@ TImport TOpenTranslation::ImportTable(const std::string& path, std::uint32_t cou
               ": a translation of a table has the table's records, so these two are not a "
               "table and its translation");
     }
-    TCatalog catalog;
-    for (std::size_t i = 0; i < from.Count(); ++i) {
-      if (from.Text(i) == translated.Text(i)) continue;
-      catalog.push_back({std::nullopt,
-                         std::string(from.Text(i)),
-                         std::string(translated.Text(i)),
-                         {static_cast<std::uint32_t>(i + 1)},
-                         false,
-                         i + 1});
-    }
     TApplied applied = ApplyCatalog(
-        catalog, RecordCount(), [this](std::size_t i) { return Source(i); }, false,
-        files_.Shown(path, true));
+        CatalogOfTranslatedTable(from, translated), RecordCount(),
+        [this](std::size_t i) { return Source(i); }, false, files_.Shown(path, true));
     Begin(what, true);
     for (std::size_t i = 0; i < applied.translations.size(); ++i) {
       if (!applied.translations[i]) continue;
