@@ -301,8 +301,8 @@ TOptions TableOptions(const TOptions& folder, const TGameTable& table) {
   TOptions o = folder;
   o.path = table.path;
   o.report.clear();
-  const bool fromName = !o.choice.count && FindKindRow(o.choice.kind)->rule == TKindRow::FromName;
-  if (fromName && DetectKindFromName(table.name) == nullptr) o.choice.kind = "any";
+  if (!o.choice.count)
+    o.choice.kind = GameTableKindRow(*FindKindRow(o.choice.kind), table.name).key;
   return o;
 }
 

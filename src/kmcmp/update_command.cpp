@@ -109,29 +109,26 @@ std::deque<TTableRun> UpdateRuns(TRun& run, const std::string& outputFolder) {
   const TOptions& o = run.o;
   TTranslationFolder translations(o.translation, false);
   std::deque<TTableRun> runs;
-  std::vector<TGameTable> tables = GameTables(o.textsPath);
-  if (tables.empty()) {
+  const std::vector<TUpdatePairing> pairings = UpdatePairings(o.path, o.textsPath, translations);
+  if (pairings.empty()) {
     throw TCommandError{"the folder '" + o.textsPath + "' holds no table (no file ending .cmp)"};
   }
-  for (const TGameTable& table : tables) {
-    TGameTable old{table.name, PathIn(o.path, table.name)};
-    std::string translation = translations.For(old);
-    std::string told = "kmcmp: " + table.name + ": note: ";
-    if (!platform::FileExists(old.path)) {
+  for (const TUpdatePairing& pairing : pairings) {
+    std::string told = "kmcmp: " + pairing.newer.name + ": note: ";
+    if (pairing.carry == TUpdatePairing::NewTable) {
       run.console.WriteMessage(told + "a new table, not in '" + o.path + "': nothing carried\n");
-    } else if (translation.empty() || !RowOf(FormatOfName(translation)).ByText()) {
-      run.console.WriteMessage(told + "no PO or CSV translation (" + translations.Named(old) +
-                               "): nothing carried\n");
+    } else if (pairing.carry == TUpdatePairing::NoCatalog) {
+      run.console.WriteMessage(told + "no PO or CSV translation (" +
+                               translations.Named(pairing.older) + "): nothing carried\n");
     } else {
-      TOptions to = TableOptions(o, old);
-      to.textsPath = table.path;
-      to.translation = translation;
-      to.output = PathIn(outputFolder, FileNameOf(translation));
+      TOptions to = TableOptions(o, pairing.older);
+      to.textsPath = pairing.newer.path;
+      to.translation = pairing.translation;
+      to.output = PathIn(outputFolder, FileNameOf(pairing.translation));
       runs.emplace_back(to, run.console);
     }
   }
-  for (const TGameTable& old : GameTables(o.path)) {
-    if (platform::FileExists(PathIn(o.textsPath, old.name))) continue;
+  for (const TGameTable& old : TablesGone(o.path, o.textsPath)) {
     run.console.WriteMessage("kmcmp: " + old.name + ": note: not in '" + o.textsPath +
                              "': its translation is not carried\n");
   }

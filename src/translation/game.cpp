@@ -6,8 +6,10 @@
 
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "stringtable/reader.h"
 #include "textfile/csv.h"
 #include "textfile/json.h"
+#include "textfile/text_formats.h"
 #include "translation/checks.h"
 
 std::vector<TGameTable> GameTables(const std::string& folder) {
@@ -91,6 +93,36 @@ std::string TTranslationFolder::Named(const TGameTable& table) const {
              table.BaseName() + std::string(kTranslationExtensions[i]);
   }
   return names + " in '" + folder_ + "'";
+}
+
+const TKindRow& GameTableKindRow(const TKindRow& chosen, std::string_view name) {
+  if (chosen.rule != TKindRow::FromName || DetectKindFromName(name) != nullptr) return chosen;
+  return *FindKindRow("any");
+}
+
+std::vector<TUpdatePairing> UpdatePairings(const std::string& oldFolder,
+                                           const std::string& newFolder,
+                                           const TTranslationFolder& translations) {
+  std::vector<TUpdatePairing> pairings;
+  for (TGameTable& table : GameTables(newFolder)) {
+    TGameTable old{table.name, PathIn(oldFolder, table.name)};
+    std::string translation = translations.For(old);
+    TUpdatePairing::TCarry carry =
+        !platform::FileExists(old.path) ? TUpdatePairing::NewTable
+        : translation.empty() || !RowOf(FormatOfName(translation)).ByText()
+            ? TUpdatePairing::NoCatalog
+            : TUpdatePairing::Carried;
+    pairings.push_back({std::move(table), std::move(old), std::move(translation), carry});
+  }
+  return pairings;
+}
+
+std::vector<TGameTable> TablesGone(const std::string& oldFolder, const std::string& newFolder) {
+  std::vector<TGameTable> gone;
+  for (TGameTable& old : GameTables(oldFolder)) {
+    if (!platform::FileExists(PathIn(newFolder, old.name))) gone.push_back(std::move(old));
+  }
+  return gone;
 }
 
 std::string ExportPathIn(const std::string& folder, const TGameTable& table,

@@ -18,6 +18,7 @@
 
 #include "textfile/codepage.h"
 #include "textfile/findings.h"
+#include "translation/kinds.h"
 #include "translation/open_translation.h"
 
 // One table of a game's folder.
@@ -73,6 +74,28 @@ class TTranslationFolder {
   std::vector<std::string> names_;
   bool tables_;
 };
+
+// How a table of a game's folder is read: as `chosen` says, but every record
+// to the end where `chosen` takes the kind from the name and `name` tells none.
+const TKindRow& GameTableKindRow(const TKindRow& chosen, std::string_view name);
+
+// A table of a new version's folder as an update pairs it: with the table of
+// its name in the old version's folder, and that one's translation.
+struct TUpdatePairing {
+  enum TCarry { Carried, NewTable, NoCatalog };
+  TGameTable newer, older;  // older: the path of its name in the old folder, there or not
+  std::string translation;  // older's in the folder of translations; "" for none
+  TCarry carry = Carried;   // NewTable: older is not there; NoCatalog: no catalog to carry
+};
+// Every table of `newFolder`, paired; a translation is carried only where
+// the old table is there and its translation is a catalog (PO, CSV, ...).
+// Throws platform::FileError naming a folder that cannot be read.
+std::vector<TUpdatePairing> UpdatePairings(const std::string& oldFolder,
+                                           const std::string& newFolder,
+                                           const TTranslationFolder& translations);
+// The tables of `oldFolder` of whose names `newFolder` holds none: their
+// translations are carried nowhere.
+std::vector<TGameTable> TablesGone(const std::string& oldFolder, const std::string& newFolder);
 
 // Where export writes `table` of a game in `folder`: its base name with
 // `extension` ("itemgen.po"), ".txt" for a format of no extension.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <tuple>
 
 #include "platform/files.h"
 #include "stringtable/progress.h"
@@ -189,6 +190,51 @@ TEST(GameConsistency, TellsATextTranslatedTwoWaysAcrossTables) {
 
   b.Edit(0, "Blade");
   EXPECT_TRUE(GameConsistency(tables, *TCodePage::Find(1251)).empty());
+}
+
+// A table whose name tells no kind is read to its end, where the kind comes
+// from the name; a kind chosen, or every record, stays as chosen.
+TEST(GameTableKindRow, ReadsATableOfNoKnownNameToItsEnd) {
+  const std::tuple<const char*, const char*, const char*> cases[] = {
+      {"auto", "itemgen.cmp", "auto"},
+      {"auto", "dialogs.cmp", "any"},
+      {"mono", "dialogs.cmp", "mono"},
+      {"any", "itemgen.cmp", "any"},
+  };
+  for (const auto& [chosen, name, read] : cases) {
+    EXPECT_EQ(GameTableKindRow(*FindKindRow(chosen), name).key, read) << chosen << " " << name;
+  }
+}
+
+// Each new table with the old table of its name and that one's catalog; a
+// new table, or one without a catalog, carries nothing; an old table gone
+// from the new version is told apart.
+TEST(UpdatePairings, PairsEachNewTableWithItsOldOneAndItsCatalog) {
+  TempDir dir;
+  for (const char* name : {"old/a.cmp", "old/b.cmp", "old/c.cmp", "old/gone.cmp", "new/a.cmp",
+                           "new/b.cmp", "new/c.cmp", "new/fresh.cmp", "ru/A.po", "ru/b.txt"}) {
+    std::filesystem::create_directories((dir.Path() / name).parent_path());
+    dir.Write(name, "t");
+  }
+  const std::string in = dir.Utf8() + "/";
+  const TTranslationFolder translations(in + "ru", false);
+  std::vector<std::string> got;
+  for (const TUpdatePairing& p : UpdatePairings(in + "old", in + "new", translations)) {
+    const char* carry = p.carry == TUpdatePairing::Carried    ? "carried"
+                        : p.carry == TUpdatePairing::NewTable ? "new"
+                                                              : "no catalog";
+    got.push_back(p.newer.path.substr(in.size()) + " " + p.older.path.substr(in.size()) + " " +
+                  (p.translation.empty() ? "-" : p.translation.substr(in.size())) + " " + carry);
+  }
+  EXPECT_EQ(got, (std::vector<std::string>{
+                     "new/a.cmp old/a.cmp ru/A.po carried",
+                     "new/b.cmp old/b.cmp ru/b.txt no catalog",
+                     "new/c.cmp old/c.cmp - no catalog",
+                     "new/fresh.cmp old/fresh.cmp - new",
+                 }));
+  std::vector<std::string> gone;
+  for (const TGameTable& table : TablesGone(in + "old", in + "new")) gone.push_back(table.name);
+  EXPECT_EQ(gone, (std::vector<std::string>{"gone.cmp"}));
 }
 
 }  // namespace
