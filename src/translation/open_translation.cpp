@@ -475,6 +475,11 @@ void TOpenTranslation::Export(const std::string& path, TTextFormat format,
             std::string(ExtensionTelling(format).empty() ? ExtensionTelling(TTextFormat::Plain)
                                                          : ExtensionTelling(format)));
   }
+  if (format == TTextFormat::Tmx && options.language.empty()) {
+    throw platform::FileError("write", shown,
+                              "a TMX memory names the language of its translations, and none is "
+                              "known here: kmcmp export --language writes one");
+  }
   TExportTexts texts;
   texts.tableName = files_.TableName(OpenedFileName);
   texts.count = RowOf(format).ByText() ? RecordCount() : LineCount();

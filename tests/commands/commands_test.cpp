@@ -517,6 +517,37 @@ TEST_F(CommandsTest, ANameEndingPoPotOrCsvIsThatFormatWhateverTheFilter) {
   EXPECT_EQ(Shown(), sample.Texts());
 }
 
+// A TMX memory is read by its name whatever the filter; the window, which
+// knows no language for the translations, writes none, and says so.
+TEST_F(CommandsTest, ReadsATmxMemoryAndRefusesToWriteOne) {
+  SampleTable sample = MakeSampleTable(351, 18);
+  std::string table = dir.Write("itemgen.cmp", sample.bytes);
+  Open(table);
+  std::vector<std::string> lines = sample.Texts();
+  Pick(dir.Write("m.tmx",
+                 "<tmx version=\"1.4\"><header srclang=\"en\"/><body><tu><tuv "
+                 "xml:lang=\"en\"><seg>" +
+                     TCodePage::Default().ToUtf8(lines[0]) +
+                     "</seg></tuv><tuv xml:lang=\"ru\"><seg>\xD0\x9F</seg></tuv></tu>"
+                     "</body></tmx>"),
+       1);
+  Click(main->ImportStringsButton);
+  EXPECT_TRUE(ui.errors.empty());
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i] == sample.Texts()[0]) lines[i] = "\xCF";
+  }
+  EXPECT_EQ(Shown(), lines);
+  const State before = Now();
+  Pick(dir.File("out.tmx"), 3);
+  Click(main->ExportStringsButton);
+  ASSERT_EQ(ui.errors.size(), 1u);
+  EXPECT_EQ(ui.errors[0], "Cannot write '" + dir.File("out.tmx") +
+                              "': a TMX memory names the language of its translations, and none "
+                              "is known here: kmcmp export --language writes one");
+  EXPECT_FALSE(platform::FileExists(dir.File("out.tmx")));
+  EXPECT_EQ(Now(), before);
+}
+
 TEST_F(CommandsTest, AFileItsFormatCannotReadLeavesTheList) {
   SampleTable sample = MakeSampleTable(351, 16);
   Open(dir.Write("itemgen.cmp", sample.bytes));

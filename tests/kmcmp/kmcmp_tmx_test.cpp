@@ -161,6 +161,30 @@ TEST_F(KmcmpTmxTest, RefusesAMemoryItCannotTakeNamingThePlace) {
   EXPECT_FALSE(platform::FileExists(dir.File("bad.cmp")));
 }
 
+// Some tools save memories in UTF-16, with a byte order mark and a declaration
+// that says so; they read as any other.
+TEST_F(KmcmpTmxTest, ReadsAMemorySavedInUtf16) {
+  const std::string utf8 =
+      "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<tmx version=\"1.4\"><header "
+      "srclang=\"EN-US\"/><body><tu><tuv xml:lang=\"EN-US\"><seg>Axe</seg></tuv><tuv "
+      "xml:lang=\"RU-RU\"><seg>\xD0\xA2\xD0\xBE\xD0\xBF\xD0\xBE\xD1\x80</seg></tuv></tu>"
+      "</body></tmx>\n";
+  std::string utf16 = "\xFF\xFE";
+  for (std::size_t i = 0; i < utf8.size();) {
+    const unsigned char c = static_cast<unsigned char>(utf8[i]);
+    // ASCII and two-byte letters only, as this memory holds.
+    const char16_t unit =
+        c < 0x80 ? c : static_cast<char16_t>(((c & 0x1F) << 6) | (utf8[i + 1] & 0x3F));
+    i += c < 0x80 ? 1 : 2;
+    utf16 += static_cast<char>(unit & 0xFF);
+    utf16 += static_cast<char>(unit >> 8);
+  }
+  const std::string tmx = dir.Write("utf16.tmx", utf16), out = dir.File("out.cmp");
+  Result r = Kmcmp({"import", table, tmx, "--kind", "any", "-o", out, "--language", "ru"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(TextsOf(out), (Texts{"Sword", "Shield", "Sword", "Bow %d", "\xD2\xEE\xEF\xEE\xF0"}));
+}
+
 // A game's folder as memories, a file per table, its folder names Cyrillic;
 // through the program itself too, whose names come from the system's
 // command line.
