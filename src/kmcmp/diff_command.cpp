@@ -378,9 +378,7 @@ void DefineDiff(CLI::App& command, TOptions& o) {
   AddKindOptions(command, o.choice);
   command.add_option("--format", o.format, "text (for a person; the default), csv or json")
       ->check(CLI::IsMember(DiffFormatKeys()));
-  command.add_option("--codepage", o.codePage, "the tables' code page: 1250, 1251 or 1252")
-      ->check(CLI::IsMember({1250, 1251, 1252}))
-      ->default_str("1251");
+  AddCodePage(command, o, "the tables'");
   AddSimilarity(command, o,
                 "a new text is a changed old one from this similarity on (above 0, at most 1)");
 }

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <limits>
+#include <vector>
 
 #include "textfile/text_formats.h"
 #include "translation/checks.h"
@@ -11,6 +12,9 @@
 namespace kmcmp {
 
 namespace {
+
+// The code pages the command line takes, as TCodePage::Find knows them.
+const std::vector<int> kCodePages = {1250, 1251, 1252};
 
 // A count of bytes or records as the command line gives it: digits only, of a
 // number the program can hold. "-1" would wrap round to the largest, and a
@@ -93,8 +97,12 @@ void AddKindOptions(CLI::App& command, TKindChoice& choice) {
 void AddTextOptions(CLI::App& command, TOptions& o, bool forImport) {
   command.add_option("--format", o.format, FormatHelp(forImport))
       ->check(CLI::IsMember(FormatKeys(forImport)));
-  command.add_option("--codepage", o.codePage, "the table's code page: 1250, 1251 or 1252")
-      ->check(CLI::IsMember({1250, 1251, 1252}))
+  AddCodePage(command, o, "the table's");
+}
+
+void AddCodePage(CLI::App& command, TOptions& o, const std::string& whose) {
+  command.add_option("--codepage", o.codePage, whose + " code page: 1250, 1251 or 1252")
+      ->check(CLI::IsMember(kCodePages))
       ->default_str("1251");
 }
 
@@ -103,7 +111,7 @@ void AddInputCodePage(CLI::App& command, TOptions& o) {
       .add_option("--input-codepage", o.inputCodePage,
                   "read a UTF-8 text, CSV or PO file saved in this code page instead: 1250, "
                   "1251 or 1252 (over what a PO file's header says)")
-      ->check(CLI::IsMember({1250, 1251, 1252}));
+      ->check(CLI::IsMember(kCodePages));
 }
 
 void AddVerbose(CLI::App& command, TOptions& o) {

@@ -13,6 +13,8 @@ namespace kmcmp {
 void AddKindOptions(CLI::App& command, TKindChoice& choice);
 // --format (of those an import reads, `forImport`) and --codepage.
 void AddTextOptions(CLI::App& command, TOptions& o, bool forImport);
+// --codepage, of `whose` tables ("the table's", "the tables'"); 1251 unless given.
+void AddCodePage(CLI::App& command, TOptions& o, const std::string& whose);
 void AddInputCodePage(CLI::App& command, TOptions& o);
 void AddVerbose(CLI::App& command, TOptions& o);
 void AddMaxLength(CLI::App& command, TOptions& o, const std::string& help);

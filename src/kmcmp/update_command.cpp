@@ -190,9 +190,7 @@ void DefineUpdate(CLI::App& command, TOptions& o) {
                 "from this similarity on (above 0, at most 1)");
   command.add_option("--format", o.format, "po, csv or tmx; default: as the output's name tells")
       ->check(CLI::IsMember({"po", "csv", "tmx"}));
-  command.add_option("--codepage", o.codePage, "the tables' code page: 1250, 1251 or 1252")
-      ->check(CLI::IsMember({1250, 1251, 1252}))
-      ->default_str("1251");
+  AddCodePage(command, o, "the tables'");
   AddInputCodePage(command, o);
   command.add_option("--language", o.language,
                      "the translations' language, such as ru: the PO file's Language, a TMX "
