@@ -254,7 +254,7 @@ class TMemo : public TEdit {
 struct TColumn {
   std::string caption;
   int width = 0;
-  bool alignRight = false;  // numbers
+  bool alignRight = false;  // numbers; the system's list-view aligns its first column left
   bool operator==(const TColumn&) const = default;
 };
 

@@ -202,14 +202,16 @@ class THeadlessUi::TReportWindow final : public TWindow {
     return true;
   }
 
-  // A click on `row`: it alone is selected, and current.
+  // A click on `row`: it alone is selected, and current. The list hears of
+  // it when that changed something, as a list-view notifies.
   void MoveTo(std::size_t row) {
     ShownReport& screen = Screen();
+    bool same = screen.selected == std::vector<std::size_t>{row} && screen.caret == row;
     screen.selected = {row};
     screen.caret = row;
     ScrollTo(row);
     Paint();
-    Notify(TNotice::SelectionChanged);
+    if (!same) Notify(TNotice::SelectionChanged);
   }
 
   void ScrollTo(std::size_t row) {

@@ -1,15 +1,17 @@
 // The Win32 window system: creates the windows of a TForm and its controls,
 // one window class of ours per kind of control, each carrying its control's
 // in-memory state to the screen and handing it the notifications its window
-// receives, routed to it by its control id. It runs the system dialogs, the
-// program's own modal dialogs and the message loop. The windows take the
+// receives, routed to it by its control id (a menu's command by its item's
+// id). It runs the system dialogs, the program's own modal dialogs, the forms
+// shown beside the main window and the message loop. The windows take the
 // program's texts, which are in the system's ANSI code page, through the ANSI
 // entry points; file names (in the file dialogs), messages (which may name
-// files) and edit boxes are Unicode, and the message loops are Unicode so that
-// what is typed arrives whole.
+// files), edit boxes, menus and the controls of win32_control.h are Unicode,
+// and the message loops are Unicode so that what is typed arrives whole.
 #include "app/win32_ui.h"
 
 #include "app/settings.h"
+#include "app/win32_control.h"
 #include "platform/wide.h"
 
 #include <windows.h>
@@ -42,23 +44,6 @@ constexpr const char* kLabelClass = "KmtoolsLabel";
 
 HWND Hwnd(void* handle) { return static_cast<HWND>(handle); }
 
-// A control's window; the form's window hands it the notifications of its id.
-class TWin32Control : public TControlWindow {
- public:
-  explicit TWin32Control(HWND hwnd) : hwnd_(hwnd) {}
-  ~TWin32Control() override {
-    if (IsWindow(hwnd_)) DestroyWindow(hwnd_);
-  }
-  HWND Hwnd() const { return hwnd_; }
-  void Show() override {}
-  void Focus() override { SetFocus(hwnd_); }
-  // A WM_COMMAND or WM_NOTIFY notification code for this control.
-  virtual void Notify(UINT) {}
-
- protected:
-  HWND hwnd_;
-};
-
 // What the window system keeps for one form besides the form itself.
 struct TWin32Window {
   TForm* form = nullptr;
@@ -68,6 +53,8 @@ struct TWin32Window {
   SIZE outerSize{};
   HWND lastFocus = nullptr;  // the control to give the focus back to when activated
   int systemMenuAdded = 0;   // entries of ours at the end of the system menu
+  bool made = false;         // created and sized: its sizes are the user's from now on
+  bool modeless = false;     // shown beside the main window: its close box hides it
 };
 
 // Puts the form's items at the end of its system menu, after a separator,
@@ -134,6 +121,41 @@ std::vector<std::string> DroppedFiles(HDROP drop) {
   return paths;
 }
 
+// The messages of a form's own, besides its controls' and its close box's:
+// menu commands, its size and place, the kind of notifications it takes.
+std::optional<LRESULT> FormMessage(TWin32Window& window, HWND hwnd, UINT message, WPARAM wParam,
+                                   LPARAM lParam) {
+  TForm& form = *window.form;
+  switch (message) {
+    case WM_COMMAND: {
+      // A command of the menu bar comes with lParam 0 (an accelerator's with 1 above).
+      if (lParam != 0 || HIWORD(wParam) > 1) return std::nullopt;
+      TMenuItem* item = form.MenuItemOf(LOWORD(wParam));
+      if (item == nullptr) return std::nullopt;
+      Guarded(hwnd, form, [&] { item->Click(); });
+      return 0;
+    }
+    case WM_NOTIFYFORMAT:
+      // The common controls are to send their notifications in Unicode.
+      return lParam == NF_QUERY ? NFR_UNICODE : 0;
+    case WM_SIZE:
+      if (window.made && wParam != SIZE_MINIMIZED) {
+        Guarded(hwnd, form,
+                [&] { form.Resized(LOWORD(lParam), HIWORD(lParam), wParam == SIZE_MAXIMIZED); });
+      }
+      return std::nullopt;
+    case WM_MOVE:
+      if (window.made && !IsZoomed(hwnd) && !IsIconic(hwnd)) {
+        RECT outer;
+        GetWindowRect(hwnd, &outer);
+        form.Moved(outer.left, outer.top);
+      }
+      return std::nullopt;
+    default:
+      return std::nullopt;
+  }
+}
+
 LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
     auto* window =
@@ -145,6 +167,9 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
   if (window == nullptr) return DefWindowProcA(hwnd, message, wParam, lParam);
   TForm& form = *window->form;
 
+  if (std::optional<LRESULT> taken = FormMessage(*window, hwnd, message, wParam, lParam)) {
+    return *taken;
+  }
   switch (message) {
     case WM_COMMAND:
     case WM_NOTIFY: {
@@ -153,8 +178,12 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
                                      : static_cast<int>(reinterpret_cast<NMHDR*>(lParam)->idFrom);
       UINT code = message == WM_COMMAND ? HIWORD(wParam) : reinterpret_cast<NMHDR*>(lParam)->code;
       if (TWin32Control* control = ControlWindowOf(form, id)) {
-        Guarded(hwnd, form, [&] { control->Notify(code); });
-        return 0;
+        LRESULT result = 0;
+        Guarded(hwnd, form, [&] {
+          if (message != WM_NOTIFY || !control->Notified(*reinterpret_cast<NMHDR*>(lParam), result))
+            control->Notify(code);
+        });
+        return result;
       }
       break;
     }
@@ -168,7 +197,12 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             form.EndModal();
           }
         } else if (form.CloseRequested()) {
-          PostQuitMessage(0);
+          if (!window->modeless) {
+            PostQuitMessage(0);
+            return;
+          }
+          ShowWindow(hwnd, SW_HIDE);  // this form alone; the program goes on
+          form.Closed();
         }
       });
       return 0;
@@ -200,6 +234,16 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
         info->ptMinTrackSize = {window->outerSize.cx, window->outerSize.cy};
         info->ptMaxTrackSize = info->ptMinTrackSize;
+        return 0;
+      }
+      if (window->made) {
+        // The least client size, in outer measures: what the frame takes now added.
+        RECT outer, client;
+        GetWindowRect(hwnd, &outer);
+        GetClientRect(hwnd, &client);
+        auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+        info->ptMinTrackSize = {form.MinClientWidth + (outer.right - outer.left) - client.right,
+                                form.MinClientHeight + (outer.bottom - outer.top) - client.bottom};
         return 0;
       }
       break;
@@ -320,7 +364,8 @@ class TWin32CheckBox final : public TWin32Control {
   TCheckBox& box_;
 };
 
-// The text on the clipboard, UTF-8; nullopt when it holds none.
+}  // namespace
+
 std::optional<std::string> ClipboardText(HWND hwnd) {
   if (!IsClipboardFormatAvailable(CF_UNICODETEXT) || !OpenClipboard(hwnd)) return std::nullopt;
   std::optional<std::string> text;
@@ -333,6 +378,17 @@ std::optional<std::string> ClipboardText(HWND hwnd) {
   CloseClipboard();
   return text;
 }
+
+HWND NewChildWindow(TControl& control, const wchar_t* windowClass, DWORD style, DWORD exStyle,
+                    const std::wstring& text) {
+  const TBounds& b = control.Bounds();
+  return CreateWindowExW(exStyle, windowClass, text.c_str(), WS_CHILD | WS_VISIBLE | style, b.left,
+                         b.top, b.width, b.height, Hwnd(control.Form().Handle),
+                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.Id())),
+                         GetModuleHandleW(nullptr), nullptr);
+}
+
+namespace {
 
 // A Unicode edit box: it shows and takes any character; the control holds UTF-8.
 // Its window procedure is ours first, so that the control sees a paste
@@ -476,13 +532,16 @@ class TWin32Ui final : public TUiBackend {
     auto window = std::make_unique<TWin32Window>();
     window->form = &form;
     HWND owner = form.IsDialog && Applet != nullptr ? Hwnd(Applet->Handle) : nullptr;
-    DWORD style =
-        form.IsDialog ? WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN : WS_OVERLAPPEDWINDOW;
+    // A form that lays out its controls as it is resized paints around them.
+    DWORD style = form.IsDialog   ? WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN
+                  : form.OnResize ? WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN
+                                  : WS_OVERLAPPEDWINDOW;
     HWND hwnd = CreateWindowExA(
         form.IsDialog ? WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT : WS_EX_CONTROLPARENT, kFormClass,
         form.Caption().c_str(), style, form.Left, form.Top, 200, 200, owner, nullptr, instance,
         window.get());
     form.Handle = hwnd;
+    if (!form.Menus().empty()) SetMenu(hwnd, NewMenuBar(form));
 
     // The outer size is the client size asked for plus what the frame takes now.
     RECT client;
@@ -495,12 +554,14 @@ class TWin32Ui final : public TUiBackend {
 
     window->font = NewFont(form.FontHeight, FW_DONTCARE);
     window->boldFont = NewFont(form.FontHeight, FW_BOLD);
-    InitCommonControls();
+    INITCOMMONCONTROLSEX classes{sizeof classes,
+                                 ICC_LISTVIEW_CLASSES | ICC_BAR_CLASSES | ICC_PROGRESS_CLASS};
+    InitCommonControlsEx(&classes);
     building_ = window.get();
     for (const auto& control : form.Controls()) control->CreateOn(*this);
     building_ = nullptr;
 
-    if (!form.IsDialog) {
+    if (!form.IsDialog && !form.AtGivenPlace) {
       // Centred on the primary screen, halves rounded towards minus infinity.
       outer = OuterSize(hwnd);
       SetWindowPos(hwnd, nullptr, (GetSystemMetrics(SM_CXSCREEN) - outer.cx) >> 1,
@@ -513,6 +574,7 @@ class TWin32Ui final : public TUiBackend {
       window->fixedSize = true;
     }
     if (form.AcceptsFiles) DragAcceptFiles(hwnd, TRUE);
+    window->made = true;
     windows_[&form] = std::move(window);
   }
 
@@ -530,9 +592,9 @@ class TWin32Ui final : public TUiBackend {
 
   void Show(TForm& form) override {
     if (form.TakeCaptionChange()) SetWindowTextA(Hwnd(form.Handle), form.Caption().c_str());
-    if (form.SystemMenu().TakeChange()) {
-      auto found = windows_.find(&form);
-      if (found != windows_.end()) ShowSystemMenu(Hwnd(form.Handle), *found->second);
+    ShowMenus(form);
+    for (const auto& control : form.Controls()) {
+      if (control->Window && control->TakeFrameChange()) ShowFrame(*control);
     }
     for (const auto& control : form.Controls()) {
       if (control->Window) control->Window->Show();
@@ -584,20 +646,35 @@ class TWin32Ui final : public TUiBackend {
     return std::make_unique<TWin32ProgressBar>(hwnd, bar);
   }
 
-  // Placeholders until their windows of their own come: a frame in place.
   std::unique_ptr<TControlWindow> WindowFor(TMemo& memo) override {
-    return std::make_unique<TWin32Label>(Child(memo, kLabelClass, 0, WS_EX_CLIENTEDGE));
+    return WithFont(NewWin32Memo(memo));
   }
   std::unique_ptr<TControlWindow> WindowFor(TReportList& list) override {
-    return std::make_unique<TWin32Label>(Child(list, kLabelClass, 0, WS_EX_CLIENTEDGE));
+    return WithFont(NewWin32ReportList(list));
   }
   std::unique_ptr<TControlWindow> WindowFor(TComboBox& box) override {
-    return std::make_unique<TWin32Label>(Child(box, kLabelClass, 0, WS_EX_CLIENTEDGE));
+    return WithFont(NewWin32ComboBox(box));
   }
   std::unique_ptr<TControlWindow> WindowFor(TStatusBar& bar) override {
-    return std::make_unique<TWin32Label>(Child(bar, kLabelClass, 0, WS_EX_CLIENTEDGE));
+    return WithFont(NewWin32StatusBar(bar));
   }
-  void ShowModeless(TForm& form) override { ShowWindow(Hwnd(form.Handle), SW_SHOWNORMAL); }
+
+  void ShowModeless(TForm& form) override {
+    HWND hwnd = Hwnd(form.Handle);
+    windows_.at(&form)->modeless = true;
+    if (IsWindowVisible(hwnd)) {
+      if (IsIconic(hwnd)) ShowWindow(hwnd, SW_RESTORE);
+      SetForegroundWindow(hwnd);
+      return;
+    }
+    if (!form.AtGivenPlace) PlaceBeside(hwnd, Applet != nullptr ? Hwnd(Applet->Handle) : nullptr);
+    ShowWindow(hwnd, form.Maximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
+    // The form lays out its controls for the size it opens at.
+    RECT client;
+    GetClientRect(hwnd, &client);
+    form.Resized(client.right, client.bottom, IsZoomed(hwnd) != FALSE);
+    if (form.Focused != nullptr && form.Focused->Window) form.Focused->Window->Focus();
+  }
 
   std::uint64_t Milliseconds() override { return GetTickCount64(); }
   int TextCodePage() override { return static_cast<int>(GetACP()); }
@@ -638,7 +715,9 @@ class TWin32Ui final : public TUiBackend {
     // A name typed without an extension takes the chosen filter's ("*.po"), as the
     // system's dialog does whenever a default extension is given.
 
+    std::vector<HWND> others = DisableForms(Hwnd(owner));
     BOOL confirmed = dialog.IsOpenDialog ? GetOpenFileNameW(&request) : GetSaveFileNameW(&request);
+    EnableForms(others);
     if (!confirmed) return false;
     filterIndex = static_cast<std::int32_t>(request.nFilterIndex);
     path = platform::Utf8(buffer.data());
@@ -656,8 +735,10 @@ class TWin32Ui final : public TUiBackend {
                                                        : MB_OK;
     // Owned by the window open (a dialog's box by the dialog), titled as the program.
     const std::string& title = Applet != nullptr ? Applet->Caption() : owner.Caption();
+    std::vector<HWND> others = DisableForms(Hwnd(owner.Handle));
     int pressed = MessageBoxW(Hwnd(owner.Handle), platform::Wide(text).c_str(),
                               platform::Wide(title, CP_ACP).c_str(), style);
+    EnableForms(others);
     switch (pressed) {
       case IDYES:
         return TAnswer::Yes;
@@ -680,7 +761,9 @@ class TWin32Ui final : public TUiBackend {
     SetWindowPos(hwnd, nullptr, of.left + ((of.right - of.left - outer.cx) >> 1),
                  of.top + ((of.bottom - of.top - outer.cy) >> 1), 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    EnableWindow(ownerHwnd, FALSE);
+    // Owned by the form it is shown over (the main window, or one beside it).
+    SetWindowLongPtrW(hwnd, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(ownerHwnd));
+    std::vector<HWND> others = DisableForms(hwnd);
     ShowWindow(hwnd, SW_SHOWNORMAL);
     dialog.Update(true);
     if (dialog.Focused != nullptr && dialog.Focused->Window) dialog.Focused->Window->Focus();
@@ -695,6 +778,7 @@ class TWin32Ui final : public TUiBackend {
     }
     // The owner comes back first, so that the system activates it and not another window.
     EnableWindow(ownerHwnd, TRUE);
+    EnableForms(others);
     SetActiveWindow(ownerHwnd);
     ShowWindow(hwnd, SW_HIDE);
     if (quit) PostQuitMessage(0);
@@ -704,6 +788,18 @@ class TWin32Ui final : public TUiBackend {
 
   void OpenLink(TForm& owner, const std::string& link) override {
     ShellExecuteA(Hwnd(owner.Handle), nullptr, link.c_str(), nullptr, nullptr, SW_SHOWDEFAULT);
+  }
+
+  // The messages waiting, each as the run loop takes it.
+  void Serve() {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      if (message.message == WM_QUIT) {
+        PostQuitMessage(static_cast<int>(message.wParam));  // for the run loop
+        return;
+      }
+      Take(message);
+    }
   }
 
   void RunLoop(TForm& form) override {
@@ -754,6 +850,99 @@ class TWin32Ui final : public TUiBackend {
                            GetModuleHandleA(nullptr), nullptr);
   }
 
+  std::unique_ptr<TControlWindow> WithFont(std::unique_ptr<TWin32Control> window) {
+    SetFont(window->Hwnd());
+    return window;
+  }
+
+  // A control moved, shown or hidden, enabled or disabled by the program.
+  static void ShowFrame(TControl& control) {
+    auto& window = static_cast<TWin32Control&>(*control.Window);
+    window.Move(control.Bounds());
+    if ((IsWindowVisible(window.Hwnd()) != FALSE) != control.Visible()) {
+      ShowWindow(window.Hwnd(), control.Visible() ? SW_SHOWNA : SW_HIDE);
+    }
+    EnableWindow(window.Hwnd(), control.Enabled());
+  }
+
+  // The menu bar, with a menu for each of the form's, their items to come.
+  static HMENU NewMenuBar(TForm& form) {
+    HMENU bar = CreateMenu();
+    for (const auto& menu : form.Menus()) {
+      AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(CreatePopupMenu()),
+                  platform::Wide(menu->Caption()).c_str());
+    }
+    return bar;
+  }
+
+  static void AppendItems(HMENU menu, const TMenu& items) {
+    for (const auto& item : items.Items()) {
+      if (item->IsSeparator()) {
+        AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+        continue;
+      }
+      UINT flags =
+          MF_STRING | (item->Checked() ? MF_CHECKED : 0) | (item->Enabled() ? 0 : MF_GRAYED);
+      AppendMenuW(menu, flags, static_cast<UINT_PTR>(item->Id()),
+                  platform::Wide(item->Caption()).c_str());
+    }
+  }
+
+  static void RemoveItemsFrom(HMENU menu, int first) {
+    while (GetMenuItemCount(menu) > first)
+      DeleteMenu(menu, static_cast<UINT>(first), MF_BYPOSITION);
+  }
+
+  // The items of the menus that changed, the system menu's among them.
+  void ShowMenus(TForm& form) {
+    HWND hwnd = Hwnd(form.Handle);
+    HMENU bar = GetMenu(hwnd);
+    for (std::size_t i = 0; i < form.Menus().size(); ++i) {
+      if (!form.Menus()[i]->TakeChange() || bar == nullptr) continue;
+      HMENU menu = GetSubMenu(bar, static_cast<int>(i));
+      RemoveItemsFrom(menu, 0);
+      AppendItems(menu, *form.Menus()[i]);
+    }
+    auto found = windows_.find(&form);
+    if (form.SystemMenu().TakeChange() && found != windows_.end()) {
+      ShowSystemMenu(hwnd, *found->second);
+    }
+  }
+
+  // Disables the program's forms but `keep` while a modal window is up, so
+  // that none takes input; returns those it disabled.
+  std::vector<HWND> DisableForms(HWND keep) {
+    std::vector<HWND> disabled;
+    for (const auto& [form, window] : windows_) {
+      HWND hwnd = Hwnd(form->Handle);
+      if (hwnd != keep && hwnd != nullptr && IsWindowVisible(hwnd) && IsWindowEnabled(hwnd)) {
+        EnableWindow(hwnd, FALSE);
+        disabled.push_back(hwnd);
+      }
+    }
+    return disabled;
+  }
+  static void EnableForms(const std::vector<HWND>& forms) {
+    for (HWND hwnd : forms) {
+      if (IsWindow(hwnd)) EnableWindow(hwnd, TRUE);
+    }
+  }
+
+  // A new window beside `other`: to its right, or else its left, within the
+  // work area; at the work area's edge when neither fits.
+  static void PlaceBeside(HWND hwnd, HWND other) {
+    RECT area, of{0, 0, 0, 0};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    if (other != nullptr) GetWindowRect(other, &of);
+    SIZE size = OuterSize(hwnd);
+    LONG left = of.right + size.cx <= area.right ? of.right
+                : of.left - size.cx >= area.left ? of.left - size.cx
+                                                 : area.right - size.cx;
+    LONG top = std::min(of.top, area.bottom - size.cy);
+    SetWindowPos(hwnd, nullptr, std::max(left, area.left), std::max(top, area.top), 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+
   // The form's font, taken by every control.
   void SetFont(HWND hwnd, bool bold = false) {
     SendMessageA(hwnd, WM_SETFONT,
@@ -771,7 +960,15 @@ void UseLiteralUpdates() {
   SetFrameMilliseconds(0);
 }
 
-TUiBackend& Win32Ui() {
+namespace {
+
+TWin32Ui& TheWin32Ui() {
   static TWin32Ui ui;
   return ui;
 }
+
+}  // namespace
+
+TUiBackend& Win32Ui() { return TheWin32Ui(); }
+
+void ServeWin32Messages() { TheWin32Ui().Serve(); }

@@ -147,7 +147,7 @@ TEST_F(ReportListTest, TheUsersClicksKeysAndColumnEdgesReachTheProgram) {
   EXPECT_EQ(events,
             (std::vector<std::string>{"selection 4", "selection 6", "double-click 6", "selection 7",
                                       "selection 9", "selection 18", "selection 9", "selection 8",
-                                      "selection 99", "selection 0", "selection 0"}));
+                                      "selection 99", "selection 0"}));  // Up on the first: none
 
   ui.ResizeColumn(*list, 1, 321);
   EXPECT_EQ(list->Columns()[1].width, 321);
