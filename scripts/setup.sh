@@ -34,16 +34,25 @@ if ! locale -a 2>/dev/null | grep -qi '^ru_RU\.utf-\?8$'; then
 fi
 
 # The Windows build compiles pugixml from Debian's own source package, as
-# Debian has no MinGW build of it: a deb-src entry beside the system's deb
-# one (the same archive and key), and the source, verified by apt, unpacked
-# once into a folder of its version, which "pugixml" points at.
+# Debian has no MinGW build of it: a deb-src entry of the system's own
+# bookworm archive (its deb entry's URIs, suites and key), and the source,
+# verified by apt, unpacked once into a folder of its version, which
+# "pugixml" points at.
 deps=/opt/kmtools-deps
 deb_src=/etc/apt/sources.list.d/kmtools-deb-src.sources
-wanted_src='Types: deb-src
+system_sources=/etc/apt/sources.list.d/debian.sources
+wanted_src=""
+if [ -f "$system_sources" ]; then
+  wanted_src=$(awk -v RS= '/Suites:[^\n]*bookworm/ && !/bookworm-security/ { print; exit }' \
+    "$system_sources" | sed -e '/^#/d' -e 's/^Types:.*/Types: deb-src/')
+fi
+if [ -z "$wanted_src" ]; then
+  wanted_src='Types: deb-src
 URIs: http://deb.debian.org/debian
 Suites: bookworm bookworm-updates
 Components: main
 Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg'
+fi
 as_root=()
 [ "$(id -u)" -eq 0 ] || as_root=(sudo)
 if [ "$(cat "$deb_src" 2>/dev/null)" != "$wanted_src" ]; then

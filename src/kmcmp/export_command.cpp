@@ -128,9 +128,10 @@ void DefineExport(CLI::App& command, TOptions& o) {
             "text file (default FILE.txt; - for standard output); for a folder, the folder "
             "to write a file per table into (TABLE.po, or as --format says)");
   AddTextOptions(command, o, false);
-  command.add_option("--translation", o.translation,
-                     "take the translations from this: a text, PO or CSV file, or a translated "
-                     ".cmp table; or a folder of them, one per table by its name");
+  command.add_option(
+      "--translation", o.translation,
+      "take the translations from this: a text, PO, CSV or TMX file, or a translated "
+      ".cmp table; or a folder of them, one per table by its name");
   command.add_option("--translation-source", o.translationSource,
                      "the table a translated .cmp table was translated from, when it is of "
                      "another version than FILE");
@@ -143,7 +144,7 @@ void DefineExport(CLI::App& command, TOptions& o) {
   AddInputCodePage(command, o);
   command.add_flag("--use-fuzzy", o.useFuzzy,
                    "use the translations of fuzzy entries of --translation in a text file too "
-                   "(a PO or CSV file keeps them fuzzy)");
+                   "(a PO, CSV or TMX file keeps them fuzzy)");
   command.add_option("--language", o.language,
                      "the translations' language, such as ru: the PO file's Language, a TMX "
                      "memory's (which needs it) and the one read from a TMX --translation");

@@ -30,7 +30,7 @@ struct TCommand {
 constexpr TCommand kCommands[] = {
     {"info", "show what the reader finds in a .cmp file", DefineInfo, Info},
     {"export", "write the texts to a text file", DefineExport, Export},
-    {"import", "replace the texts from a text file (line by line), PO or CSV", DefineImport,
+    {"import", "replace the texts from a text file (line by line), PO, CSV or TMX", DefineImport,
      Import},
     {"check",
      "check a translation against its table: format codes, control bytes, spaces, "

@@ -70,7 +70,8 @@ bool PrepareUpdate(TRun& run, TUpdatePlan& plan) {
   run.RefuseStandardInputTwice();
   std::optional<TTextFormat> read = TranslationFormat(run);
   if (!read || !RowOf(*read).ByText()) {
-    throw TUsageError{"update carries a PO or CSV translation; '" + o.translation + "' is none"};
+    throw TUsageError{"update carries a PO, CSV or TMX translation; '" + o.translation +
+                      "' is none"};
   }
   plan.format = UpdateFormat(o, plan.output, *read);
   RefuseTmxWithoutLanguage(plan.format, o);
@@ -118,7 +119,7 @@ std::deque<TTableRun> UpdateRuns(TRun& run, const std::string& outputFolder) {
     if (pairing.carry == TUpdatePairing::NewTable) {
       run.console.WriteMessage(told + "a new table, not in '" + o.path + "': nothing carried\n");
     } else if (pairing.carry == TUpdatePairing::NoCatalog) {
-      run.console.WriteMessage(told + "no PO or CSV translation (" +
+      run.console.WriteMessage(told + "no PO, CSV or TMX translation (" +
                                translations.Named(pairing.older) + "): nothing carried\n");
     } else {
       TOptions to = TableOptions(o, pairing.older);
@@ -179,7 +180,7 @@ void DefineUpdate(CLI::App& command, TOptions& o) {
       ->required();
   command
       .add_option("TRANSLATION", o.translation,
-                  "the PO or CSV translation of OLD, or a folder of them, one per table")
+                  "the PO, CSV or TMX translation of OLD, or a folder of them, one per table")
       ->required();
   AddKindOptions(command, o.choice);
   AddOutput(command, o,

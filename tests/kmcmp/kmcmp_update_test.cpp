@@ -234,7 +234,7 @@ TEST_F(KmcmpUpdateTest, RefusesAnOutputThatIsATableAndATranslationThatIsNoCatalo
   Result lines =
       Kmcmp({"update", oldTable, newTable, dir.Write("ru.txt", "a\r\n"), "--kind", "any"});
   EXPECT_EQ(lines.status, 2);
-  EXPECT_NE(lines.err.find("update carries a PO or CSV translation"), std::string::npos);
+  EXPECT_NE(lines.err.find("update carries a PO, CSV or TMX translation"), std::string::npos);
   EXPECT_EQ(platform::ReadWholeFile(po).View(), before);
   EXPECT_EQ(dir.EntryCount(), files + 1);  // ru.txt alone
 }
