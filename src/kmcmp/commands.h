@@ -47,7 +47,7 @@ TCheckTally TellChecks(TRun& run);
 // translation from the folder TEXTS, read (and for an import, made ready to
 // write) as a table alone is; a table without one is only opened, and told
 // (folder_texts.cpp). Once all are read, the checks of the whole game.
-class TFolderTexts final : public TGameJob {
+class TFolderTexts final : public TToldGameJob {
  public:
   TFolderTexts(TRun& run, bool importing);
 
@@ -56,9 +56,6 @@ class TFolderTexts final : public TGameJob {
   bool PrepareTogether() override;
   void Write(std::size_t k) override;
   void Done(const char* did, std::size_t k) override;
-
-  TFolderProgress progress;
-  std::vector<TTableCounts> rows;
 
  private:
   TRun& run_;

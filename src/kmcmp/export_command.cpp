@@ -214,9 +214,9 @@ void ExportRuns(TRun& run, std::deque<TTableRun>& runs) {
 }
 
 // Export of a game's folder: each table of FILE to its file in -o's folder.
-class TExportGame final : public TGameJob {
+class TExportGame final : public TToldGameJob {
  public:
-  explicit TExportGame(TRun& run) : progress(run.console) {
+  explicit TExportGame(TRun& run) : TToldGameJob(run.console) {
     ExportRuns(run, runs_);
     plans_.resize(runs_.size());
   }
@@ -242,9 +242,6 @@ class TExportGame final : public TGameJob {
     progress.Show(did, k + 1, runs_.size(), Name(k));
   }
 
-  TFolderProgress progress;
-  std::vector<TTableCounts> rows;
-
  private:
   std::string Name(std::size_t k) const { return std::string(FileNameOf(runs_[k].o.path)); }
 
@@ -254,13 +251,7 @@ class TExportGame final : public TGameJob {
 
 int ExportFolder(TRun& run) {
   TExportGame game(run);
-  if (!WriteEveryTableOrNone(game, run.o.output)) {
-    run.console.WriteText(ReportText(game.rows));
-    return kKmcmpError;
-  }
-  game.progress.Clear();
-  WriteReport(run, game.rows);
-  return kKmcmpOk;
+  return WriteGameOrNone(run, game, run.o.output, false);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 namespace kmcmp {
 
 TFolderTexts::TFolderTexts(TRun& run, bool importing)
-    : progress(run.console), run_(run), importing_(importing) {
+    : TToldGameJob(run.console), run_(run), importing_(importing) {
   if (!IsFolderArgument(run.o.textsPath)) {
     throw TUsageError{"the texts of a game's folder are a folder of them, one per table"};
   }

@@ -13,15 +13,7 @@ int ImportFolder(TRun& run) {
     throw TUsageError{"import of a game's folder writes a table per table: -o names the folder"};
   }
   TFolderTexts game(run, true);
-  if (!WriteEveryTableOrNone(game, run.o.output)) {
-    run.console.WriteText(ReportText(game.rows));
-    run.console.WriteMessage("kmcmp: nothing written: every table of '" + run.o.path +
-                             "' must pass for any to be written\n");
-    return kKmcmpError;
-  }
-  game.progress.Clear();
-  WriteReport(run, game.rows);
-  return kKmcmpOk;
+  return WriteGameOrNone(run, game, run.o.output, true);
 }
 
 }  // namespace

@@ -289,6 +289,23 @@ void TellOfNoTable(TRun& run, const TTranslationFolder& folder,
   }
 }
 
+int WriteGameOrNone(TRun& run, TToldGameJob& job, const std::string& outputFolder,
+                    bool sayNothingWritten) {
+  if (!WriteEveryTableOrNone(job, outputFolder)) {
+    run.console.WriteText(ReportText(job.rows));
+    if (sayNothingWritten) TellNothingWritten(run, run.o.path);
+    return kKmcmpError;
+  }
+  job.progress.Clear();
+  WriteReport(run, job.rows);
+  return kKmcmpOk;
+}
+
+void TellNothingWritten(TRun& run, const std::string& folder) {
+  run.console.WriteMessage("kmcmp: nothing written: every table of '" + folder +
+                           "' must pass for any to be written\n");
+}
+
 std::vector<TGameTable> TablesOf(const TRun& run) {
   std::vector<TGameTable> tables = GameTables(run.o.path);
   if (tables.empty()) {

@@ -199,6 +199,24 @@ class TFolderProgress {
   std::chrono::steady_clock::time_point start_;
 };
 
+// A job on a game's folder as kmcmp tells it: a line of how far it has come,
+// and a row of counts per table read, for the report.
+class TToldGameJob : public TGameJob {
+ public:
+  explicit TToldGameJob(TKmcmpConsole& console) : progress(console) {}
+
+  TFolderProgress progress;
+  std::vector<TTableCounts> rows;
+};
+
+// Every table of `job` written into `outputFolder`, or none: the report is
+// told either way, and on a refusal, with `sayNothingWritten`, that every
+// table of FILE must pass. The exit status.
+int WriteGameOrNone(TRun& run, TToldGameJob& job, const std::string& outputFolder,
+                    bool sayNothingWritten);
+// Tells that nothing was written, as every table of `folder` must pass for any to be.
+void TellNothingWritten(TRun& run, const std::string& folder);
+
 // The tables of the game's folder FILE; a folder without one is refused.
 std::vector<TGameTable> TablesOf(const TRun& run);
 // The options of one table of the folder: it is FILE, of the kind its own

@@ -164,8 +164,7 @@ int UpdateFolder(TRun& run) {
   const std::string outputFolder = o.output.empty() ? o.translation : o.output;
   TUpdateGame game(UpdateRuns(run, outputFolder));
   if (!WriteEveryTableOrNone(game, outputFolder)) {
-    run.console.WriteMessage("kmcmp: nothing written: every table of '" + o.textsPath +
-                             "' must pass for any to be written\n");
+    TellNothingWritten(run, o.textsPath);
     return kKmcmpError;
   }
   return kKmcmpOk;
