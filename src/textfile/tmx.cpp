@@ -57,9 +57,9 @@ class TStringWriter final : public pugi::xml_writer {
   std::string& out_;
 };
 
-// `utf8` as an element's content: its text, and where `inline` lets it, a
-// ph for each character XML cannot carry as text (elsewhere U+FFFD).
-void AppendText(pugi::xml_node parent, std::string_view utf8, bool inline_ = true) {
+// `utf8` as an element's content: its text, and `withCodes` (in a seg) a ph
+// for each character XML cannot carry as text (elsewhere U+FFFD).
+void AppendText(pugi::xml_node parent, std::string_view utf8, bool withCodes = true) {
   // Text, even none, on both sides of each ph: the writer indents none
   // of an element's content that text stands beside.
   std::string run;
@@ -73,7 +73,7 @@ void AppendText(pugi::xml_node parent, std::string_view utf8, bool inline_ = tru
     const char32_t c = NextUtf8(utf8, i);
     if (c != TCodePage::kNotUtf8 && XmlCarries(c)) {
       run.append(utf8.substr(from, i - from));
-    } else if (c == TCodePage::kNotUtf8 || !inline_) {
+    } else if (c == TCodePage::kNotUtf8 || !withCodes) {
       run += "\xEF\xBF\xBD";
     } else {
       flush(true);
