@@ -447,7 +447,8 @@ TEST_F(KmcmpSafetyTest, RefusesAFileTheUserMayNotWriteWhereverItsFolderLets) {
 }
 
 TEST_F(KmcmpSafetyTest, LeavesNoNewFileBehindWhenASaveIsInterrupted) {
-  // strace holds the save at its flush for as long as it takes the signal to come.
+  // strace holds the save at its flush for 4 s, long enough for the signal to come
+  // before the new file is renamed into place even on a loaded machine.
   if (!platform::FileExists("/usr/bin/strace") ||
       RunProgram("/usr/bin/strace", {"-qq", "-o", "/dev/null", "/bin/true"}).status != 0) {
     GTEST_SKIP() << "strace cannot trace here";
@@ -458,7 +459,7 @@ TEST_F(KmcmpSafetyTest, LeavesNoNewFileBehindWhenASaveIsInterrupted) {
     pid_t tracer = ::fork();
     if (tracer == 0) {
       ::execl("/usr/bin/strace", "strace", "-qq", "-o", "/dev/null", "-e", "trace=fsync", "-e",
-              "inject=fsync:delay_enter=1500000", KmcmpProgram().c_str(), "export", cmp.c_str(),
+              "inject=fsync:delay_enter=4000000", KmcmpProgram().c_str(), "export", cmp.c_str(),
               "-o", out.File("t.txt").c_str(), static_cast<char*>(nullptr));
       ::_exit(127);
     }
