@@ -610,6 +610,7 @@ class TForm {
   int FontHeight = 0;
   bool CanMaximize = true;
   bool CanResize = true;
+  bool Utf8Caption = false;     // the caption is UTF-8 (a file's name), not the program's ANSI text
   bool IsDialog = false;        // a modal dialog: no minimise box, owned, centred on its owner
   bool AcceptsFiles = false;    // files may be dropped onto it
   TControl* Focused = nullptr;  // the control that takes the focus when shown

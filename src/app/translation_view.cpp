@@ -56,6 +56,7 @@ TTranslationView::TTranslationView(TMainForm& main)
   form_.MinClientWidth = 480;
   form_.MinClientHeight = 360;
   form_.FontHeight = 8;
+  form_.Utf8Caption = true;  // the table's name, in any characters
   AddControls();
   AddMenus();
   BindKeys();

@@ -40,6 +40,7 @@ namespace {
 constexpr std::size_t kPathRoom = 32768;
 
 constexpr const char* kFormClass = "KmtoolsForm";
+constexpr const wchar_t* kFormClassWide = L"KmtoolsForm";
 constexpr const char* kLabelClass = "KmtoolsLabel";
 
 HWND Hwnd(void* handle) { return static_cast<HWND>(handle); }
@@ -159,12 +160,12 @@ std::optional<LRESULT> FormMessage(TWin32Window& window, HWND hwnd, UINT message
 LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
     auto* window =
-        static_cast<TWin32Window*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
+        static_cast<TWin32Window*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
     SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(window));
   }
   TWin32Window* window = WindowOf(hwnd);
   if (message == WM_NCDESTROY) SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
-  if (window == nullptr) return DefWindowProcA(hwnd, message, wParam, lParam);
+  if (window == nullptr) return DefWindowProcW(hwnd, message, wParam, lParam);
   TForm& form = *window->form;
 
   if (std::optional<LRESULT> taken = FormMessage(*window, hwnd, message, wParam, lParam)) {
@@ -249,14 +250,14 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
       break;
     case WM_NCHITTEST:
       if (window->fixedSize) {
-        LRESULT hit = DefWindowProcA(hwnd, message, wParam, lParam);
+        LRESULT hit = DefWindowProcW(hwnd, message, wParam, lParam);
         return hit >= HTLEFT && hit <= HTBOTTOMRIGHT ? HTBORDER : hit;
       }
       break;
     default:
       break;
   }
-  return DefWindowProcA(hwnd, message, wParam, lParam);
+  return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
 // A label that paints its own text, centred both ways (or left and centred
@@ -294,22 +295,31 @@ LRESULT CALLBACK LabelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
 void RegisterClasses(HINSTANCE instance) {
   static bool registered = false;
   if (registered) return;
-  WNDCLASSEXA form{};
+  // A Unicode window, so that a caption of any characters shows whole.
+  WNDCLASSEXW form{};
   form.cbSize = sizeof form;
   form.lpfnWndProc = FormProc;
   form.hInstance = instance;
   form.hIcon = LoadIconA(instance, "MAINICON");
   form.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));  // IDC_ARROW
   form.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  form.lpszClassName = kFormClass;
-  RegisterClassExA(&form);
+  form.lpszClassName = kFormClassWide;
+  RegisterClassExW(&form);
 
-  WNDCLASSEXA label = form;
+  WNDCLASSEXA label{};
+  label.cbSize = sizeof label;
   label.lpfnWndProc = LabelProc;
-  label.hIcon = nullptr;
+  label.hInstance = instance;
+  label.hCursor = form.hCursor;
+  label.hbrBackground = form.hbrBackground;
   label.lpszClassName = kLabelClass;
   RegisterClassExA(&label);
   registered = true;
+}
+
+// A form's caption: the program's ANSI text, or UTF-8 (Utf8Caption).
+std::wstring CaptionOf(const TForm& form) {
+  return platform::Wide(form.Caption(), form.Utf8Caption ? CP_UTF8 : CP_ACP);
 }
 
 HFONT NewFont(int height, int weight) {
@@ -536,10 +546,10 @@ class TWin32Ui final : public TUiBackend {
     DWORD style = form.IsDialog   ? WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN
                   : form.OnResize ? WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN
                                   : WS_OVERLAPPEDWINDOW;
-    HWND hwnd = CreateWindowExA(
-        form.IsDialog ? WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT : WS_EX_CONTROLPARENT, kFormClass,
-        form.Caption().c_str(), style, form.Left, form.Top, 200, 200, owner, nullptr, instance,
-        window.get());
+    HWND hwnd = CreateWindowExW(
+        form.IsDialog ? WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT : WS_EX_CONTROLPARENT,
+        kFormClassWide, CaptionOf(form).c_str(), style, form.Left, form.Top, 200, 200, owner,
+        nullptr, instance, window.get());
     form.Handle = hwnd;
     if (!form.Menus().empty()) SetMenu(hwnd, NewMenuBar(form));
 
@@ -591,7 +601,7 @@ class TWin32Ui final : public TUiBackend {
   }
 
   void Show(TForm& form) override {
-    if (form.TakeCaptionChange()) SetWindowTextA(Hwnd(form.Handle), form.Caption().c_str());
+    if (form.TakeCaptionChange()) SetWindowTextW(Hwnd(form.Handle), CaptionOf(form).c_str());
     ShowMenus(form);
     for (const auto& control : form.Controls()) {
       if (control->Window && control->TakeFrameChange()) ShowFrame(*control);

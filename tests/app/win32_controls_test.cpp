@@ -396,6 +396,11 @@ TEST_F(Win32ControlsTest, AFormBesideTheMainWindowResizesClosesAndLeavesTheMainW
   EXPECT_EQ(GetWindow(hwnd, GW_OWNER), nullptr);  // a top-level window of its own
   EXPECT_EQ(GetFocus(), Hwnd(*list));
   EXPECT_EQ(shown, 1);
+  view->Utf8Caption = true;  // a file's name, which the ANSI code page cannot spell
+  view->SetCaption("\xCE\xBB\xCE\xAD\xCE\xBE\xCE\xB5\xCE\xB9\xCF\x82.cmp - " + kSword);
+  view->Update(true);
+  EXPECT_EQ(WindowText(hwnd), L"\x03BB\x03AD\x03BE\x03B5\x03B9\x03C2.cmp - " + kSwordWide);
+  EXPECT_EQ(WindowText(Hwnd(*Applet)), L"main");
 
   Screenshot(hwnd, "win32-controls-first");
   SetWindowPos(hwnd, nullptr, 0, 0, 900, 640, SWP_NOZORDER);
