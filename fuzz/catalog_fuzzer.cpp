@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
+#include <vector>
 
 #include "textfile/catalog.h"
 #include "textfile/csv.h"
@@ -89,11 +90,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     TFindings again;
     TCatalog reread = ReadPo(written, "again.po", page, again);
-    if (reread.size() != catalog.size()) std::abort();
+    // An entry of a source no text of the code page is comes back obsolete.
+    std::vector<const TEntry*> forRecords;
+    for (const TEntry& entry : catalog) {
+      if (!entry.source.empty()) forRecords.push_back(&entry);
+    }
+    if (reread.size() != forRecords.size()) std::abort();
     for (std::size_t i = 0; i < reread.size(); ++i) {
-      if (reread[i].source != catalog[i].source ||
-          reread[i].translation != catalog[i].translation ||
-          reread[i].context != catalog[i].context) {
+      if (reread[i].source != forRecords[i]->source ||
+          reread[i].translation != forRecords[i]->translation ||
+          reread[i].context != forRecords[i]->context) {
         std::abort();
       }
     }

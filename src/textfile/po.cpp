@@ -693,7 +693,9 @@ std::string WritePo(const TPoHeader& header, const TCatalog& catalog, const TCod
   static const TCatalogKept kNothingKept;
   std::string out = HeaderOf(header, templateOnly ? kNothingKept : catalog.kept);
   for (const TEntry& entry : catalog) {
-    AppendEntry(out, header, entry, codePage, templateOnly, maxLength);
+    // An empty source is for no record (its entry was read as obsolete too):
+    // written, it would be a second header.
+    if (!entry.source.empty()) AppendEntry(out, header, entry, codePage, templateOnly, maxLength);
   }
   if (templateOnly) return out;
   // msgfmt refuses an obsolete entry of the context and source of another

@@ -207,6 +207,31 @@ TEST(ReadPo, KeepsWhatTranslatorsToolsAddAndWritesItBack) {
   }
 }
 
+TEST(ReadPo, KeepsAnEntryOfASourceNoTableHoldsAsObsoleteWrittenOnce) {
+  // A snowman is in no code page of a table: the entry is for no record.
+  const char* po =
+      "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+      "msgid \"Snow \xE2\x98\x83\"\nmsgstr \"Sneg\"\n\n"
+      "msgid \"Fire\"\nmsgstr \"Ogon\"\n";
+  TFindings findings;
+  TCatalog catalog = ReadPo(po, "t.po", TCodePage::Default(), findings);
+  ASSERT_EQ(catalog.kept.obsolete.size(), 1u);
+  EXPECT_EQ(catalog.kept.obsolete[0].source, "Snow \xE2\x98\x83");
+  // Written again, it is an obsolete entry, not a second header.
+  TempDir dir;
+  const std::string written =
+      WritePo({"t.cmp", "ru", "kmcmp 9.9", 0}, catalog, TCodePage::Default(), false);
+  ProgramResult check =
+      RunProgram("/usr/bin/msgfmt", {"--check", "-o", "/dev/null", dir.Write("t.po", written)});
+  EXPECT_EQ(check.status, 0) << check.err << written;
+  EXPECT_NE(written.find("#~ msgid \"Snow \xE2\x98\x83\"\n#~ msgstr \"Sneg\"\n"), std::string::npos)
+      << written;
+  TCatalog again = ReadPo(written, "t.po", TCodePage::Default(), findings);
+  ASSERT_EQ(again.size(), 1u);
+  EXPECT_EQ(again[0].source, "Fire");
+  EXPECT_EQ(again.kept.obsolete.size(), 1u);
+}
+
 TEST(ReadPo, NamesEveryPlaceItCannotRead) {
   const char* po =
       "msgid \"a\"\n"
