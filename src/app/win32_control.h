@@ -12,6 +12,14 @@
 
 #include "app/gui.h"
 
+// The layout's lengths (places, sizes, column widths) are for a screen of 96
+// dots per inch; a window shows them at the dots per inch of its screen.
+int DpiOf(HWND hwnd);
+inline int Scaled(int length, int dpi) { return MulDiv(length, dpi, 96); }
+inline int Unscaled(int pixels, int dpi) { return MulDiv(pixels, 96, dpi); }
+// Where `b` goes at `dpi`: edges scaled, so that what lines up at 96 lines up at any.
+RECT ScaledBox(const TBounds& b, int dpi);
+
 // A control's window; the form's window hands it the notifications of its id.
 class TWin32Control : public TControlWindow {
  public:
@@ -29,7 +37,8 @@ class TWin32Control : public TControlWindow {
   // Puts the window at the control's place; it paints itself anew there
   // (the pixels of its old place may be the form's by now).
   virtual void Move(const TBounds& b) {
-    SetWindowPos(hwnd_, nullptr, b.left, b.top, b.width, b.height,
+    const RECT r = ScaledBox(b, DpiOf(GetParent(hwnd_)));
+    SetWindowPos(hwnd_, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
                  SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
   }
 

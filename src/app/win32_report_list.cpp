@@ -90,7 +90,7 @@ class TWin32ReportList final : public TWin32Control {
       LVCOLUMNW column{};
       column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT | LVCF_SUBITEM;
       column.fmt = columns[i].alignRight ? LVCFMT_RIGHT : LVCFMT_LEFT;
-      column.cx = columns[i].width;
+      column.cx = Scaled(columns[i].width, DpiOf(hwnd_));
       column.pszText = caption.data();
       column.iSubItem = static_cast<int>(i);
       UINT message = i < changes.shownColumns ? LVM_SETCOLUMNW : LVM_INSERTCOLUMNW;
@@ -152,7 +152,8 @@ class TWin32ReportList final : public TWin32Control {
   // The header tells the list-view of a column's new width; the list learns it too.
   void ReadWidths() {
     for (std::size_t i = 0; i < list_.Columns().size(); ++i) {
-      auto width = static_cast<int>(SendMessageW(hwnd_, LVM_GETCOLUMNWIDTH, i, 0));
+      const int width =
+          Unscaled(static_cast<int>(SendMessageW(hwnd_, LVM_GETCOLUMNWIDTH, i, 0)), DpiOf(hwnd_));
       if (width != list_.Columns()[i].width) list_.ColumnResized(i, width);
     }
   }

@@ -125,8 +125,7 @@ class TWin32ComboBox final : public TWin32Control {
   }
   // The window's height is the box's and its dropped list's.
   void Move(const TBounds& b) override {
-    SetWindowPos(hwnd_, nullptr, b.left, b.top, b.width, b.height + kDroppedHeight,
-                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
+    TWin32Control::Move({b.left, b.top, b.width, b.height + kDroppedHeight});
   }
 
  private:

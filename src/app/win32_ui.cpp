@@ -56,6 +56,7 @@ struct TWin32Window {
   int systemMenuAdded = 0;   // entries of ours at the end of the system menu
   bool made = false;         // created and sized: its sizes are the user's from now on
   bool modeless = false;     // shown beside the main window: its close box hides it
+  int dpi = 96;              // of the screen the window is on: the layout is for 96
 };
 
 // Puts the form's items at the end of its system menu, after a separator,
@@ -141,8 +142,10 @@ std::optional<LRESULT> FormMessage(TWin32Window& window, HWND hwnd, UINT message
       return lParam == NF_QUERY ? NFR_UNICODE : 0;
     case WM_SIZE:
       if (window.made && wParam != SIZE_MINIMIZED) {
-        Guarded(hwnd, form,
-                [&] { form.Resized(LOWORD(lParam), HIWORD(lParam), wParam == SIZE_MAXIMIZED); });
+        Guarded(hwnd, form, [&] {
+          form.Resized(Unscaled(LOWORD(lParam), window.dpi), Unscaled(HIWORD(lParam), window.dpi),
+                       wParam == SIZE_MAXIMIZED);
+        });
       }
       return std::nullopt;
     case WM_MOVE:
@@ -155,6 +158,46 @@ std::optional<LRESULT> FormMessage(TWin32Window& window, HWND hwnd, UINT message
     default:
       return std::nullopt;
   }
+}
+
+// WM_DPICHANGED, which headers for older systems lack.
+constexpr UINT kWmDpiChanged = 0x02E0;
+
+HFONT NewFont(int height, int weight) {
+  return CreateFontA(height, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH,
+                     "MS Sans Serif");
+}
+
+// The form's fonts made anew at the window's dpi; the old ones, once no
+// control takes them, deleted.
+void MakeFonts(TWin32Window& window) {
+  HFONT font = window.font, boldFont = window.boldFont;
+  window.font = NewFont(Scaled(window.form->FontHeight, window.dpi), FW_DONTCARE);
+  window.boldFont = NewFont(Scaled(window.form->FontHeight, window.dpi), FW_BOLD);
+  if (font == nullptr) return;
+  for (const auto& control : window.form->Controls()) {
+    if (!control->Window) continue;
+    const auto* label = dynamic_cast<const TLabel*>(control.get());
+    SendMessageA(
+        static_cast<TWin32Control&>(*control->Window).Hwnd(), WM_SETFONT,
+        reinterpret_cast<WPARAM>(label != nullptr && label->Bold ? window.boldFont : window.font),
+        TRUE);
+  }
+  DeleteObject(font);
+  DeleteObject(boldFont);
+}
+
+// The window laid out anew at its dpi, in the place the system proposes.
+void Rescale(HWND hwnd, TWin32Window& window, const RECT& proposed) {
+  MakeFonts(window);
+  for (const auto& control : window.form->Controls()) {
+    if (!control->Window) continue;
+    static_cast<TWin32Control&>(*control->Window).Move(control->Bounds());
+  }
+  window.outerSize = {proposed.right - proposed.left, proposed.bottom - proposed.top};
+  SetWindowPos(hwnd, nullptr, proposed.left, proposed.top, window.outerSize.cx, window.outerSize.cy,
+               SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -223,6 +266,11 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
       }
       break;
     }
+    case kWmDpiChanged:
+      // Moved to a screen of another density: the layout and fonts follow it.
+      window->dpi = HIWORD(wParam);
+      Rescale(hwnd, *window, *reinterpret_cast<const RECT*>(lParam));
+      return 0;
     case WM_DROPFILES: {
       std::vector<std::string> paths = DroppedFiles(reinterpret_cast<HDROP>(wParam));
       if (form.OnDropFiles) {
@@ -243,8 +291,9 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         GetWindowRect(hwnd, &outer);
         GetClientRect(hwnd, &client);
         auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
-        info->ptMinTrackSize = {form.MinClientWidth + (outer.right - outer.left) - client.right,
-                                form.MinClientHeight + (outer.bottom - outer.top) - client.bottom};
+        info->ptMinTrackSize = {
+            Scaled(form.MinClientWidth, window->dpi) + (outer.right - outer.left) - client.right,
+            Scaled(form.MinClientHeight, window->dpi) + (outer.bottom - outer.top) - client.bottom};
         return 0;
       }
       break;
@@ -322,12 +371,6 @@ std::wstring CaptionOf(const TForm& form) {
   return platform::Wide(form.Caption(), form.Utf8Caption ? CP_UTF8 : CP_ACP);
 }
 
-HFONT NewFont(int height, int weight) {
-  return CreateFontA(height, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH,
-                     "MS Sans Serif");
-}
-
 SIZE OuterSize(HWND hwnd) {
   RECT outer;
   GetWindowRect(hwnd, &outer);
@@ -389,11 +432,31 @@ std::optional<std::string> ClipboardText(HWND hwnd) {
   return text;
 }
 
+// The dots per inch of the screen `hwnd` is on: the window's own where the
+// system knows it per screen (Windows 10), the system's otherwise.
+int DpiOf(HWND hwnd) {
+  using TGetDpiForWindow = UINT(WINAPI*)(HWND);
+  static const auto getDpiForWindow = reinterpret_cast<TGetDpiForWindow>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("user32.dll"), "GetDpiForWindow")));
+  if (getDpiForWindow != nullptr && hwnd != nullptr) {
+    if (UINT dpi = getDpiForWindow(hwnd); dpi != 0) return static_cast<int>(dpi);
+  }
+  HDC screen = GetDC(nullptr);
+  int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  return dpi > 0 ? dpi : 96;
+}
+
+RECT ScaledBox(const TBounds& b, int dpi) {
+  return {Scaled(b.left, dpi), Scaled(b.top, dpi), Scaled(b.left + b.width, dpi),
+          Scaled(b.top + b.height, dpi)};
+}
+
 HWND NewChildWindow(TControl& control, const wchar_t* windowClass, DWORD style, DWORD exStyle,
                     const std::wstring& text) {
-  const TBounds& b = control.Bounds();
+  const RECT b = ScaledBox(control.Bounds(), DpiOf(Hwnd(control.Form().Handle)));
   return CreateWindowExW(exStyle, windowClass, text.c_str(), WS_CHILD | WS_VISIBLE | style, b.left,
-                         b.top, b.width, b.height, Hwnd(control.Form().Handle),
+                         b.top, b.right - b.left, b.bottom - b.top, Hwnd(control.Form().Handle),
                          reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.Id())),
                          GetModuleHandleW(nullptr), nullptr);
 }
@@ -552,18 +615,19 @@ class TWin32Ui final : public TUiBackend {
         nullptr, instance, window.get());
     form.Handle = hwnd;
     if (!form.Menus().empty()) SetMenu(hwnd, NewMenuBar(form));
+    window->dpi = DpiOf(hwnd);
 
     // The outer size is the client size asked for plus what the frame takes now.
     RECT client;
     GetClientRect(hwnd, &client);
     SIZE outer = OuterSize(hwnd);
-    SetWindowPos(hwnd, nullptr, 0, 0, form.ClientWidth + outer.cx - client.right,
-                 form.ClientHeight + outer.cy - client.bottom,
+    SetWindowPos(hwnd, nullptr, 0, 0,
+                 Scaled(form.ClientWidth, window->dpi) + outer.cx - client.right,
+                 Scaled(form.ClientHeight, window->dpi) + outer.cy - client.bottom,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     if (!form.CanMaximize) ChangeStyle(hwnd, WS_MAXIMIZEBOX);
 
-    window->font = NewFont(form.FontHeight, FW_DONTCARE);
-    window->boldFont = NewFont(form.FontHeight, FW_BOLD);
+    MakeFonts(*window);
     INITCOMMONCONTROLSEX classes{sizeof classes,
                                  ICC_LISTVIEW_CLASSES | ICC_BAR_CLASSES | ICC_PROGRESS_CLASS};
     InitCommonControlsEx(&classes);
@@ -632,11 +696,11 @@ class TWin32Ui final : public TUiBackend {
     return std::make_unique<TWin32CheckBox>(hwnd, box);
   }
   std::unique_ptr<TControlWindow> WindowFor(TEdit& edit) override {
-    const TBounds& b = edit.Bounds();
+    const RECT b = Placed(edit);
     HWND hwnd = CreateWindowExW(
         WS_EX_CLIENTEDGE, L"EDIT", L"",
         WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL | (edit.ReadOnly ? ES_READONLY : 0),
-        b.left, b.top, b.width, b.height, Hwnd(edit.Form().Handle),
+        b.left, b.top, b.right - b.left, b.bottom - b.top, Hwnd(edit.Form().Handle),
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(edit.Id())), GetModuleHandleW(nullptr),
         nullptr);
     SetFont(hwnd);
@@ -682,7 +746,9 @@ class TWin32Ui final : public TUiBackend {
     // The form lays out its controls for the size it opens at.
     RECT client;
     GetClientRect(hwnd, &client);
-    form.Resized(client.right, client.bottom, IsZoomed(hwnd) != FALSE);
+    const int dpi = DpiOf(hwnd);
+    form.Resized(Unscaled(client.right, dpi), Unscaled(client.bottom, dpi),
+                 IsZoomed(hwnd) != FALSE);
     if (form.Focused != nullptr && form.Focused->Window) form.Focused->Window->Focus();
   }
 
@@ -852,10 +918,10 @@ class TWin32Ui final : public TUiBackend {
 
   // A child window of the control's form, with its id.
   static HWND Child(TControl& control, const char* windowClass, DWORD style, DWORD exStyle) {
-    const TBounds& b = control.Bounds();
+    const RECT b = Placed(control);
     return CreateWindowExA(exStyle, windowClass, control.Caption().c_str(),
-                           WS_CHILD | WS_VISIBLE | style, b.left, b.top, b.width, b.height,
-                           Hwnd(control.Form().Handle),
+                           WS_CHILD | WS_VISIBLE | style, b.left, b.top, b.right - b.left,
+                           b.bottom - b.top, Hwnd(control.Form().Handle),
                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.Id())),
                            GetModuleHandleA(nullptr), nullptr);
   }
@@ -951,6 +1017,11 @@ class TWin32Ui final : public TUiBackend {
     LONG top = std::min(of.top, area.bottom - size.cy);
     SetWindowPos(hwnd, nullptr, std::max(left, area.left), std::max(top, area.top), 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+
+  // Where the control's window goes on its form, at the form's dpi.
+  static RECT Placed(const TControl& control) {
+    return ScaledBox(control.Bounds(), DpiOf(Hwnd(control.Form().Handle)));
   }
 
   // The form's font, taken by every control.

@@ -1002,6 +1002,93 @@ void CheckMemoryBetweenRuns(const std::string& exe, const std::string& work) {
   RegDeleteTreeW(HKEY_CURRENT_USER, kSettingsKey);
 }
 
+// At 144 dots per inch (the prefix's LogPixels) the program is aware of the
+// screen's density: the main window and its controls are half as large again
+// in each direction, in the same places, their font too, and so is the edit
+// dialog. The driver itself measures in the screen's own pixels.
+int CheckHighDpi(const std::string& exe, const std::string& work, const std::string& request) {
+  SetProcessDPIAware();
+  HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  Check(dpi == 144, "the screen has 144 dots per inch: " + std::to_string(dpi));
+  auto scaled = [dpi](int length) { return MulDiv(length, dpi, 96); };
+  SampleTable table = MakeSampleTable(351, 91);
+  platform::ReplaceFileContents(work + "itemgen.cmp", table.bytes);
+  Program program(exe, work + "itemgen.cmp");
+  if (program.Window() == nullptr) return failures + 1;
+  program.Idle();
+  RECT client{};
+  GetClientRect(program.Window(), &client);
+  // As at 96: the size asked for, and the few pixels the sizing border left
+  // to it when it was taken away, the same both ways.
+  const int wider = client.right - scaled(417), taller = client.bottom - scaled(304);
+  Check(wider >= 0 && wider == taller && wider <= 8,
+        "the main window's client area is 417 x 304 scaled: " + std::to_string(client.right) +
+            " x " + std::to_string(client.bottom));
+  struct Placed {
+    const char* cls;
+    const char* caption;
+    RECT at96;  // left, top, right, bottom
+  } controls[] = {
+      {"Button", "Open file", {8, 232, 137, 254}},
+      {"Button", "Save file", {8, 256, 137, 278}},
+      {"Button", "Import strings", {144, 232, 273, 254}},
+      {"Button", "Exit", {280, 256, 409, 278}},
+      {"ListBox", nullptr, {8, 16, 409, 224}},
+      {"msctls_progress32", nullptr, {8, 280, 409, 300}},
+  };
+  for (const Placed& c : controls) {
+    RECT r{};
+    HWND control = program.Control(c.cls, c.caption);
+    GetWindowRect(control, &r);
+    MapWindowPoints(nullptr, program.Window(), reinterpret_cast<POINT*>(&r), 2);
+    const RECT want{scaled(c.at96.left), scaled(c.at96.top), scaled(c.at96.right),
+                    scaled(c.at96.bottom)};
+    Check(control != nullptr && EqualRect(&r, &want),
+          std::string(c.caption != nullptr ? c.caption : c.cls) +
+              " is in its place, scaled: " + std::to_string(r.left) + "," + std::to_string(r.top) +
+              " to " + std::to_string(r.right) + "," + std::to_string(r.bottom));
+  }
+  // A list line is as tall as the font: the 8-pixel font of 96 dpi asked for
+  // at 12 (MS Sans Serif is a bitmap font: the system picks its nearest size).
+  auto lineOf = [](int height) {
+    HDC dc = GetDC(nullptr);
+    HFONT font = CreateFontA(height, 0, 0, 0, FW_DONTCARE, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                             DEFAULT_PITCH, "MS Sans Serif");
+    HGDIOBJ old = SelectObject(dc, font);
+    TEXTMETRICA metrics{};
+    GetTextMetricsA(dc, &metrics);
+    SelectObject(dc, old);
+    DeleteObject(font);
+    ReleaseDC(nullptr, dc);
+    return static_cast<int>(metrics.tmHeight);
+  };
+  const int line = static_cast<int>(SendMessageA(program.List(), LB_GETITEMHEIGHT, 0, 0));
+  Check(line == lineOf(scaled(8)),
+        "the list's font is scaled: lines of " + std::to_string(line) + " px");
+  Check(Screenshot(program.Window(), request, "kmtools-window-144dpi"),
+        "a screenshot of the window at 144 dpi is written");
+
+  Program::Press(program.List(), VK_RETURN);
+  HWND dialog = program.WaitForForm("Edit string 1 of 351");
+  RECT box{};
+  GetWindowRect(Program::Child(dialog, "Edit", 1), &box);
+  Check(dialog != nullptr && box.bottom - box.top == scaled(21),
+        "the edit dialog's boxes are scaled: " + std::to_string(box.bottom - box.top) + " px tall");
+  if (dialog != nullptr) {
+    Check(Screenshot(dialog, request, "kmtools-edit-144dpi"),
+          "a screenshot of the edit dialog at 144 dpi is written");
+    Program::Press(dialog, VK_ESCAPE);
+    WaitGone(dialog);
+  }
+  program.Click("Exit");
+  Check(program.Exit() == 0, "and the program ends as ever");
+  std::printf("%d passed, %d failed\n", passes, failures);
+  return failures;
+}
+
 int main(int argc, char** rawArgv) {
   // UTF-8, from the wide command line: paths outside the ANSI code page arrive whole.
   const std::vector<std::string> args = platform::Arguments(argc, rawArgv);
@@ -1020,6 +1107,7 @@ int main(int argc, char** rawArgv) {
     PostMessageA(FindWindowExA(window, nullptr, "Button", "Exit"), BM_CLICK, 0, 0);
     return failures;
   }
+  if (argc == 5 && args[1] == "--high-dpi") return CheckHighDpi(args[2], args[3] + "\\", args[4]);
   if (argc != 4) {
     std::fprintf(stderr, "usage: kmtools_gui_driver KMTOOLS.EXE WORKDIR SCREENSHOT-REQUEST\n");
     return 100;

@@ -6,6 +6,8 @@
 # kmtools-find.png).
 #   run_gui_tests.sh BUILD_DIR            the checks
 #   run_gui_tests.sh BUILD_DIR --bench    times Open and Save, per frame and literally
+#   run_gui_tests.sh BUILD_DIR --high-dpi the window on a screen of 144 dots per inch
+#                                         (kmtools-*-144dpi.png)
 set -euo pipefail
 
 if [ "${1:-}" = --inside-display ]; then
@@ -18,7 +20,9 @@ if [ "${1:-}" = --inside-display ]; then
     done
     exit 0
   fi
-  wine "$build/tests/kmtools_gui_driver.exe" "$(winepath -w "$build/kmtools.exe")" \
+  mode=()
+  [ -z "${4:-}" ] || mode=("$4")
+  wine "$build/tests/kmtools_gui_driver.exe" "${mode[@]}" "$(winepath -w "$build/kmtools.exe")" \
     "$(winepath -w "$scratch/work")" "$(winepath -w "$scratch/screenshot")" &
   driver=$!
   # The driver asks for a screenshot by writing its name and the window's geometry.
@@ -38,7 +42,21 @@ fi
 build=$(cd "$1" && pwd)
 source "$(dirname "$0")/../../scripts/wine_prefix.sh" --scratch
 mkdir -p "$scratch/work"
-[ "${2:-}" = --bench ] || rm -f "$build"/kmtools-*.png
+case "${2:-}" in
+  --bench) ;;
+  --high-dpi)
+    # What the display settings' 150 % give: 144 dots per inch, for every program.
+    wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1
+    wine reg add 'HKCC\Software\Fonts' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1
+    wineserver -w
+    rm -f "$build"/kmtools-*-144dpi.png
+    ;;
+  *)
+    for shot in "$build"/kmtools-*.png; do
+      case "$shot" in *-144dpi.png) ;; *) rm -f "$shot" ;; esac
+    done
+    ;;
+esac
 
 status=0
 xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --inside-display "$build" "$scratch" "${2:-}" ||
