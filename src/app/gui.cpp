@@ -28,6 +28,11 @@ void TMemo::CreateOn(TUiBackend& ui) { Window = ui.WindowFor(*this); }
 void TReportList::CreateOn(TUiBackend& ui) { Window = ui.WindowFor(*this); }
 void TComboBox::CreateOn(TUiBackend& ui) { Window = ui.WindowFor(*this); }
 void TStatusBar::CreateOn(TUiBackend& ui) { Window = ui.WindowFor(*this); }
+void TSplitter::CreateOn(TUiBackend& ui) { Window = ui.WindowFor(*this); }
+
+void TSplitter::Dragged(int position) {
+  if (OnDrag) Form().Dispatch([this, position] { OnDrag(*this, position); });
+}
 
 void TControl::Place(int left, int top, int width, int height) {
   TBounds bounds{left, top, width, height};

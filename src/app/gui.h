@@ -1,6 +1,6 @@
 // A small GUI layer: the form, label, push button, check box, edit box, list
 // box, progress bar, open/save file dialog, report list, multi-line edit,
-// drop-down list, status bar and menus that the program is built from.
+// drop-down list, status bar, splitter and menus that the program is built from.
 //
 // The controls keep their state in memory; the window system under them (a
 // TUiBackend: Win32 in the program, an in-memory one in tests) gives each a
@@ -248,6 +248,23 @@ class TMemo : public TEdit {
  public:
   explicit TMemo(TForm& form) : TEdit(form) {}
   void CreateOn(TUiBackend& ui) override;
+};
+
+// A bar the user drags to share a form's room between the controls on its
+// two sides: those above and below it, or (Vertical) left and right of it.
+// The program places it and, told where the user dragged it, lays out the
+// form (the bar among its controls) as it sees fit.
+class TSplitter : public TControl {
+ public:
+  explicit TSplitter(TForm& form) : TControl(form, "") {}
+  void CreateOn(TUiBackend& ui) override;
+
+  bool Vertical = false;  // set before the window is made
+  // The user dragged the bar: its top (or left) edge would be at `position`
+  // in the form's client area. Runs OnDrag.
+  void Dragged(int position);
+
+  std::function<void(TSplitter& sender, int position)> OnDrag;
 };
 
 // A column of a report list: its caption and width in pixels.
@@ -656,6 +673,7 @@ class TUiBackend {
   virtual std::unique_ptr<TControlWindow> WindowFor(TReportList& list) = 0;
   virtual std::unique_ptr<TControlWindow> WindowFor(TComboBox& box) = 0;
   virtual std::unique_ptr<TControlWindow> WindowFor(TStatusBar& bar) = 0;
+  virtual std::unique_ptr<TControlWindow> WindowFor(TSplitter& splitter) = 0;
 
   // Milliseconds since some fixed moment, for the once-per-frame limit.
   virtual std::uint64_t Milliseconds() = 0;

@@ -279,6 +279,18 @@ class THeadlessUi::TStatusWindow final : public TWindow {
   TStatusBar& bar_;
 };
 
+class THeadlessUi::TSplitterWindow final : public TWindow {
+ public:
+  TSplitterWindow(THeadlessUi& ui, TSplitter& splitter)
+      : TWindow(ui, splitter), splitter_(splitter) {}
+  void Notify(TNotice notice) override {
+    if (notice == TNotice::Changed) splitter_.Dragged(ui_.drags_[&splitter_]);
+  }
+
+ private:
+  TSplitter& splitter_;
+};
+
 void THeadlessUi::Command(TForm& form, int id, TNotice notice) {
   TControl* control = form.ControlOf(id);
   if (control != nullptr && control->Window) static_cast<TWindow&>(*control->Window).Notify(notice);
@@ -355,6 +367,11 @@ void THeadlessUi::ResizeColumn(TReportList& list, std::size_t column, int width)
 void THeadlessUi::Scroll(TReportList& list, std::size_t top) {
   reports_[&list].top = top;
   if (list.Window) static_cast<TReportWindow&>(*list.Window).Paint();
+}
+
+void THeadlessUi::Drag(TSplitter& splitter, int position) {
+  drags_[&splitter] = position;
+  Command(splitter.Form(), splitter.Id(), TNotice::Changed);
 }
 
 void THeadlessUi::Choose(TComboBox& box, std::size_t index) {
@@ -526,6 +543,9 @@ std::unique_ptr<TControlWindow> THeadlessUi::WindowFor(TComboBox& box) {
 }
 std::unique_ptr<TControlWindow> THeadlessUi::WindowFor(TStatusBar& bar) {
   return std::make_unique<TStatusWindow>(*this, bar);
+}
+std::unique_ptr<TControlWindow> THeadlessUi::WindowFor(TSplitter& splitter) {
+  return std::make_unique<TSplitterWindow>(*this, splitter);
 }
 
 bool THeadlessUi::ShowFileDialog(const TFileDialog& dialog, void* owner, std::string& path,

@@ -142,6 +142,8 @@ class THeadlessUi : public TUiBackend {
   void ResizeColumn(TReportList& list, std::size_t column, int width);
   // The scroll bar: `top` becomes the first row in view.
   void Scroll(TReportList& list, std::size_t top);
+  // The user drags the splitter until its top (or left) edge is at `position`.
+  void Drag(TSplitter& splitter, int position);
   // The user picks item `index` of the drop-down.
   void Choose(TComboBox& box, std::size_t index);
   // Puts the caret of `memo` at byte `offset` of its text (a click).
@@ -181,6 +183,7 @@ class THeadlessUi : public TUiBackend {
   std::unique_ptr<TControlWindow> WindowFor(TReportList& list) override;
   std::unique_ptr<TControlWindow> WindowFor(TComboBox& box) override;
   std::unique_ptr<TControlWindow> WindowFor(TStatusBar& bar) override;
+  std::unique_ptr<TControlWindow> WindowFor(TSplitter& splitter) override;
   std::uint64_t Milliseconds() override { return clock += tick; }
   int TextCodePage() override { return 1251; }
   TSettings& Settings() override { return settings; }
@@ -205,6 +208,7 @@ class THeadlessUi : public TUiBackend {
   class TReportWindow;
   class TComboWindow;
   class TStatusWindow;
+  class TSplitterWindow;
   friend class TWindow;
 
   void ShowMenus(TForm& form);
@@ -216,6 +220,7 @@ class THeadlessUi : public TUiBackend {
   std::map<const TMemo*, ShownMemo> memos_;
   std::map<const TComboBox*, ShownCombo> combos_;
   std::map<const TStatusBar*, ShownStatus> statusBars_;
+  std::map<const TSplitter*, int> drags_;  // where the user has dragged each splitter
   std::map<const TForm*, ShownForm> forms_;
   std::map<const TControl*, ShownFrame> frames_;
   TControl* focus_ = nullptr;

@@ -1,7 +1,7 @@
 // What the Win32 window system's files share: the window of one control, as
 // the form's window routes notifications to it by control id, and the Win32
-// windows of the report list, memo, drop-down and status bar (each in a file
-// of its own). Windows only.
+// windows of the report list, memo, drop-down, status bar and splitter (in
+// files of their own). Windows only.
 #pragma once
 
 #include <windows.h>
@@ -64,3 +64,4 @@ std::unique_ptr<TWin32Control> NewWin32ReportList(TReportList& list);
 std::unique_ptr<TWin32Control> NewWin32Memo(TMemo& memo);
 std::unique_ptr<TWin32Control> NewWin32ComboBox(TComboBox& box);
 std::unique_ptr<TWin32Control> NewWin32StatusBar(TStatusBar& bar);
+std::unique_ptr<TWin32Control> NewWin32Splitter(TSplitter& splitter);

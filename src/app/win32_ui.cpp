@@ -732,6 +732,9 @@ class TWin32Ui final : public TUiBackend {
   std::unique_ptr<TControlWindow> WindowFor(TStatusBar& bar) override {
     return WithFont(NewWin32StatusBar(bar));
   }
+  std::unique_ptr<TControlWindow> WindowFor(TSplitter& splitter) override {
+    return NewWin32Splitter(splitter);
+  }
 
   void ShowModeless(TForm& form) override {
     HWND hwnd = Hwnd(form.Handle);

@@ -2,6 +2,7 @@
 // the in-memory window system, driven as a user drives them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <stdexcept>
 
@@ -332,6 +333,31 @@ TEST_F(ControlsTest, MenuItemsAreShownAtTheUpdateAndChosenByTheirIds) {
   EXPECT_TRUE(ui.Screen(*form).menus[0].items.empty());
   EXPECT_EQ(form->MenuItemOf(saveId), nullptr);
   EXPECT_EQ(form->MenuItemOf(view.Id()), &view);
+}
+
+TEST_F(ControlsTest, ASplitterDraggedTellsTheFormWhereToShareItsRoom) {
+  TReportList& list = form->Add<TReportList>();
+  TSplitter& bar = form->Add<TSplitter>();
+  TMemo& pane = form->Add<TMemo>();
+  auto layout = [&](int at) {
+    list.Place(0, 0, 600, at);
+    bar.Place(0, at, 600, 5);
+    pane.Place(0, at + 5, 600, 400 - at - 5);
+  };
+  layout(300);
+  std::vector<int> dragged;
+  bar.OnDrag = [&](TSplitter& sender, int position) {
+    EXPECT_EQ(&sender, &bar);
+    dragged.push_back(position);
+    layout(std::clamp(position, 100, 350));  // the form keeps both sides usable
+  };
+  Create();
+  ui.Drag(bar, 250);
+  ui.Drag(bar, 20);
+  EXPECT_EQ(dragged, (std::vector<int>{250, 20}));
+  EXPECT_EQ(ui.Frame(list).bounds, (TBounds{0, 0, 600, 100}));
+  EXPECT_EQ(ui.Frame(bar).bounds, (TBounds{0, 100, 600, 5}));
+  EXPECT_EQ(ui.Frame(pane).bounds, (TBounds{0, 105, 600, 295}));
 }
 
 TEST_F(ControlsTest, AModelessFormKeepsItsKeysAndItsCloseBoxToItself) {

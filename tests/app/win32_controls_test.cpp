@@ -342,6 +342,48 @@ TEST_F(Win32ControlsTest, ADropDownAndAStatusBarShowWhatTheProgramSets) {
   EXPECT_EQ(std::wstring(text), L"48 of 60 bytes");
 }
 
+// The left button pressed at `from`, the mouse moved to `to` in steps, and released.
+void DragFromTo(POINT from, POINT to) {
+  auto send = [](POINT at, DWORD button) {
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = at.x * 65536 / GetSystemMetrics(SM_CXSCREEN) + 1;
+    input.mi.dy = at.y * 65536 / GetSystemMetrics(SM_CYSCREEN) + 1;
+    input.mi.dwFlags = button | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    SendInput(1, &input, sizeof input);
+    Serve();
+  };
+  send(from, 0);
+  send(from, MOUSEEVENTF_LEFTDOWN);
+  for (int step = 1; step <= 4; ++step) {
+    send({from.x + (to.x - from.x) * step / 4, from.y + (to.y - from.y) * step / 4}, 0);
+  }
+  send(to, MOUSEEVENTF_LEFTUP);
+}
+
+TEST_F(Win32ControlsTest, ASplitterFollowsTheMouseThatDragsIt) {
+  TSplitter& bar = view->Add<TSplitter>();
+  bar.Place(4, 270, 400, 6);  // between the list and the pane
+  std::vector<int> dragged;
+  bar.OnDrag = [&](TSplitter&, int position) {
+    dragged.push_back(position);
+    bar.Place(4, position, 400, 6);
+  };
+  view->ShowModeless();
+  ASSERT_TRUE(ServeUntil([&] { return GetForegroundWindow() == Hwnd(*view); }));
+  POINT from{100, 273}, to{100, 233};  // taken 3 pixels into the bar
+  ClientToScreen(Hwnd(*view), &from);
+  ClientToScreen(Hwnd(*view), &to);
+  DragFromTo(from, to);
+  ASSERT_FALSE(dragged.empty());
+  EXPECT_EQ(dragged.back(), 230);
+  RECT box;
+  GetWindowRect(Hwnd(bar), &box);
+  MapWindowPoints(nullptr, Hwnd(*view), reinterpret_cast<POINT*>(&box), 2);
+  EXPECT_EQ(box.top, 230);
+  EXPECT_EQ(GetCapture(), nullptr);  // let go
+}
+
 TEST_F(Win32ControlsTest, MenuItemsAndTheSystemMenusItemAreTheSystemsMenus) {
   view->ShowModeless();
   Serve();
