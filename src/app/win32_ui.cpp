@@ -200,6 +200,46 @@ void Rescale(HWND hwnd, TWin32Window& window, const RECT& proposed) {
                SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// The close box, Alt+F4 or PostClose: a dialog's Cancel; the main window
+// ends the run; a form beside it is hidden, and the program goes on.
+void Close(TWin32Window& window, HWND hwnd) {
+  TForm& form = *window.form;
+  if (form.IsDialog) {
+    if (TWin32Control* cancel = ControlWindowOf(form, IDCANCEL)) {
+      cancel->Notify(BN_CLICKED);
+    } else {
+      form.EndModal();
+    }
+  } else if (form.CloseRequested()) {
+    if (!window.modeless) {
+      PostQuitMessage(0);
+      return;
+    }
+    ShowWindow(hwnd, SW_HIDE);
+    form.Closed();
+  }
+}
+
+// The sizes the user may give the window: a fixed one, or no less than the
+// form's least client size (in outer measures: what the frame takes now
+// added). False when the system's are to stand.
+bool LimitSize(const TWin32Window& window, HWND hwnd, MINMAXINFO& info) {
+  if (window.fixedSize) {
+    info.ptMinTrackSize = {window.outerSize.cx, window.outerSize.cy};
+    info.ptMaxTrackSize = info.ptMinTrackSize;
+    return true;
+  }
+  if (!window.made) return false;
+  RECT outer, client;
+  GetWindowRect(hwnd, &outer);
+  GetClientRect(hwnd, &client);
+  info.ptMinTrackSize = {
+      Scaled(window.form->MinClientWidth, window.dpi) + (outer.right - outer.left) - client.right,
+      Scaled(window.form->MinClientHeight, window.dpi) + (outer.bottom - outer.top) -
+          client.bottom};
+  return true;
+}
+
 LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
     auto* window =
@@ -232,23 +272,7 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
       break;
     }
     case WM_CLOSE:
-      Guarded(hwnd, form, [&] {
-        if (form.IsDialog) {
-          // The close box of a dialog is its Cancel.
-          if (TWin32Control* cancel = ControlWindowOf(form, IDCANCEL)) {
-            cancel->Notify(BN_CLICKED);
-          } else {
-            form.EndModal();
-          }
-        } else if (form.CloseRequested()) {
-          if (!window->modeless) {
-            PostQuitMessage(0);
-            return;
-          }
-          ShowWindow(hwnd, SW_HIDE);  // this form alone; the program goes on
-          form.Closed();
-        }
-      });
+      Guarded(hwnd, form, [&] { Close(*window, hwnd); });
       return 0;
     case WM_ACTIVATE:
       if (LOWORD(wParam) == WA_INACTIVE) {
@@ -279,23 +303,7 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
       return 0;
     }
     case WM_GETMINMAXINFO:
-      if (window->fixedSize) {
-        auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
-        info->ptMinTrackSize = {window->outerSize.cx, window->outerSize.cy};
-        info->ptMaxTrackSize = info->ptMinTrackSize;
-        return 0;
-      }
-      if (window->made) {
-        // The least client size, in outer measures: what the frame takes now added.
-        RECT outer, client;
-        GetWindowRect(hwnd, &outer);
-        GetClientRect(hwnd, &client);
-        auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
-        info->ptMinTrackSize = {
-            Scaled(form.MinClientWidth, window->dpi) + (outer.right - outer.left) - client.right,
-            Scaled(form.MinClientHeight, window->dpi) + (outer.bottom - outer.top) - client.bottom};
-        return 0;
-      }
+      if (LimitSize(*window, hwnd, *reinterpret_cast<MINMAXINFO*>(lParam))) return 0;
       break;
     case WM_NCHITTEST:
       if (window->fixedSize) {
@@ -363,6 +371,9 @@ void RegisterClasses(HINSTANCE instance) {
   label.hbrBackground = form.hbrBackground;
   label.lpszClassName = kLabelClass;
   RegisterClassExA(&label);
+  INITCOMMONCONTROLSEX common{sizeof common,
+                              ICC_LISTVIEW_CLASSES | ICC_BAR_CLASSES | ICC_PROGRESS_CLASS};
+  InitCommonControlsEx(&common);
   registered = true;
 }
 
@@ -628,9 +639,6 @@ class TWin32Ui final : public TUiBackend {
     if (!form.CanMaximize) ChangeStyle(hwnd, WS_MAXIMIZEBOX);
 
     MakeFonts(*window);
-    INITCOMMONCONTROLSEX classes{sizeof classes,
-                                 ICC_LISTVIEW_CLASSES | ICC_BAR_CLASSES | ICC_PROGRESS_CLASS};
-    InitCommonControlsEx(&classes);
     building_ = window.get();
     for (const auto& control : form.Controls()) control->CreateOn(*this);
     building_ = nullptr;
