@@ -350,7 +350,8 @@ class TReportList : public TControl {
   Changes pending_;
 };
 
-// A drop-down list of fixed items, one of them selected (or none).
+// A drop-down list of fixed items, one of them selected (or none). Its
+// height is the closed box's; the list opens below it as the system draws it.
 class TComboBox : public TControl {
  public:
   explicit TComboBox(TForm& form) : TControl(form, "") {}

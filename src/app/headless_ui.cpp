@@ -12,6 +12,8 @@ class THeadlessUi::TWindow : public TControlWindow {
   virtual void Notify(TNotice) {}
   // A key no handler took, as the system's control takes it: true when it did.
   virtual bool Key(const TKey&) { return false; }
+  // Whether Tab stops at it (WS_TABSTOP): a control the user types or clicks into.
+  virtual bool TabStop() const { return false; }
 
  protected:
   THeadlessUi& ui_;
@@ -21,6 +23,7 @@ class THeadlessUi::TWindow : public TControlWindow {
 class THeadlessUi::TButtonWindow final : public TWindow {
  public:
   TButtonWindow(THeadlessUi& ui, TButton& button) : TWindow(ui, button), button_(button) {}
+  bool TabStop() const override { return true; }
   void Notify(TNotice notice) override {
     if (notice == TNotice::Clicked) button_.Click();
   }
@@ -33,6 +36,7 @@ class THeadlessUi::TButtonWindow final : public TWindow {
 class THeadlessUi::TCheckWindow final : public TWindow {
  public:
   TCheckWindow(THeadlessUi& ui, TCheckBox& box) : TWindow(ui, box), box_(box) {}
+  bool TabStop() const override { return true; }
   void Show() override {
     if (box_.TakeChange()) checked_ = box_.Checked();
   }
@@ -52,6 +56,7 @@ class THeadlessUi::TCheckWindow final : public TWindow {
 class THeadlessUi::TListWindow final : public TWindow {
  public:
   TListWindow(THeadlessUi& ui, TListBox& list) : TWindow(ui, list), list_(list) {}
+  bool TabStop() const override { return true; }
   void Show() override {
     TListBox::Changes changes = list_.TakeChanges();
     ShownList& screen = ui_.lists_[&list_];
@@ -95,6 +100,7 @@ class THeadlessUi::TListWindow final : public TWindow {
 class THeadlessUi::TEditWindow final : public TWindow {
  public:
   TEditWindow(THeadlessUi& ui, TEdit& edit) : TWindow(ui, edit), edit_(edit) {}
+  bool TabStop() const override { return true; }
   void Show() override {
     if (edit_.TakeChange()) ui_.edits_[&edit_] = edit_.Text();
   }
@@ -110,6 +116,7 @@ class THeadlessUi::TEditWindow final : public TWindow {
 class THeadlessUi::TMemoWindow final : public TWindow {
  public:
   TMemoWindow(THeadlessUi& ui, TMemo& memo) : TWindow(ui, memo), memo_(memo) {}
+  bool TabStop() const override { return true; }
   void Show() override {
     if (!memo_.TakeChange()) return;
     ui_.edits_[&memo_] = memo_.Text();
@@ -139,6 +146,7 @@ class THeadlessUi::TMemoWindow final : public TWindow {
 class THeadlessUi::TReportWindow final : public TWindow {
  public:
   TReportWindow(THeadlessUi& ui, TReportList& list) : TWindow(ui, list), list_(list) {}
+  bool TabStop() const override { return true; }
 
   void Show() override {
     TReportList::Changes changes = list_.TakeChanges();
@@ -251,6 +259,7 @@ class THeadlessUi::TReportWindow final : public TWindow {
 class THeadlessUi::TComboWindow final : public TWindow {
  public:
   TComboWindow(THeadlessUi& ui, TComboBox& box) : TWindow(ui, box), box_(box) {}
+  bool TabStop() const override { return true; }
   void Show() override {
     ShownCombo& screen = ui_.combos_[&box_];
     bool items = box_.TakeItemsChange();
@@ -429,12 +438,32 @@ void THeadlessUi::Press(TForm& form, const TKey& key) {
   // focused button or else IDOK, Esc IDCANCEL; and Space presses the focused
   // button, as the button itself does.
   auto* button = dynamic_cast<TButton*>(focused);
-  if (key.code == kKeySpace && button != nullptr) {
+  if (key.code == kKeyTab && !key.ctrl && !key.alt) {
+    TabFrom(form, focused, key.shift);
+  } else if (key.code == kKeySpace && button != nullptr) {
     Command(form, button->Id(), TNotice::Clicked);
   } else if (key.code == kKeyReturn && !key.ctrl) {
     Command(form, button != nullptr ? button->Id() : kIdOk, TNotice::Clicked);
   } else if (key.code == kKeyEscape) {
     Command(form, kIdCancel, TNotice::Clicked);
+  }
+}
+
+void THeadlessUi::TabFrom(TForm& form, TControl* focused, bool back) {
+  const auto& controls = form.Controls();
+  std::size_t count = controls.size(), at = count;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (controls[i].get() == focused) at = i;
+  }
+  for (std::size_t step = 1; step <= count; ++step) {
+    std::size_t next = at == count ? (back ? count - step : step - 1)
+                                   : (back ? at + count - step : at + step) % count;
+    TControl& control = *controls[next];
+    auto* window = static_cast<TWindow*>(control.Window.get());
+    if (window != nullptr && window->TabStop() && control.Visible() && control.Enabled()) {
+      window->Focus();
+      return;
+    }
   }
 }
 

@@ -157,7 +157,9 @@ class THeadlessUi : public TUiBackend {
   // key no handler takes goes to the focused control's window, as the
   // system's controls take it (the arrows, Page Up and Down, Home and End
   // move a report list's current row; Return is a line break in a memo),
-  // or else does what it does in a dialog: Enter presses the default
+  // or else does what it does in a dialog: Tab (Shift+Tab) gives the focus
+  // to the next (previous) control the user types into or clicks, visible
+  // and enabled, in the order they were added; Enter presses the default
   // button, Esc closes a dialog.
   void Press(TForm& form, const TKey& key);
   // The close box, Alt+F4 or the system menu: a modeless form is hidden.
@@ -212,6 +214,7 @@ class THeadlessUi : public TUiBackend {
   friend class TWindow;
 
   void ShowMenus(TForm& form);
+  void TabFrom(TForm& form, TControl* focused, bool back);
   void ShowFrames(TForm& form);
 
   std::map<const TListBox*, ShownList> lists_;

@@ -335,6 +335,31 @@ TEST_F(ControlsTest, MenuItemsAreShownAtTheUpdateAndChosenByTheirIds) {
   EXPECT_EQ(form->MenuItemOf(view.Id()), &view);
 }
 
+TEST_F(ControlsTest, TabGoesToTheNextControlToTypeIntoInTheOrderTheyWereAdded) {
+  form->Add<TLabel>("Show:");
+  TComboBox& filter = form->Add<TComboBox>();
+  TEdit& holding = form->Add<TEdit>();
+  TReportList& list = form->Add<TReportList>();
+  TButton& hidden = form->Add<TButton>("Replace");
+  TMemo& original = form->Add<TMemo>();
+  original.ReadOnly = true;
+  TMemo& translation = form->Add<TMemo>();
+  TCheckBox& disabled = form->Add<TCheckBox>("Match case");
+  form->Add<TStatusBar>();
+  form->Add<TSplitter>();
+  hidden.SetVisible(false);
+  disabled.SetEnabled(false);
+  Create();
+  list.Window->Focus();
+  std::vector<TControl*> focused;
+  for (bool back : {false, false, false, false, true, true}) {
+    ui.Press(*form, {kKeyTab, false, back});
+    focused.push_back(ui.Focus());
+  }
+  EXPECT_EQ(focused, (std::vector<TControl*>{&original, &translation, &filter, &holding, &filter,
+                                             &translation}));
+}
+
 TEST_F(ControlsTest, ASplitterDraggedTellsTheFormWhereToShareItsRoom) {
   TReportList& list = form->Add<TReportList>();
   TSplitter& bar = form->Add<TSplitter>();

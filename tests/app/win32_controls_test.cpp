@@ -306,6 +306,20 @@ TEST_F(Win32ControlsTest, AMemoShowsTheStartWrapsAndLetsTheProgramSeeReturnFirst
   EXPECT_TRUE(IsWindowVisible(Hwnd(*view)));
 }
 
+TEST_F(Win32ControlsTest, TabGoesToTheNextControlToTypeIntoInTheOrderTheyWereAdded) {
+  view->ShowModeless();
+  ASSERT_TRUE(ServeUntil([&] { return GetForegroundWindow() == Hwnd(*view); }));
+  list->Window->Focus();
+  std::vector<HWND> focused;
+  for (bool back : {false, false, false, false, true}) {
+    Press(VK_TAB, false, back);
+    focused.push_back(GetFocus());
+  }
+  // The status bar takes no focus; the list follows the drop-down, as added.
+  EXPECT_EQ(focused, (std::vector<HWND>{Hwnd(*original), Hwnd(*memo), Hwnd(*filter), Hwnd(*list),
+                                        Hwnd(*filter)}));
+}
+
 TEST_F(Win32ControlsTest, ADropDownAndAStatusBarShowWhatTheProgramSets) {
   filter->SetItems({"All", "Untranslated", kSword});
   filter->SetItemIndex(0);
