@@ -17,16 +17,6 @@
 #include "support/game_strings.h"
 #include "translation/open_translation.h"
 
-namespace {
-
-std::string TableOf(const std::vector<std::string>& texts) {
-  CmpBuilder file;
-  for (const std::string& text : texts) file.Word(0x80000001u).Record(text);
-  return file.Get();
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
   if (argc != 4) {
     std::fprintf(stderr, "usage: make_game_versions RECORDS SEED DIR\n");
