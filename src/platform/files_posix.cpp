@@ -9,10 +9,12 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "platform/files.h"
@@ -200,6 +202,27 @@ TBytes ReadToEnd(int fd, std::size_t expected, const std::string& path) {
   });
 }
 
+// `room` bytes of `fd` from `offset`, or fewer at its end.
+std::size_t ReadAt(int fd, char* into, std::size_t room, std::uint64_t offset,
+                   const std::string& path) {
+  for (;;) {
+    ssize_t got = ::pread(fd, into, room, static_cast<off_t>(offset));
+    if (got >= 0) return static_cast<std::size_t>(got);
+    if (errno != EINTR) ThrowErrno("read", path, errno);
+  }
+}
+
+// A large file on disk in parts at once; one read where it changed meanwhile.
+TBytes ReadLargeFile(int fd, std::size_t size, const std::string& path) {
+  std::optional<TBytes> bytes =
+      ReadInParts(size, path, [&](char* into, std::size_t room, std::uint64_t offset) {
+        return ReadAt(fd, into, room, offset, path);
+      });
+  if (bytes) return std::move(*bytes);
+  if (::lseek(fd, 0, SEEK_SET) != 0) ThrowErrno("read", path, errno);
+  return ReadToEnd(fd, size, path);
+}
+
 }  // namespace
 
 TBytes ReadWholeFile(const std::string& path) {
@@ -213,6 +236,7 @@ TBytes ReadWholeFile(const std::string& path) {
     CheckFitsInMemory("read", path, static_cast<std::uint64_t>(info.st_size), 3);
     size = static_cast<std::size_t>(info.st_size);
   }
+  if (size >= kReadInPartsFrom) return ReadLargeFile(file.Get(), size, path);
   return ReadToEnd(file.Get(), size, path);
 }
 

@@ -1,10 +1,12 @@
 #include "textfile/strings_text.h"
 
 #include "platform/file_error.h"
+#include "platform/in_parts.h"
 #include "textfile/codepage.h"
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -17,7 +19,46 @@ constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
 }  // namespace
 
+namespace {
+
+// This many lines or more are encoded in parts at once, a thread each: the
+// copy of each text into the file's buffer is most of an export's time.
+constexpr std::size_t kEncodeInPartsFrom = 1 << 17;
+constexpr unsigned kMostEncodeParts = 8;
+
+// The same bytes as one pass gives: each part's size first, then each part
+// copied to its own place. The buffer is zeroed once by resize; lineOf is
+// called twice a line, from several threads at once.
+std::string EncodeInParts(std::size_t count, const TTextOf& lineOf, unsigned parts) {
+  auto first = [&](unsigned part) { return count / parts * part; };
+  auto end = [&](unsigned part) { return part + 1 == parts ? count : first(part + 1); };
+  std::vector<std::size_t> at(parts + 1, 0);
+  platform::RunInParts(parts, [&](unsigned part) {
+    std::size_t size = 0;
+    for (std::size_t i = first(part); i < end(part); ++i) size += lineOf(i).size() + 2;
+    at[part + 1] = size;
+  });
+  for (unsigned part = 0; part < parts; ++part) at[part + 1] += at[part];
+  std::string out;
+  out.resize(at[parts]);
+  platform::RunInParts(parts, [&](unsigned part) {
+    char* into = out.data() + at[part];
+    for (std::size_t i = first(part); i < end(part); ++i) {
+      std::string_view line = lineOf(i);
+      std::memcpy(into, line.data(), line.size());
+      into += line.size();
+      *into++ = '\r';
+      *into++ = '\n';
+    }
+  });
+  return out;
+}
+
+}  // namespace
+
 std::string EncodeStringsText(std::size_t count, const TTextOf& lineOf, std::size_t sizeBound) {
+  const unsigned parts = platform::PartsFor(count, kEncodeInPartsFrom / 2, kMostEncodeParts);
+  if (count >= kEncodeInPartsFrom && parts > 1) return EncodeInParts(count, lineOf, parts);
   std::size_t size = sizeBound;
   if (size == 0) {
     for (std::size_t i = 0; i < count; ++i) size += lineOf(i).size() + 2;

@@ -26,7 +26,9 @@
 #include "textfile/text_formats.h"
 
 // The file carrying lineOf(0) .. lineOf(count - 1). A `sizeBound` that no
-// output can pass saves a pass over the texts to size it (0: unknown).
+// output can pass saves a pass over the texts to size it (0: unknown). Many
+// lines are encoded in parts at once: lineOf may be called from several
+// threads together, and only reads.
 std::string EncodeStringsText(std::size_t count, const TTextOf& lineOf, std::size_t sizeBound = 0);
 
 // The lines of the strings text file `path`, decoded in the file's own buffer,

@@ -36,7 +36,7 @@ struct TExportTexts {
   std::string tableName;  // the table's file name, for references and headers
   std::size_t count = 0;
   TTextOf sourceOf;
-  TTextOf lineOf;
+  TTextOf lineOf;  // may be called from several threads together: it only reads
   // When known, a size no plain export of these texts passes (for a table's
   // own texts, the table's size); it spares a pass over them.
   std::size_t sizeBound = 0;

@@ -34,6 +34,19 @@ TEST(ReadWholeFile, ReadsEveryByte) {
   EXPECT_EQ(platform::ReadWholeFile(dir.Write("empty.cmp", "")), "");
 }
 
+// Files from the size read in parts at once up: each byte where it stood,
+// whether or not the parts end on whole pages.
+TEST(ReadWholeFile, ReadsALargeFileInPartsByteForByte) {
+  TempDir dir;
+  for (std::size_t size : {std::size_t{8} << 20, (std::size_t{21} << 20) + 4093}) {
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 2654435761u) >> 13);
+    TBytes read = platform::ReadWholeFile(dir.Write("large.cmp", bytes));
+    ASSERT_EQ(read.size(), size);
+    EXPECT_TRUE(read.View() == bytes) << size;
+  }
+}
+
 TEST(ReadWholeFile, NamesTheFileAndTheSystemsReason) {
   TempDir dir;
   std::string path = dir.File("missing.cmp");

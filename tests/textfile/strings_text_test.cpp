@@ -29,6 +29,21 @@ TEST(EncodeStringsText, EndsEveryLineWithCrLf) {
   EXPECT_EQ(many.substr(many.size() - 3), "x\r\n");
 }
 
+// Enough lines to be encoded in parts at once: the same bytes as one pass,
+// lines of every length (empty ones too) and parts of unequal sizes.
+TEST(EncodeStringsText, ManyLinesAreTheSameBytesAsOnePass) {
+  Lines lines;
+  std::string expected;
+  for (std::size_t i = 0; i < 300007; ++i) {
+    lines.push_back(std::string(i * 7 % 23, static_cast<char>('a' + i % 26)));
+    expected += lines.back() + "\r\n";
+  }
+  EXPECT_TRUE(Encode(lines) == expected);
+  EXPECT_TRUE(EncodeStringsText(
+                  lines.size(), [&](std::size_t i) -> std::string_view { return lines[i]; },
+                  expected.size() + 100) == expected);
+}
+
 TEST(DecodeStringsText, FollowsTheLineRules) {
   struct Case {
     std::string bytes;
