@@ -11,8 +11,8 @@ namespace platform {
 
 unsigned PartsFor(std::size_t units, std::size_t least, unsigned most) {
   const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
-  const std::size_t parts = std::min({units / std::max<std::size_t>(least, 1), cores,
-                                      static_cast<std::size_t>(most)});
+  const std::size_t parts =
+      std::min({units / std::max<std::size_t>(least, 1), cores, static_cast<std::size_t>(most)});
   return static_cast<unsigned>(std::max<std::size_t>(parts, 1));
 }
 

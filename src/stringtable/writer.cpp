@@ -3,20 +3,40 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/in_parts.h"
 #include "stringtable/record.h"
 
 namespace {
 
-// The records whose text `textOf` changes.
-std::vector<std::uint32_t> ChangedRecords(const tkmfile& table, const TTextOf& textOf) {
-  std::vector<std::uint32_t> changed;
-  for (std::size_t i = 0; i < table.Count(); ++i) {
+// This many records or more are compared in parts at once, a thread each.
+constexpr std::size_t kCompareInPartsFrom = 1 << 17;
+constexpr unsigned kMostCompareParts = 8;
+
+// The records from `first` to `end` whose text `textOf` changes, after `changed`.
+void AddChangedRecords(const tkmfile& table, const TTextOf& textOf, std::size_t first,
+                       std::size_t end, std::vector<std::uint32_t>& changed) {
+  for (std::size_t i = first; i < end; ++i) {
     const std::string_view text = textOf(i), own = table.Text(i);
     // A text given as a view of the record's own bytes is unchanged without a comparison.
     if (text.data() == own.data() && text.size() == own.size()) continue;
     if (text != own) changed.push_back(static_cast<std::uint32_t>(i));
   }
-  return changed;
+}
+
+// The records whose text `textOf` changes, in order; a large table's in parts
+// at once, each part's joined after the one before.
+std::vector<std::uint32_t> ChangedRecords(const tkmfile& table, const TTextOf& textOf) {
+  const std::size_t count = table.Count();
+  const unsigned parts = platform::PartsFor(count, kCompareInPartsFrom / 2, kMostCompareParts);
+  std::vector<std::vector<std::uint32_t>> changed(parts);
+  platform::RunInParts(parts, [&](unsigned part) {
+    const std::size_t end = part + 1 == parts ? count : count / parts * (part + 1);
+    AddChangedRecords(table, textOf, count / parts * part, end, changed[part]);
+  });
+  for (unsigned part = 1; part < parts; ++part) {
+    changed[0].insert(changed[0].end(), changed[part].begin(), changed[part].end());
+  }
+  return std::move(changed[0]);
 }
 
 // The progress of writing `count` records: one step each, then back to 0.

@@ -15,7 +15,8 @@
 // padding and all, so that a table saved without edits is the same file; a
 // changed one is encoded anew: L = its size + 1, the text, one 0 byte. The
 // progress runs from 0 to the number of records, one step per record, and
-// goes back to 0.
+// goes back to 0. A large table's texts are compared in parts at once:
+// textOf may be called from several threads together, and only reads.
 std::string EncodeStringTable(const tkmfile& table, const tkmendrec& trailer, const TTextOf& textOf,
                               TProgress& progress);
 

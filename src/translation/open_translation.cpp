@@ -2,10 +2,36 @@
 
 #include <algorithm>
 
+#include "platform/in_parts.h"
 #include "stringtable/reader.h"
 #include "stringtable/record.h"
 #include "stringtable/writer.h"
 #include "translation/text_search.h"
+
+namespace {
+
+// A file of this many lines or more is compared with the table in parts at once.
+constexpr std::size_t kCompareInPartsFrom = 1 << 17;
+constexpr unsigned kMostCompareParts = 8;
+
+// The first of `lines` that is not the text of its record as read (the first
+// `records` of `table`), or lines.size().
+std::size_t FirstLineNotAsRead(const TLines& lines, const tkmfile& table, std::size_t records) {
+  const std::size_t count = lines.size();
+  const unsigned parts = platform::PartsFor(count, kCompareInPartsFrom / 2, kMostCompareParts);
+  std::vector<std::size_t> firsts(parts, count);
+  platform::RunInParts(parts, [&](unsigned part) {
+    const std::size_t end = part + 1 == parts ? count : count / parts * (part + 1);
+    for (std::size_t i = count / parts * part; i < end; ++i) {
+      if (i < records && lines[i] == table.Text(i)) continue;
+      firsts[part] = i;
+      return;
+    }
+  });
+  return *std::min_element(firsts.begin(), firsts.end());
+}
+
+}  // namespace
 
 void TOpenTranslation::Open(const std::string& path, std::uint32_t count, TProgress& progress) {
   tkmfile table;
@@ -189,8 +215,10 @@ void TOpenTranslation::ImportLines(TImportedTexts& imported, TImport& result,
                                : "the last " + std::to_string(extra) + " lines are not saved")});
   }
   // A line as it was read is no translation: it stays unmarked. The lines
-  // are kept where the file was read, not copied.
-  for (std::size_t i = 0; i < lines.size(); ++i) {
+  // are kept where the file was read, not copied. Before the first that
+  // differs, while every line is its record's, none needs setting.
+  const std::size_t from = lines_.empty() ? FirstLineNotAsRead(lines, FileRecords, records) : 0;
+  for (std::size_t i = from; i < lines.size(); ++i) {
     bool asRead = i < records && lines[i] == Source(i);
     if (!asRead || !lines_.empty()) SetLine(i, lines[i], asRead ? 0 : kSet, true);
   }
@@ -198,8 +226,16 @@ void TOpenTranslation::ImportLines(TImportedTexts& imported, TImport& result,
   for (std::size_t i = 0; i < std::min(lines.size(), records); ++i) {
     CheckLine(i, checks, result.findings, &imported, shown);
   }
-  FinishImport(imported, result, checks, shown);
-  store_.Adopt(std::move(imported.lines).ReleaseBytes());
+  CheckWholeTable(checks, result.findings, &imported, shown);
+  TBytes read = std::move(imported.lines).ReleaseBytes();
+  // When every line is its record's text, no line views the file's bytes:
+  // their room goes back now, before the lines' numbers take theirs.
+  if (!lines_.empty()) store_.Adopt(std::move(read));
+  read = TBytes();
+  result.lineOf.assign(RecordCount(), 0);
+  for (std::size_t i = 0; i < std::min(result.linesFromTop, RecordCount()); ++i) {
+    result.lineOf[i] = static_cast<std::uint32_t>(i + 1);  // record i stands on line i + 1
+  }
   linesFromCatalog_ = false;
 }
 

@@ -278,7 +278,7 @@ class TOpenTranslation {
   // of `placed` when given.
   void CheckWholeTable(const TCheckOptions& checks, TFindings& findings,
                        const TImportedTexts* placed = nullptr, const std::string& file = "") const;
-  // The checks of the whole table after an import, and its lines in result.lineOf.
+  // The checks of the whole table after a catalog's import, and its lines in result.lineOf.
   void FinishImport(const TImportedTexts& imported, TImport& result, const TCheckOptions& checks,
                     const std::string& shown) const;
   // The longest source, for the length check: worked out once a check needs it.
