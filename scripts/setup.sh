@@ -26,12 +26,15 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
-# Wine takes its ANSI code page from the locale: ru_RU gives Windows-1251.
-if ! locale -a 2>/dev/null | grep -qi '^ru_RU\.utf-\?8$'; then
-  as_root=()
-  [ "$(id -u)" -eq 0 ] || as_root=(sudo)
-  "${as_root[@]}" localedef -i ru_RU -f UTF-8 ru_RU.UTF-8
-fi
+# Wine takes its ANSI code page from the locale: ru_RU gives Windows-1251,
+# en_US (for the test of a Western system) Windows-1252.
+for wanted in ru_RU en_US; do
+  if ! locale -a 2>/dev/null | grep -qi "^$wanted\.utf-\?8\$"; then
+    as_root=()
+    [ "$(id -u)" -eq 0 ] || as_root=(sudo)
+    "${as_root[@]}" localedef -i "$wanted" -f UTF-8 "$wanted.UTF-8"
+  fi
+done
 
 # The Windows build compiles pugixml from Debian's own source package, as
 # Debian has no MinGW build of it: a deb-src entry of the system's own

@@ -37,7 +37,8 @@ ReadyWinePrefix() {
 
 if [ "${1:-}" = --scratch ]; then
   scratch=$(mktemp -d)
-  export LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8
+  # KM_WINE_LOCALE=en_US.UTF-8 gives a Western system (code page 1252) instead.
+  export LANG=${KM_WINE_LOCALE:-ru_RU.UTF-8} LC_ALL=${KM_WINE_LOCALE:-ru_RU.UTF-8}
   EndScratchWine() {
     wineserver -k 2>/dev/null || true  # this prefix's Wine only
     rm -rf "$scratch"

@@ -204,6 +204,9 @@ class TListBox : public TControl {
 
   std::function<void(TListBox& sender)> OnSelectionChange;
   std::function<void(TListBox& sender, std::size_t line)> OnDoubleClick;
+  // The code page of the lines' bytes, which the window shows in Unicode; 0:
+  // the system's ANSI code page, as the program's own texts are.
+  int CodePage = 0;
 
   // What changed since the window system last showed the list.
   struct Changes {

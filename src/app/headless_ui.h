@@ -107,6 +107,7 @@ class THeadlessUi : public TUiBackend {
   std::vector<std::string> modalCaptions;  // of every modal dialog shown
   std::vector<std::string> links;
   TMemorySettings settings;  // empty: a first run
+  int ansiCodePage = 1251;   // the system's, as a Russian Windows has it
   int closeRequests = 0;
   int shows = 0;            // how often the screen was brought up to date
   std::uint64_t clock = 0;  // milliseconds; each reading advances it by `tick`
@@ -187,7 +188,7 @@ class THeadlessUi : public TUiBackend {
   std::unique_ptr<TControlWindow> WindowFor(TStatusBar& bar) override;
   std::unique_ptr<TControlWindow> WindowFor(TSplitter& splitter) override;
   std::uint64_t Milliseconds() override { return clock += tick; }
-  int TextCodePage() override { return 1251; }
+  int TextCodePage() override { return ansiCodePage; }
   TSettings& Settings() override { return settings; }
   bool ShowFileDialog(const TFileDialog& dialog, void* owner, std::string& path,
                       std::int32_t& filterIndex) override;

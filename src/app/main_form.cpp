@@ -73,6 +73,7 @@ TMainForm& NewMainForm() {
 
   main.StringListBox = &form.Add<TListBox>();
   main.StringListBox->Place(8, 16, 401, 208);
+  main.StringListBox->CodePage = TMainForm::TableCodePage().Number();  // the table's bytes
   main.ProgressBar = &form.Add<TProgressBar>();
   main.ProgressBar->Place(8, 280, 401, 20);
 
@@ -224,10 +225,11 @@ TCheckOptions TMainForm::CheckOptions() {
   return checks;
 }
 
+const TCodePage& TMainForm::TableCodePage() { return TCodePage::Default(); }
+
 TTextOptions TMainForm::TextOptions() {
   TTextOptions options;
-  const TCodePage* shown = TCodePage::Find(Ui().TextCodePage());
-  options.codePage = shown != nullptr ? shown : &TCodePage::Default();
+  options.codePage = &TableCodePage();
   options.generator = "kmtools " KMTOOLS_VERSION;
   options.created = static_cast<std::int64_t>(std::time(nullptr));
   return options;

@@ -136,8 +136,12 @@ class TMainForm : public TObject {
   // character no record can hold; "" to take it.
   static std::string PasteRefusal(std::string_view pasted);
 
-  // How the window writes and reads text files: in the code page its list
-  // shows, and named as this program; and how it checks translations.
+  // The code page of the table's texts: the game's Windows-1251, whatever
+  // the system's ANSI code page; the list and the dialogs show them in
+  // Unicode from it, and what is typed is taken into it.
+  static const TCodePage& TableCodePage();
+  // How the window writes and reads text files: in the table's code page,
+  // and named as this program; and how it checks translations.
   static TTextOptions TextOptions();
   static TCheckOptions CheckOptions();
 

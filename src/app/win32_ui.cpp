@@ -163,10 +163,29 @@ std::optional<LRESULT> FormMessage(TWin32Window& window, HWND hwnd, UINT message
 // WM_DPICHANGED, which headers for older systems lack.
 constexpr UINT kWmDpiChanged = 0x02E0;
 
+// The character set of the fonts: the system's unless UseFontsFor chose one.
+BYTE fontCharset = DEFAULT_CHARSET;
+
+HFONT NewFontOf(int height, int weight) {
+  return CreateFontA(height, 0, 0, 0, weight, FALSE, FALSE, FALSE, fontCharset, OUT_DEFAULT_PRECIS,
+                     CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "MS Sans Serif");
+}
+
+// MS Sans Serif of `height` pixels, a bitmap font whose cells of that height
+// are 13 pixels tall at 96 dots per inch. Where the system has no such
+// bitmap font of the script asked for, it gives a scalable one instead,
+// made as tall as the bitmap font's cells.
 HFONT NewFont(int height, int weight) {
-  return CreateFontA(height, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH,
-                     "MS Sans Serif");
+  HFONT font = NewFontOf(height, weight);
+  HDC screen = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(screen, font);
+  TEXTMETRICA metrics{};
+  GetTextMetricsA(screen, &metrics);
+  SelectObject(screen, old);
+  ReleaseDC(nullptr, screen);
+  if ((metrics.tmPitchAndFamily & TMPF_VECTOR) == 0) return font;  // the bitmap font
+  DeleteObject(font);
+  return NewFontOf(MulDiv(height, 13, 8), weight);
 }
 
 // The form's fonts made anew at the window's dpi; the old ones, once no
@@ -538,10 +557,10 @@ class TWin32ListBox final : public TWin32Control {
     if (changes.cleared) SendMessageA(hwnd_, LB_RESETCONTENT, 0, 0);
     for (std::size_t i : changes.replaced) {
       SendMessageA(hwnd_, LB_DELETESTRING, i, 0);
-      SendMessageA(hwnd_, LB_INSERTSTRING, i, reinterpret_cast<LPARAM>(list_.Line(i).c_str()));
+      SendMessageW(hwnd_, LB_INSERTSTRING, i, reinterpret_cast<LPARAM>(Shown(i).c_str()));
     }
     for (std::size_t i = changes.shown; i < list_.Count(); ++i) {
-      SendMessageA(hwnd_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(list_.Line(i).c_str()));
+      SendMessageW(hwnd_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Shown(i).c_str()));
     }
     for (std::size_t i : changes.selected) {
       if (i < list_.Count() && list_.IsSelected(i))
@@ -578,6 +597,10 @@ class TWin32ListBox final : public TWin32Control {
   }
 
  private:
+  // Line i in Unicode, from the code page of its bytes.
+  std::wstring Shown(std::size_t i) const {
+    return platform::Wide(list_.Line(i), list_.CodePage != 0 ? list_.CodePage : CP_ACP);
+  }
   std::size_t Caret() const {
     LRESULT caret = SendMessageA(hwnd_, LB_GETCARETINDEX, 0, 0);
     return caret < 0 ? list_.Count() : static_cast<std::size_t>(caret);
@@ -715,10 +738,11 @@ class TWin32Ui final : public TUiBackend {
     return std::make_unique<TWin32Edit>(hwnd, edit);
   }
   std::unique_ptr<TControlWindow> WindowFor(TListBox& list) override {
-    HWND hwnd = Child(list, "LISTBOX",
-                      WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY | LBS_HASSTRINGS | LBS_EXTENDEDSEL |
-                          LBS_NOINTEGRALHEIGHT | LBS_DISABLENOSCROLL,
-                      WS_EX_CLIENTEDGE);
+    // Unicode, so that it shows its lines in their own code page, not the system's.
+    HWND hwnd = NewChildWindow(list, L"LISTBOX",
+                               WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY | LBS_HASSTRINGS |
+                                   LBS_EXTENDEDSEL | LBS_NOINTEGRALHEIGHT | LBS_DISABLENOSCROLL,
+                               WS_EX_CLIENTEDGE);
     SetFont(hwnd);
     return std::make_unique<TWin32ListBox>(hwnd, list);
   }
@@ -1046,6 +1070,15 @@ class TWin32Ui final : public TUiBackend {
 };
 
 }  // namespace
+
+void UseFontsFor(int codePage) {
+  CHARSETINFO info{};
+  // The system names the character set of a code page it knows.
+  if (TranslateCharsetInfo(reinterpret_cast<DWORD*>(static_cast<std::uintptr_t>(codePage)), &info,
+                           TCI_SRCCODEPAGE)) {
+    fontCharset = static_cast<BYTE>(info.ciCharset);
+  }
+}
 
 void UseLiteralUpdates() {
   literalUpdates = true;

@@ -1089,6 +1089,66 @@ int CheckHighDpi(const std::string& exe, const std::string& work, const std::str
   return failures;
 }
 
+// Under a Western system (ANSI code page 1252) a Windows-1251 table shows
+// its Cyrillic whole in the list and the edit dialog, takes Cyrillic typed,
+// and saves it as the table's bytes.
+int CheckWesternSystem(const std::string& exe, const std::string& work,
+                       const std::string& request) {
+  Check(GetACP() == 1252, "the system's ANSI code page is 1252: " + std::to_string(GetACP()));
+  auto fromTable = [](const std::string& bytes) {
+    return platform::Utf8(platform::Wide(bytes, 1251));
+  };
+  SampleTable table = MakeSampleTable(351, 61);
+  std::vector<std::string> texts = table.Texts();
+  texts[1] = "\xC7\xE5\xEB\xFC\xE5 \xF1\xE5\xE2\xE5\xF0\xE0";  // "Зелье севера" in Windows-1251
+  const std::string path = work + "itemgen.cmp";
+  platform::ReplaceFileContents(path, table.WithTexts(texts));
+  Program program(exe, path);
+  if (program.Window() == nullptr) return failures + 1;
+  program.Idle();
+  std::vector<std::string> shown, want;
+  for (int i = 0; i < static_cast<int>(SendMessageW(program.List(), LB_GETCOUNT, 0, 0)); ++i) {
+    wchar_t line[1024] = {};
+    SendMessageW(program.List(), LB_GETTEXT, i, reinterpret_cast<LPARAM>(line));
+    shown.push_back(platform::Utf8(line));
+  }
+  for (const std::string& text : texts) want.push_back(fromTable(text));
+  Check(shown == want, "the list shows the table's Cyrillic, from Windows-1251: " +
+                           (shown.size() > 1 ? shown[1] : std::string("(no line)")));
+  Check(Screenshot(program.Window(), request, "kmtools-window-1252"),
+        "a screenshot of the window under code page 1252 is written");
+
+  program.DoubleClickLine(1);
+  HWND dialog = program.WaitForForm("Edit string 2 of 351");
+  const std::string original = dialog != nullptr ? TextOf(Program::Child(dialog, "Edit", 0)) : "";
+  Check(original == fromTable(texts[1]), "the edit dialog shows the original whole: " + original);
+  if (dialog == nullptr) return failures;
+  SendMessageW(
+      Program::Child(dialog, "Edit", 1), WM_SETTEXT, 0,
+      reinterpret_cast<LPARAM>(L"\u041C\u0435\u0447 \u0441\u0435\u0432\u0435\u0440\u0430"));
+  Check(Screenshot(dialog, request, "kmtools-edit-1252"),
+        "a screenshot of the edit dialog under code page 1252 is written");
+  Program::Press(dialog, VK_RETURN);
+  WaitGone(dialog);
+  program.Idle();
+  wchar_t line[256] = {};
+  SendMessageW(program.List(), LB_GETTEXT, 1, reinterpret_cast<LPARAM>(line));
+  Check(FindDialog(program.Id(), kCaption) == nullptr &&
+            std::wstring(line) == L"\u041C\u0435\u0447 \u0441\u0435\u0432\u0435\u0440\u0430",
+        "Cyrillic typed is taken, no refusal, and the list shows it: " + platform::Utf8(line));
+
+  program.Click("Save file");
+  program.AnswerFileDialog(kSaveTitle, work + "saved.cmp");
+  program.Idle();
+  texts[1] = "\xCC\xE5\xF7 \xF1\xE5\xE2\xE5\xF0\xE0";  // "Меч севера" in Windows-1251
+  Check(FileBytes(work + "saved.cmp") == table.WithTexts(texts),
+        "and Save writes it as the table's Windows-1251 bytes");
+  program.Click("Exit");
+  Check(program.Exit() == 0, "and the program ends as ever");
+  std::printf("%d passed, %d failed\n", passes, failures);
+  return failures;
+}
+
 int main(int argc, char** rawArgv) {
   // UTF-8, from the wide command line: paths outside the ANSI code page arrive whole.
   const std::vector<std::string> args = platform::Arguments(argc, rawArgv);
@@ -1107,6 +1167,8 @@ int main(int argc, char** rawArgv) {
     PostMessageA(FindWindowExA(window, nullptr, "Button", "Exit"), BM_CLICK, 0, 0);
     return failures;
   }
+  if (argc == 5 && args[1] == "--western")
+    return CheckWesternSystem(args[2], args[3] + "\\", args[4]);
   if (argc == 5 && args[1] == "--high-dpi") return CheckHighDpi(args[2], args[3] + "\\", args[4]);
   if (argc != 4) {
     std::fprintf(stderr, "usage: kmtools_gui_driver KMTOOLS.EXE WORKDIR SCREENSHOT-REQUEST\n");

@@ -8,6 +8,8 @@
 #   run_gui_tests.sh BUILD_DIR --bench    times Open and Save, per frame and literally
 #   run_gui_tests.sh BUILD_DIR --high-dpi the window on a screen of 144 dots per inch
 #                                         (kmtools-*-144dpi.png)
+#   run_gui_tests.sh BUILD_DIR --western  a Windows-1251 table under a Western system,
+#                                         code page 1252 (kmtools-*-1252.png)
 set -euo pipefail
 
 if [ "${1:-}" = --inside-display ]; then
@@ -40,6 +42,7 @@ if [ "${1:-}" = --inside-display ]; then
 fi
 
 build=$(cd "$1" && pwd)
+[ "${2:-}" != --western ] || export KM_WINE_LOCALE=en_US.UTF-8
 source "$(dirname "$0")/../../scripts/wine_prefix.sh" --scratch
 mkdir -p "$scratch/work"
 case "${2:-}" in
@@ -51,9 +54,10 @@ case "${2:-}" in
     wineserver -w
     rm -f "$build"/kmtools-*-144dpi.png
     ;;
+  --western) rm -f "$build"/kmtools-*-1252.png ;;
   *)
     for shot in "$build"/kmtools-*.png; do
-      case "$shot" in *-144dpi.png) ;; *) rm -f "$shot" ;; esac
+      case "$shot" in *-144dpi.png | *-1252.png) ;; *) rm -f "$shot" ;; esac
     done
     ;;
 esac
