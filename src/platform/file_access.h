@@ -21,6 +21,8 @@ class TFileAccess {
   virtual void Write(const std::string& path, std::string_view bytes) {
     ReplaceFileContents(path, bytes);
   }
+  // Removes `path`, as RemoveFile does: a file a failed write of several put back.
+  virtual void Remove(const std::string& path) { RemoveFile(path); }
   // How messages name `path` when it is read (`reading`) or written.
   virtual std::string Shown(const std::string& path, bool reading) const {
     (void)reading;

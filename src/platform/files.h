@@ -69,6 +69,10 @@ bool IsFolder(const std::string& path);
 // throws a FileError naming it.
 std::vector<std::string> FilesInFolder(const std::string& path);
 
+// Removes the file `path`; one that is not there is no failure. Throws a
+// FileError naming it when it cannot be removed.
+void RemoveFile(const std::string& path);
+
 // Makes the folder `path` unless it is one already; the folder it is in must
 // exist. Throws a FileError naming it when it cannot be made.
 void MakeFolder(const std::string& path);

@@ -341,6 +341,11 @@ std::vector<std::string> FilesInFolder(const std::string& path) {
   return names;
 }
 
+void RemoveFile(const std::string& path) {
+  if (::unlink(path.c_str()) == 0 || errno == ENOENT) return;
+  ThrowErrno("remove", path, errno);
+}
+
 void MakeFolder(const std::string& path) {
   if (::mkdir(path.c_str(), 0777) == 0 || (errno == EEXIST && IsFolder(path))) return;
   ThrowErrno("make the folder", path, errno);

@@ -397,6 +397,13 @@ std::vector<std::string> FilesInFolder(const std::string& path) {
   return names;
 }
 
+void RemoveFile(const std::string& path) {
+  if (DeleteFileW(SystemPath(path).c_str())) return;
+  const DWORD code = GetLastError();
+  if (code == ERROR_FILE_NOT_FOUND) return;
+  ThrowSystemError("remove", path, code);
+}
+
 void MakeFolder(const std::string& path) {
   if (CreateDirectoryW(SystemPath(path).c_str(), nullptr)) return;
   const DWORD code = GetLastError();

@@ -50,6 +50,7 @@ void TOpenTranslation::Open(const std::string& path, std::uint32_t count, TProgr
   linesFromCatalog_ = false;
   longestSource_.reset();
   Changed();
+  unsavedChanges_ = false;
   LastFindings.clear();
   history_.Clear();
   linesChanged_.Emit(TLinesChanged::Every());
@@ -654,7 +655,12 @@ void TOpenTranslation::Save(const std::string& path, TProgress& progress) {
       SaveStringTable(path, FileRecords, TrailerWords, LineOf(), progress, files_);
     }
   });
+  MarkSaved();
+}
+
+void TOpenTranslation::MarkSaved() {
   WrittenOut();
+  unsavedChanges_ = false;
   LastFindings.clear();
 }
 

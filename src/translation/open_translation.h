@@ -110,6 +110,10 @@ class TOpenTranslation {
   bool IsSet(std::size_t i) const { return !marks_.empty() && (marks_[i] & kSet) != 0; }
   // True when edits were made that no Save or Export has written since.
   bool HasUnsavedEdits() const { return unsavedEdits_ != 0; }
+  // True when the working lines (or their states) changed since the Open or
+  // the last Save: the table's file does not hold them. An Export does not
+  // save them; an undo back to what was saved is a change still.
+  bool HasUnsavedChanges() const { return unsavedChanges_; }
   // True when line i was given its text (or its state) by hand, and no Save
   // or Export has written it since.
   bool IsEdited(std::size_t i) const { return i < marks_.size() && (marks_[i] & kEdited) != 0; }
@@ -220,6 +224,10 @@ class TOpenTranslation {
   // Writes the table with the working lines as its records' texts
   // (SaveStringTable): every word and every unchanged record as read.
   void Save(const std::string& path, TProgress& progress);
+  // What a Save writes now, encoded once per change (for writing several
+  // tables all or none), and the marks a Save leaves, for bytes written so.
+  const std::string& SaveBytes(TProgress& progress) { return Encoded(progress); }
+  void MarkSaved();
 
  private:
   // kFuzzy: its translation is fuzzy, used (with kSet) or kept aside for
@@ -249,7 +257,10 @@ class TOpenTranslation {
   bool Revive(const TEntry& entry,
               std::unordered_map<std::string_view, std::vector<std::size_t>>& freeRecordsOf,
               const TCodePage& codePage);
-  void Changed() { encoded_.reset(); }
+  void Changed() {
+    encoded_.reset();
+    unsavedChanges_ = true;
+  }
   // A change begins: its lines are remembered as they were, for undo and for
   // the views, until Done tells them. `every`: the views are told all lines.
   void Begin(std::string what, bool every = false);
@@ -291,6 +302,7 @@ class TOpenTranslation {
   TCatalogKept kept_;  // what the last catalog imported keeps beside its entries for records
   TTextStore store_;
   std::size_t unsavedEdits_ = 0;
+  bool unsavedChanges_ = false;
   bool linesFromCatalog_ = false;  // the last import was of a catalog
   std::optional<std::string> encoded_;
   TLinesChangedSignal linesChanged_;

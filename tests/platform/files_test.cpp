@@ -100,6 +100,24 @@ TEST(ReplaceFileContents, FailsInAMissingFolderWithoutCreatingAnything) {
   EXPECT_EQ(dir.EntryCount(), 0u);
 }
 
+TEST(RemoveFile, RemovesAFileOfAnyNameAndNamesTheOneItCannot) {
+  TempDir dir;
+  const std::string file = dir.Write("\xD0\x9C\xD0\xB5\xD0\xBD\xD1\x8E.cmp", "t");  // "Меню.cmp"
+  platform::RemoveFile(file);
+  EXPECT_FALSE(platform::FileExists(file));
+  platform::RemoveFile(file);  // not there: nothing to do
+  EXPECT_EQ(dir.EntryCount(), 0u);
+  fs::create_directories(Utf8Path(dir.File("folder")));
+  try {
+    platform::RemoveFile(dir.File("folder"));
+    ADD_FAILURE() << "a folder removed";
+  } catch (const platform::FileError& error) {
+    EXPECT_EQ(error.Action(), "remove");
+    EXPECT_EQ(error.Path(), dir.File("folder"));
+  }
+  EXPECT_TRUE(platform::IsFolder(dir.File("folder")));
+}
+
 TEST(FilesInFolder, ListsTheFilesOfAFolderByTheirUnicodeNamesAndNoFolders) {
   TempDir dir;
   const std::string folder = dir.File("\xD0\x98\xD0\xB3\xD1\x80\xD0\xB0");  // "Игра"
