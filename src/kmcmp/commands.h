@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "kmcmp/run.h"
+#include "translation/workspace.h"
 
 namespace kmcmp {
 
@@ -46,7 +47,8 @@ TCheckTally TellChecks(TRun& run);
 // import and check of a game's folder: each table of FILE with its
 // translation from the folder TEXTS, read (and for an import, made ready to
 // write) as a table alone is; a table without one is only opened, and told
-// (folder_texts.cpp). Once all are read, the checks of the whole game.
+// (folder_texts.cpp). Once all are read, the checks of the whole game. The
+// tables are a workspace's, written all or none (an import's, into -o's folder).
 class TFolderTexts final : public TToldGameJob {
  public:
   TFolderTexts(TRun& run, bool importing);
@@ -54,7 +56,8 @@ class TFolderTexts final : public TToldGameJob {
   std::size_t TableCount() const override { return tables_.size(); }
   bool Prepare(std::size_t k) override;
   bool PrepareTogether() override;
-  void Write(std::size_t k) override;
+  void Write(std::size_t) override {}  // WriteEvery saves the workspace whole
+  void WriteEvery(const std::string& outputFolder) override;
   void Done(const char* did, std::size_t k) override;
 
  private:
@@ -63,6 +66,7 @@ class TFolderTexts final : public TToldGameJob {
   bool wholeGame_ = true;  // the consistency is checked across the game, not table by table
   std::optional<TTranslationFolder> texts_;
   std::vector<TGameTable> tables_;
+  TWorkspace workspace_;  // the tables, in the order of tables_
   std::deque<TTableRun> runs_;
 };
 

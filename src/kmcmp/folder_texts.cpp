@@ -8,13 +8,29 @@
 
 namespace kmcmp {
 
+namespace {
+
+// Two tables whose names differ only in case (a.cmp, A.CMP) take one
+// translation and would be one file where case is not told apart.
+void RefuseOneNameTwice(const std::vector<TGameTable>& tables) {
+  std::vector<std::string> names;
+  for (const TGameTable& table : tables) names.push_back(table.name);
+  if (const auto twice = OneFileTwice(names)) {
+    throw TCommandError{"'" + names[twice->first] + "' and '" + names[twice->second] +
+                        "' are one table's name in any case: rename one"};
+  }
+}
+
+}  // namespace
+
 TFolderTexts::TFolderTexts(TRun& run, bool importing)
-    : TToldGameJob(run.console), run_(run), importing_(importing) {
+    : TToldGameJob(run.console), run_(run), importing_(importing), workspace_(run.files) {
   if (!IsFolderArgument(run.o.textsPath)) {
     throw TUsageError{"the texts of a game's folder are a folder of them, one per table"};
   }
   texts_.emplace(run.o.textsPath, false);
   tables_ = TablesOf(run);
+  RefuseOneNameTwice(tables_);
   const std::vector<std::string>& skipped = run.o.skipChecks;
   wholeGame_ = std::find(skipped.begin(), skipped.end(), "consistency") == skipped.end();
 }
@@ -25,7 +41,7 @@ bool TFolderTexts::Prepare(std::size_t k) {
   if (wholeGame_) to.skipChecks.emplace_back("consistency");  // told of the game as a whole
   to.textsPath = texts_->For(table);
   if (importing_) to.output = PathIn(run_.o.output, table.name);
-  TTableRun& added = runs_.emplace_back(to, run_.console);
+  TTableRun& added = runs_.emplace_back(to, run_.console, &workspace_.Add(table));
   progress.Clear();
   bool passed = true;
   if (to.textsPath.empty()) {
@@ -71,14 +87,9 @@ bool TFolderTexts::PrepareTogether() {
   return false;
 }
 
-void TFolderTexts::Write(std::size_t k) {
-  TTableRun& table = runs_[k];
+void TFolderTexts::WriteEvery(const std::string& outputFolder) {
   TNoProgress quiet;
-  if (!table.o.textsPath.empty()) {
-    table.run.translation.Save(table.o.output, quiet);
-  } else if (!platform::IsSameFile(table.o.output, table.o.path)) {
-    table.run.files.Write(table.o.output, table.run.translation.FileRecords.Bytes());
-  }
+  workspace_.SaveInto(outputFolder, quiet, [this](std::size_t k) { Done("wrote", k); });
 }
 
 void TFolderTexts::Done(const char* did, std::size_t k) {

@@ -8,6 +8,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -107,8 +108,13 @@ bool IsFolderArgument(const std::string& path);
 // translation it works on, and what it found on the way.
 class TRun {
  public:
-  TRun(const TOptions& options, TKmcmpConsole& streams)
-      : o(options), console(streams), files(streams), translation(files) {}
+  // `table`: a workspace's table to work on, else one of its own.
+  TRun(const TOptions& options, TKmcmpConsole& streams, TOpenTranslation* table = nullptr)
+      : o(options),
+        console(streams),
+        files(streams),
+        own_(table != nullptr ? nullptr : std::make_unique<TOpenTranslation>(files)),
+        translation(table != nullptr ? *table : *own_) {}
 
   // Opens FILE, of the kind chosen for it.
   void OpenTable();
@@ -152,7 +158,12 @@ class TRun {
   const TOptions& o;
   TKmcmpConsole& console;
   TConsoleFiles files;
-  TOpenTranslation translation;
+
+ private:
+  std::unique_ptr<TOpenTranslation> own_;  // none for a workspace's table
+
+ public:
+  TOpenTranslation& translation;
   TFindings findings;
   std::vector<std::uint32_t> textLines;  // the line of TEXTS each record's translation stands on
   std::string kindLabel;                 // for info: "mono (from the name)", "given count"
@@ -174,7 +185,8 @@ void WriteTableReport(TRun& run);
 
 // One table of a game's folder, run as a table alone is, with options of its own.
 struct TTableRun {
-  TTableRun(const TOptions& options, TKmcmpConsole& console) : o(options), run(o, console) {
+  TTableRun(const TOptions& options, TKmcmpConsole& console, TOpenTranslation* table = nullptr)
+      : o(options), run(o, console, table) {
     run.told = "kmcmp: " + std::string(FileNameOf(o.path)) + ": ";
   }
   TOptions o;

@@ -149,13 +149,17 @@ bool PrepareEveryTable(TGameJob& job) {
   return job.PrepareTogether() && passed;
 }
 
+void TGameJob::WriteEvery(const std::string& outputFolder) {
+  platform::MakeFolder(outputFolder);
+  for (std::size_t k = 0; k < TableCount(); ++k) {
+    Write(k);
+    Done("wrote", k);
+  }
+}
+
 bool WriteEveryTableOrNone(TGameJob& job, const std::string& outputFolder) {
   if (!PrepareEveryTable(job)) return false;
-  platform::MakeFolder(outputFolder);
-  for (std::size_t k = 0; k < job.TableCount(); ++k) {
-    job.Write(k);
-    job.Done("wrote", k);
-  }
+  job.WriteEvery(outputFolder);
   return true;
 }
 

@@ -121,6 +121,9 @@ class TGameJob {
   // them all from being written.
   virtual bool PrepareTogether() { return true; }
   virtual void Write(std::size_t k) = 0;
+  // Writes every table once all passed: `outputFolder` made, then each
+  // table in turn (Write, Done), or as the job writes them all at once.
+  virtual void WriteEvery(const std::string& outputFolder);
   // Table k is `did` ("read", "wrote"): for a line telling how far the job has come.
   virtual void Done(const char* /*did*/, std::size_t /*k*/) {}
 };
@@ -130,7 +133,7 @@ class TGameJob {
 // True when every one passed.
 bool PrepareEveryTable(TGameJob& job);
 // All or nothing: PrepareEveryTable, and only when every table passed,
-// `outputFolder` made and each table written in turn. False, with nothing
+// the job's tables written (WriteEvery). False, with nothing
 // written and no folder made, when any was refused.
 bool WriteEveryTableOrNone(TGameJob& job, const std::string& outputFolder);
 

@@ -203,6 +203,26 @@ TEST_F(KmcmpFolderTest, ImportsNoTableWhenOneFailsItsCheck) {
   EXPECT_NE(check.out.find("record 2: error: [format]"), std::string::npos) << check.out;
 }
 
+// A table that cannot be written once every one passed: the tables written
+// before it are put back, the folder as it was, byte for byte.
+TEST_F(KmcmpFolderTest, PutsBackTheTablesWrittenWhenOneCannotBe) {
+  Translate();
+  const std::string out = dir.File("out");
+  fs::create_directories(Utf8Path(out + "/itemgen.cmp"));  // written after dialogs.cmp
+  dir.Write("out/dialogs.cmp", "an earlier import");
+  const std::map<std::string, std::string> before = FilesOf(out);
+  Result r = Kmcmp({"import", game, ru, "-o", out});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("kmcmp: cannot write '" + out + "/itemgen.cmp'"), std::string::npos)
+      << r.err;
+  EXPECT_EQ(FilesOf(out), before);
+  EXPECT_TRUE(fs::is_directory(Utf8Path(out + "/itemgen.cmp")));
+  // Without the earlier file, the one written is removed again.
+  fs::remove(Utf8Path(out + "/dialogs.cmp"));
+  EXPECT_EQ(Kmcmp({"import", game, ru, "-o", out}).status, 1);
+  EXPECT_TRUE(FilesOf(out).empty());
+}
+
 TEST_F(KmcmpFolderTest, WritesTheReportAsCsvAndJson) {
   Translate();
   const std::string csv = dir.File("report.csv"), json = dir.File("report.JSON");
@@ -335,6 +355,12 @@ TEST_F(KmcmpFolderTest, RefusesWhatIsNoGameFolder) {
   all.push_back({{"export", twice, "-o", dir.File("x")},
                  1,
                  "'A.CMP' and 'a.cmp' would both be written to '" + dir.File("x") + "/a.po'"});
+  // They would take one translation: import and check refuse them too.
+  for (const char* command : {"import", "check"}) {
+    std::vector<std::string> args{command, twice, ru};
+    if (std::string(command) == "import") args.insert(args.end(), {"-o", dir.File("x")});
+    all.push_back({args, 1, "'A.CMP' and 'a.cmp' are one table's name in any case: rename one"});
+  }
 #endif
   for (const Case& c : all) {
     Result r = Kmcmp(c.args);
