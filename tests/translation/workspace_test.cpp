@@ -200,6 +200,21 @@ TEST_F(WorkspaceTest, SavesEveryChangedTableOrNone) {
   EXPECT_EQ(after.size(), before.size());  // no file left beside them
 }
 
+// One table open, as the window has it, is a workspace of one.
+TEST_F(WorkspaceTest, HoldsOneTableOpenAlone) {
+  TWorkspace workspace;
+  TOpenTranslation& dialogs = workspace.Open(Table("dialogs.cmp"), kEveryRecord, quiet);
+  ASSERT_EQ(workspace.Count(), 1u);
+  EXPECT_EQ(workspace.Table(0).name, "dialogs.cmp");
+  EXPECT_EQ(&workspace.Translation(0), &dialogs);
+  dialogs.Edit(0, "Hi");
+  EXPECT_EQ(workspace.Unsaved(), (Texts{"dialogs.cmp"}));
+  workspace.SaveChanged(quiet);
+  EXPECT_TRUE(workspace.Unsaved().empty());
+  EXPECT_EQ(TextsIn(platform::ReadWholeFile(Table("dialogs.cmp")), kEveryRecord),
+            (Texts{"Hi", "Cancel", "OK"}));
+}
+
 TEST_F(WorkspaceTest, SavesEveryTableIntoAFolderOrNone) {
   TFailingFiles files;
   TWorkspace workspace(files);
