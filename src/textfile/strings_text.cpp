@@ -5,6 +5,7 @@
 #include "textfile/codepage.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -93,6 +94,64 @@ std::size_t CountByte(const char* bytes, std::size_t size, char c) {
   return count;
 }
 
+// The end of each line of b[in, size) into `ends` (the offset of its LF, or
+// size for a last line without one), and in `crlfs` how many end in CR LF.
+// False at a line that begins with byte 26. The LFs are found sixteen bytes
+// at a time where the processor compares sixteen at once: a call a line
+// would cost more than the line's own bytes.
+bool FindLineEnds(const char* b, std::size_t in, std::size_t size, std::vector<std::uint32_t>& ends,
+                  std::size_t& crlfs) {
+  std::size_t at = in;  // where the line being read begins
+  auto endLine = [&](std::size_t lf) {
+    if (b[at] == kCtrlZ) return false;
+    crlfs += lf > at && b[lf - 1] == '\r';
+    ends.push_back(static_cast<std::uint32_t>(lf));
+    at = lf + 1;
+    return true;
+  };
+  std::size_t block = in;
+#if defined(__SSE2__)
+  const __m128i lf = _mm_set1_epi8('\n');
+  for (; size - block >= 16; block += 16) {
+    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + block));
+    auto found = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lf)));
+    for (; found != 0; found &= found - 1) {
+      if (!endLine(block + static_cast<std::size_t>(std::countr_zero(found)))) return false;
+    }
+  }
+#endif
+  for (; block < size; ++block) {
+    if (b[block] == '\n' && !endLine(block)) return false;
+  }
+  if (at == size) return true;
+  if (b[at] == kCtrlZ) return false;
+  ends.push_back(static_cast<std::uint32_t>(size));  // a last line without LF
+  return true;
+}
+
+// Each line's text moved down over the line ends before it, `ends` becoming
+// the texts' ends; returns their size. A short text at least sixteen bytes
+// above its new place is copied as one block of sixteen: the block ends at or
+// below the text's old start, so no byte still to be moved is overwritten.
+std::size_t PackLines(char* b, std::size_t in, std::size_t size, std::vector<std::uint32_t>& ends) {
+  std::size_t out = 0;
+  for (std::uint32_t& end : ends) {
+    std::size_t text = end < size && end > in && b[end - 1] == '\r' ? end - 1 : end;
+    const std::size_t length = text - in;
+    if (length <= 16 && in - out >= 16 && size - in >= 16) {
+      char block[16];
+      std::memcpy(block, b + in, sizeof block);
+      std::memcpy(b + out, block, sizeof block);
+    } else {
+      std::memmove(b + out, b + in, length);
+    }
+    out += length;
+    in = end + std::size_t{1};
+    end = static_cast<std::uint32_t>(out);
+  }
+  return out;
+}
+
 // The lines of a file that holds nothing to drop: no 0 byte, no CR but those
 // ending lines, no line beginning with byte 26. The text of each is moved
 // over the line ends before it. Returns false, with the bytes untouched, for
@@ -111,31 +170,11 @@ bool DecodePlainLines(TBytes& bytes, std::size_t in, std::vector<std::uint32_t>&
   ends.reserve((size - in) / 8 + 1);
   // First the line ends, to see that every CR stands before an LF.
   std::size_t crlfs = 0;
-  for (std::size_t at = in; at < size;) {
-    if (b[at] == kCtrlZ) {
-      ends.clear();
-      return false;
-    }
-    const char* lf = static_cast<const char*>(std::memchr(b + at, '\n', size - at));
-    std::size_t end = lf != nullptr ? static_cast<std::size_t>(lf - b) : size;
-    crlfs += lf != nullptr && end > at && b[end - 1] == '\r';
-    ends.push_back(static_cast<std::uint32_t>(end));
-    at = end + 1;
-  }
-  if (crlfs != crs) {
+  if (!FindLineEnds(b, in, size, ends, crlfs) || crlfs != crs) {
     ends.clear();
     return false;
   }
-  // Then the texts, each moved down over the line ends before it.
-  std::size_t out = 0;
-  for (std::uint32_t& end : ends) {
-    std::size_t text = end < size && end > in && b[end - 1] == '\r' ? end - 1 : end;
-    std::memmove(b + out, b + in, text - in);
-    out += text - in;
-    in = end + std::size_t{1};
-    end = static_cast<std::uint32_t>(out);
-  }
-  bytes.Resize(out);
+  bytes.Resize(PackLines(b, in, size, ends));
   return true;
 }
 

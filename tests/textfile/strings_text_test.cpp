@@ -74,6 +74,24 @@ TEST(DecodeStringsText, FollowsTheLineRules) {
   for (const Case& c : cases) EXPECT_EQ(Decode(c.bytes), c.lines) << c.bytes;
 }
 
+// Lines of every length from 0 to 40, ending in LF or CR LF in turn, the
+// last with or without an end: each line's text as it stood, packed.
+TEST(DecodeStringsText, ManyShortLinesAreEachTheirText) {
+  for (bool lastEnded : {true, false}) {
+    Lines lines;
+    std::string bytes;
+    for (std::size_t i = 0; i < 20011; ++i) {
+      lines.push_back(std::string(i * 13 % 41, static_cast<char>('a' + i % 26)));
+      bytes += lines.back() + (i % 3 == 0 ? "\n" : "\r\n");
+    }
+    if (!lastEnded) {
+      lines.push_back("end");
+      bytes += "end";
+    }
+    EXPECT_EQ(Decode(bytes), lines) << lastEnded;
+  }
+}
+
 TEST(DecodeStringsText, ReportsWhatItDropsOrLeavesUnread) {
   struct Case {
     std::string bytes;

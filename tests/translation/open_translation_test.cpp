@@ -158,3 +158,40 @@ TEST_F(OpenTranslationTest, GivesAnObsoleteEntryBackToTheRecordThatHoldsItsTextA
 }
 
 }  // namespace
+
+// A file of lines long enough to be compared with its table in parts at once:
+// exactly the lines that differ are set, wherever they stand (first, last, at
+// the parts' edges, past the records), and the table saved holds them.
+TEST(OpenTranslationOfALargeTable, SetsExactlyTheLinesThatDifferAndSavesThem) {
+  constexpr std::size_t kRecords = 300007;
+  std::vector<std::string> sources;
+  for (std::size_t i = 0; i < kRecords; ++i) sources.push_back("t" + std::to_string(i));
+  TempDir dir;
+  const std::string table = dir.Write("large.cmp", TableOf(sources));
+  const std::vector<std::vector<std::size_t>> cases = {
+      {}, {0}, {kRecords - 1}, {kRecords / 8 * 3 - 1, kRecords / 8 * 3, kRecords / 2}, {kRecords}};
+  for (const std::vector<std::size_t>& changed : cases) {
+    std::vector<std::string> lines = sources;
+    if (!changed.empty() && changed.back() == kRecords) lines.push_back("extra");
+    for (std::size_t i : changed) {
+      if (i < kRecords) lines[i] = "u" + std::to_string(i);
+    }
+    std::string text;
+    for (const std::string& line : lines) text += line + "\r\n";
+    TNoProgress quiet;
+    TOpenTranslation translation;
+    translation.Open(table, kRecords, quiet);
+    TImport imported = translation.Import(dir.Write("large.txt", text), TTextFormat::Plain, {});
+    ASSERT_EQ(imported.lineOf.size(), kRecords);
+    for (std::size_t i = 0; i < kRecords; ++i) {
+      ASSERT_EQ(translation.Line(i), lines[i]) << i;
+      ASSERT_EQ(translation.IsSet(i), lines[i] != sources[i]) << i;
+      ASSERT_EQ(imported.lineOf[i], i + 1) << i;
+    }
+    translation.Save(dir.File("saved.cmp"), quiet);
+    TOpenTranslation saved;
+    saved.Open(dir.File("saved.cmp"), kRecords, quiet);
+    ASSERT_EQ(saved.RecordCount(), kRecords);
+    for (std::size_t i = 0; i < kRecords; ++i) ASSERT_EQ(saved.Source(i), lines[i]) << i;
+  }
+}
