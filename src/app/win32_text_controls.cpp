@@ -155,14 +155,16 @@ class TWin32StatusBar final : public TWin32Control {
 
  private:
   // The parts' right edges, as the window takes them; a part past those
-  // given, or given -1, reaches the bar's right edge.
+  // given, or given -1, reaches the bar's right edge. The widths are the
+  // layout's, shown at the screen's dots per inch.
   void ShowParts() {
     std::vector<int> edges;
     int edge = 0;
+    const int dpi = DpiOf(GetParent(hwnd_));
     for (std::size_t i = 0; i < bar_.PartCount(); ++i) {
       int width = i < bar_.Parts().size() ? bar_.Parts()[i] : -1;
       edge = width < 0 || edge < 0 ? -1 : edge + width;
-      edges.push_back(edge);
+      edges.push_back(edge < 0 ? -1 : Scaled(edge, dpi));
     }
     SendMessageW(hwnd_, SB_SETPARTS, edges.size(), reinterpret_cast<LPARAM>(edges.data()));
     shownParts_ = bar_.PartCount();

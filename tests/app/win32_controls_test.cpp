@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/win32_control.h"
 #include "app/win32_ui.h"
 #include "platform/wide.h"
 
@@ -264,12 +265,12 @@ TEST_F(Win32ControlsTest, TheUsersKeysClicksAndColumnEdgesReachTheProgram) {
   HWND header = reinterpret_cast<HWND>(SendMessageW(Hwnd(*list), LVM_GETHEADER, 0, 0));
   HDITEMW item{};
   item.mask = HDI_WIDTH;
-  item.cxy = 321;
+  item.cxy = MulDiv(321, DpiOf(header), 96);
   SendMessageW(header, HDM_SETITEMW, 1, reinterpret_cast<LPARAM>(&item));
   EXPECT_EQ(list->Columns()[1].width, 321);
   list->SetColumnWidth(0, 77);
   view->Update(true);
-  EXPECT_EQ(SendMessageW(Hwnd(*list), LVM_GETCOLUMNWIDTH, 0, 0), 77);
+  EXPECT_EQ(SendMessageW(Hwnd(*list), LVM_GETCOLUMNWIDTH, 0, 0), MulDiv(77, DpiOf(header), 96));
 }
 
 TEST_F(Win32ControlsTest, AMemoShowsTheStartWrapsAndLetsTheProgramSeeReturnFirst) {
@@ -346,8 +347,9 @@ TEST_F(Win32ControlsTest, ADropDownAndAStatusBarShowWhatTheProgramSets) {
   HWND bar = Hwnd(*status);
   int edges[8] = {};
   EXPECT_EQ(SendMessageW(bar, SB_GETPARTS, 8, reinterpret_cast<LPARAM>(edges)), 3);
-  EXPECT_EQ(edges[0], 250);
-  EXPECT_EQ(edges[1], 370);
+  const int dpi = DpiOf(bar);  // the layout's widths, at the screen's dots per inch
+  EXPECT_EQ(edges[0], MulDiv(250, dpi, 96));
+  EXPECT_EQ(edges[1], MulDiv(370, dpi, 96));
   SendMessageW(bar, SB_GETTEXTW, 2, reinterpret_cast<LPARAM>(text));
   EXPECT_EQ(std::wstring(text), kSwordWide);
   status->SetText(1, "48 of 60 bytes");
@@ -385,7 +387,8 @@ TEST_F(Win32ControlsTest, ASplitterFollowsTheMouseThatDragsIt) {
   };
   view->ShowModeless();
   ASSERT_TRUE(ServeUntil([&] { return GetForegroundWindow() == Hwnd(*view); }));
-  POINT from{100, 273}, to{100, 233};  // taken 3 pixels into the bar
+  const int dpi = DpiOf(Hwnd(*view));
+  POINT from{100, MulDiv(273, dpi, 96)}, to{100, MulDiv(233, dpi, 96)};  // taken inside the bar
   ClientToScreen(Hwnd(*view), &from);
   ClientToScreen(Hwnd(*view), &to);
   DragFromTo(from, to);
@@ -394,7 +397,7 @@ TEST_F(Win32ControlsTest, ASplitterFollowsTheMouseThatDragsIt) {
   RECT box;
   GetWindowRect(Hwnd(bar), &box);
   MapWindowPoints(nullptr, Hwnd(*view), reinterpret_cast<POINT*>(&box), 2);
-  EXPECT_EQ(box.top, 230);
+  EXPECT_EQ(box.top, MulDiv(230, dpi, 96));
   EXPECT_EQ(GetCapture(), nullptr);  // let go
 }
 
@@ -463,13 +466,15 @@ TEST_F(Win32ControlsTest, AFormBesideTheMainWindowResizesClosesAndLeavesTheMainW
   Serve();
   RECT client;
   GetClientRect(hwnd, &client);
-  EXPECT_EQ(view->ClientWidth, client.right);
-  EXPECT_EQ(view->ClientHeight, client.bottom);
+  const int dpi = DpiOf(hwnd);  // the layout's lengths, shown at the screen's dots per inch
+  EXPECT_EQ(view->ClientWidth, MulDiv(client.right, 96, dpi));
+  EXPECT_EQ(view->ClientHeight, MulDiv(client.bottom, 96, dpi));
   RECT bar;
   GetWindowRect(Hwnd(*status), &bar);
   MapWindowPoints(nullptr, hwnd, reinterpret_cast<POINT*>(&bar), 2);
-  EXPECT_EQ(bar.bottom, client.bottom);  // laid out by the form for its new size
-  EXPECT_EQ(bar.right, client.right);
+  // Laid out by the form for its new size (to a pixel: the layout's lengths are rounded).
+  EXPECT_NEAR(bar.bottom, client.bottom, 1);
+  EXPECT_NEAR(bar.right, client.right, 1);
   Screenshot(hwnd, "win32-controls");
 
   int restoredWidth = view->ClientWidth;
@@ -484,7 +489,7 @@ TEST_F(Win32ControlsTest, AFormBesideTheMainWindowResizesClosesAndLeavesTheMainW
   SetWindowPos(hwnd, nullptr, 10, 10, 50, 50, SWP_NOZORDER);  // below its least size
   Serve();
   GetClientRect(hwnd, &client);
-  EXPECT_GE(client.right, 300);
+  EXPECT_GE(client.right, MulDiv(300, dpi, 96));
   EXPECT_EQ(view->Left, 10);
 
   PostMessageW(hwnd, WM_CLOSE, 0, 0);
