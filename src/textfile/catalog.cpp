@@ -6,6 +6,7 @@
 #include <tuple>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "platform/paths.h"
 #include "textfile/text_error.h"
@@ -19,10 +20,53 @@ bool AllDigits(std::string_view text) {
          text.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
+// The places a context names when each of its words is one ("12",
+// "t.cmp:3 t.cmp:9"); none else ("menu", "#2").
+std::vector<TLocation> ContextLocations(std::string_view context) {
+  std::vector<TLocation> places = LocationsIn(context);
+  if (places.size() !=
+      1 + static_cast<std::size_t>(std::count(context.begin(), context.end(), ' '))) {
+    places.clear();
+  }
+  return places;
+}
+
+// The file name of the table a location names ("itemgen.cmp" of
+// "game/itemgen.cmp"), or "" when it names none: a table is a ".cmp" file,
+// and a name such as "menu" or "t.cmp:1t.cmp" is another context's.
+std::string_view TableFileName(std::string_view named) {
+  if (named.size() > 2 && named[1] == ':') named.remove_prefix(2);  // a drive, "C:"
+  if (named.find(':') != std::string_view::npos) return {};
+  named = FileNameOf(named);
+  if (named.size() <= 4 || AsciiLowered(named.substr(named.size() - 4)) != ".cmp") return {};
+  return named;
+}
+
+// True when `named`, a table a location names, is the table whose file name
+// is `table` (already lowered): by file name, Latin letters in any case.
+bool NamesTable(std::string_view named, std::string_view table) {
+  named = TableFileName(named);
+  return std::equal(named.begin(), named.end(), table.begin(), table.end(),
+                    [](char a, char b) { return (a >= 'A' && a <= 'Z' ? a - 'A' + 'a' : a) == b; });
+}
+
+// The numbers of `places` in the table `table` (lowered) or in no table
+// named; with no `table`, every one.
+std::vector<std::uint32_t> NumbersIn(const std::vector<TLocation>& places, std::string_view table) {
+  std::vector<std::uint32_t> numbers;
+  for (const TLocation& place : places) {
+    if (table.empty() || TableFileName(place.table).empty() || NamesTable(place.table, table)) {
+      numbers.push_back(place.record);
+    }
+  }
+  return numbers;
+}
+
 // What an entry's context or CSV location names: the k-th record that holds
-// its text, or records by number (1-based, ascending, each once). Neither
-// (no context, or one such as "menu" that names no record): it is for its
-// text as a whole, and `free` is its context.
+// its text, or records by number (1-based, ascending, each once), of the
+// table `table` (lowered; none: of any). Neither (no context, or one such as
+// "menu" that names no record): it is for its text as a whole, and `free` is
+// its context.
 struct TWhere {
   std::uint32_t occurrence = 0;
   std::vector<std::uint32_t> numbers;
@@ -31,24 +75,62 @@ struct TWhere {
   bool ForText() const { return occurrence == 0 && numbers.empty(); }
 };
 
-TWhere WhereOf(const TEntry& entry) {
+TWhere WhereOf(const TEntry& entry, std::string_view table) {
   TWhere where;
   if (!entry.records.empty()) {
-    where.numbers = entry.records;
+    where.numbers = table.empty() || entry.locations.empty() ? entry.records
+                                                             : NumbersIn(entry.locations, table);
   } else if (entry.context) {
     std::string_view context = *entry.context;
     if (context.starts_with('#') && AllDigits(context.substr(1))) {
       where.occurrence = static_cast<std::uint32_t>(std::stoul(std::string(context.substr(1))));
-    } else if (std::vector<std::uint32_t> numbers = RecordNumbersIn(context);
-               numbers.size() ==
-               1 + static_cast<std::size_t>(std::count(context.begin(), context.end(), ' '))) {
-      where.numbers = std::move(numbers);  // each word a record: "12", "t.cmp:3 t.cmp:9"
+    } else {
+      where.numbers = NumbersIn(ContextLocations(context), table);
     }
     if (where.ForText()) where.free = entry.context;  // "#0", "", "shop"
   }
   std::sort(where.numbers.begin(), where.numbers.end());
   where.numbers.erase(std::unique(where.numbers.begin(), where.numbers.end()), where.numbers.end());
   return where;
+}
+
+// The tables an entry's places name (each as written, maybe more than once):
+// its locations' and its context's.
+std::vector<std::string_view> TablesNamedBy(const TEntry& entry,
+                                            std::vector<TLocation>& contextPlaces) {
+  contextPlaces.clear();
+  if (entry.context) contextPlaces = ContextLocations(*entry.context);
+  std::vector<std::string_view> tables;
+  for (const std::vector<TLocation>* places : {&entry.locations, &std::as_const(contextPlaces)}) {
+    for (const TLocation& place : *places) {
+      if (std::string_view name = TableFileName(place.table); !name.empty()) tables.push_back(name);
+    }
+  }
+  return tables;
+}
+
+// The file names of the tables `catalog`'s entries name, lowered, each once, in order.
+std::vector<std::string> TablesNamedIn(const TCatalog& catalog) {
+  std::vector<std::string> names;
+  std::vector<TLocation> contextPlaces;
+  for (const TEntry& entry : catalog) {
+    for (std::string_view table : TablesNamedBy(entry, contextPlaces)) {
+      if (!names.empty() && NamesTable(table, names.back())) continue;
+      std::string name = AsciiLowered(table);
+      if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+    }
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// True when `entry` names tables, `table` (lowered) not among them.
+bool OfAnotherTable(const TEntry& entry, std::string_view table) {
+  std::vector<TLocation> contextPlaces;
+  std::vector<std::string_view> named = TablesNamedBy(entry, contextPlaces);
+  return !named.empty() && std::none_of(named.begin(), named.end(), [&](std::string_view one) {
+    return NamesTable(one, table);
+  });
 }
 
 // `text` with each doubled backslash single, as po2csv doubles them.
@@ -69,15 +151,19 @@ std::string At(const std::string& path, std::size_t line) {
 // location however ordered or spelled): msgfmt refuses the file when they
 // differ, and one of them would be lost. Identical ones are one entry: the
 // indexes of the repeats, to be left out.
-std::set<std::size_t> RefuseDuplicates(const TCatalog& catalog, const std::string& path) {
+// Entries of other tables (`skipped`) are none of them, and the records
+// named are those of `table`.
+std::set<std::size_t> RefuseDuplicates(const TCatalog& catalog, const std::string& path,
+                                       std::string_view table, const std::vector<bool>& skipped) {
   using TKey = std::tuple<std::string, std::uint32_t, std::vector<std::uint32_t>,
                           std::optional<std::string>>;
   std::map<TKey, std::size_t> seen;
   std::set<std::size_t> repeats;
   std::vector<std::string> problems;
   for (std::size_t e = 0; e < catalog.size(); ++e) {
+    if (skipped[e]) continue;
     const TEntry& entry = catalog[e];
-    TWhere where = WhereOf(entry);
+    TWhere where = WhereOf(entry, table);
     auto [first, added] =
         seen.emplace(TKey(entry.source, where.occurrence, where.numbers, where.free), e);
     if (added) continue;
@@ -113,13 +199,15 @@ std::string TableNamedIn(const TCatalogKept& kept) {
 // taken again and again into the table it was made from, whose untranslated
 // records still hold their sources; and a translation equal to its source
 // tells nothing, as it stands in either table.
+// Entries of other tables (`skipped`) do not count.
 void RefuseTranslatedAlready(const TCatalog& catalog, bool useFuzzy, std::size_t alreadyThere,
-                             const std::string& path) {
-  std::size_t translated = static_cast<std::size_t>(
-      std::count_if(catalog.begin(), catalog.end(), [useFuzzy](const TEntry& entry) {
-        return !entry.translation.empty() && entry.translation != entry.source &&
-               (!entry.fuzzy || useFuzzy);
-      }));
+                             const std::string& path, const std::vector<bool>& skipped) {
+  std::size_t translated = 0;
+  for (std::size_t e = 0; e < catalog.size(); ++e) {
+    const TEntry& entry = catalog[e];
+    translated += !skipped[e] && !entry.translation.empty() && entry.translation != entry.source &&
+                  (!entry.fuzzy || useFuzzy);
+  }
   if (alreadyThere == 0 || 2 * alreadyThere <= translated) return;
   const std::string table = TableNamedIn(catalog.kept);
   throw TTextError({"'" + path + "': the table already holds " + std::to_string(alreadyThere) +
@@ -134,26 +222,29 @@ void RefuseTranslatedAlready(const TCatalog& catalog, bool useFuzzy, std::size_t
 class TApplier {
  public:
   TApplier(const TCatalog& catalog, std::size_t count, const TTextOf& sourceOf, bool useFuzzy,
-           const std::string& path)
+           const std::string& path, std::string_view table)
       : catalog_(catalog),
         count_(count),
         sourceOf_(sourceOf),
         useFuzzy_(useFuzzy),
         path_(path),
         translationOf_(catalog.size()),
-        undoubled_(catalog.size()) {
+        undoubled_(catalog.size()),
+        otherTable_(catalog.size(), false) {
+    if (!table.empty()) table_ = AsciiLowered(FileNameOf(table));
     applied_.translations.resize(count);
     applied_.entryOf.assign(count, -1);
     applied_.fuzzyUsed = useFuzzy;
   }
 
   TApplied Run() {
-    std::set<std::size_t> repeats = RefuseDuplicates(catalog_, path_);
+    SetAsideOtherTables();
+    std::set<std::size_t> repeats = RefuseDuplicates(catalog_, path_, table_, otherTable_);
     for (std::size_t i = 0; i < count_; ++i) {
       recordsOf_[sourceOf_(i)].push_back(static_cast<std::uint32_t>(i));
     }
     for (std::size_t e = 0; e < catalog_.size(); ++e) {
-      if (!repeats.contains(e)) Sort(e);
+      if (!repeats.contains(e) && !otherTable_[e]) Sort(e);
     }
     for (const auto& [source, entries] : entriesOf_) ApplyToText(recordsOf_[source], entries);
     ApplyUnmatched();
@@ -162,6 +253,33 @@ class TApplier {
   }
 
  private:
+  // A catalog whose entries name several tables, this one among them,
+  // gives it only those that name it or none; the others are kept, not
+  // used. One that names a single table, or not this one, is taken whole,
+  // whatever it names: a table renamed still takes the catalog made of it.
+  void SetAsideOtherTables() {
+    std::vector<std::string> named;
+    if (!table_.empty()) named = TablesNamedIn(catalog_);
+    if (named.size() < 2 || std::find(named.begin(), named.end(), table_) == named.end()) {
+      table_.clear();
+      return;
+    }
+    for (std::size_t e = 0; e < catalog_.size(); ++e) {
+      if (!OfAnotherTable(catalog_[e], table_)) continue;
+      otherTable_[e] = true;
+      ++applied_.ofOtherTables;
+      applied_.unused.push_back(e);
+    }
+    std::string list;
+    for (const std::string& name : named) list += (list.empty() ? "" : ", ") + name;
+    applied_.findings.push_back({TFindingKind::Told, 0,
+                                 "'" + path_ + "' holds the entries of the tables " + list +
+                                     ": those of " + table_ + " and of no table are used, " +
+                                     Counted(applied_.ofOtherTables, "entry", "entries") +
+                                     " of the others kept as they are",
+                                 TSeverity::Note});
+  }
+
   // Entry e among the entries of its text (a fuzzy one too: its record takes
   // it, and uses it only with `useFuzzy`), or those for no record.
   void Sort(std::size_t e) {
@@ -226,7 +344,7 @@ class TApplier {
 
   // Entry e into the record its context names, the moved ones, or those for the text.
   void Place(TText& text, std::size_t e) {
-    TWhere where = WhereOf(catalog_[e]);
+    TWhere where = WhereOf(catalog_[e], table_);
     if (where.ForText()) {
       text.forText.push_back(e);
     } else if (where.occurrence != 0) {
@@ -303,7 +421,7 @@ class TApplier {
     auto [old, e] = move;
     text.taken[k] = static_cast<std::int32_t>(e);
     ++applied_.moved;
-    const std::string was = WhereOf(catalog_[e]).occurrence != 0
+    const std::string was = WhereOf(catalog_[e], table_).occurrence != 0
                                 ? "the " + Occurrence(old) + " record of its text"
                                 : "record " + std::to_string(old);
     applied_.findings.push_back({TFindingKind::Moved, catalog_[e].line,
@@ -349,7 +467,7 @@ class TApplier {
           applied_.entryOf[it->second] = static_cast<std::int32_t>(e);
       }
     }
-    RefuseTranslatedAlready(catalog_, useFuzzy_, alreadyThere, path_);
+    RefuseTranslatedAlready(catalog_, useFuzzy_, alreadyThere, path_, otherTable_);
   }
 
   // The translations the records took, counted.
@@ -403,22 +521,38 @@ class TApplier {
   // The entries of each text in the table; the rest are for no record.
   std::map<std::string_view, std::vector<std::size_t>> entriesOf_;
   std::vector<std::size_t> unmatched_;
+  // The table's file name, lowered, while the catalog names several; else empty.
+  std::string table_;
+  std::vector<bool> otherTable_;  // per entry: of another table, set aside
 };
 
 }  // namespace
 
-std::vector<std::uint32_t> RecordNumbersIn(std::string_view locations) {
-  std::vector<std::uint32_t> numbers;
+std::vector<TLocation> LocationsIn(std::string_view locations) {
+  std::vector<TLocation> places;
   for (std::size_t at = 0; at < locations.size();) {
     std::size_t end = locations.find(' ', at);
     if (end == std::string_view::npos) end = locations.size();
     std::string_view token = locations.substr(at, end - at);
-    std::string_view number = token.substr(token.rfind(':') + 1);
+    const std::size_t colon = token.rfind(':');
+    std::string_view number = token.substr(colon + 1);
     if (AllDigits(number) && std::stoul(std::string(number)) != 0) {
-      numbers.push_back(static_cast<std::uint32_t>(std::stoul(std::string(number))));
+      std::string_view table = colon == std::string_view::npos ? "" : token.substr(0, colon);
+      // csv2po joins the places of one cell with '+': "t.cmp:2+t.cmp:5" is of t.cmp.
+      if (std::size_t plus = table.rfind('+'); plus != std::string_view::npos) {
+        table.remove_prefix(plus + 1);
+      }
+      places.push_back(
+          {std::string(table), static_cast<std::uint32_t>(std::stoul(std::string(number)))});
     }
     at = end + 1;
   }
+  return places;
+}
+
+std::vector<std::uint32_t> RecordNumbersIn(std::string_view locations) {
+  std::vector<std::uint32_t> numbers;
+  for (const TLocation& place : LocationsIn(locations)) numbers.push_back(place.record);
   return numbers;
 }
 
@@ -502,10 +636,12 @@ std::string TApplied::Report() const {
          " untranslated; " + std::to_string(fuzzy) +
          (fuzzyUsed ? " fuzzy used; " : " fuzzy not used; ") +
          Counted(stale, "stale entry", "stale entries") +
-         (moved != 0 ? "; " + std::to_string(moved) + " moved" : std::string());
+         (moved != 0 ? "; " + std::to_string(moved) + " moved" : std::string()) +
+         (ofOtherTables != 0 ? "; " + std::to_string(ofOtherTables) + " of other tables"
+                             : std::string());
 }
 
 TApplied ApplyCatalog(const TCatalog& catalog, std::size_t count, const TTextOf& sourceOf,
-                      bool useFuzzy, const std::string& path) {
-  return TApplier(catalog, count, sourceOf, useFuzzy, path).Run();
+                      bool useFuzzy, const std::string& path, std::string_view table) {
+  return TApplier(catalog, count, sourceOf, useFuzzy, path, table).Run();
 }

@@ -40,6 +40,14 @@ struct TEntryNotes {
   bool operator==(const TEntryNotes&) const = default;
 };
 
+// A place a location names: record 12 of the table "itemgen.cmp" for
+// "itemgen.cmp:12", of no table named for "12".
+struct TLocation {
+  std::string table;
+  std::uint32_t record = 0;
+  bool operator==(const TLocation&) const = default;
+};
+
 // One entry: a source text (a record's text), its translation, the records
 // it is for. Texts are in the table's code page.
 struct TEntry {
@@ -60,8 +68,12 @@ struct TEntry {
   // Written only: what the checks found in a translation that is fuzzy for
   // it ("#." lines), UTF-8.
   std::vector<std::string> findings = {};
+  // Read only: the places the file gives it, each with its table's name as
+  // written (a CSV location, a PO entry's references "#: itemgen.cmp:12").
+  // They tell which table of a catalog of several it is for.
+  std::vector<TLocation> locations = {};
 
-  // The same entry, wherever its translation stands.
+  // The same entry, wherever its translation stands and the file places it.
   bool operator==(const TEntry& other) const {
     return context == other.context && source == other.source && translation == other.translation &&
            records == other.records && fuzzy == other.fuzzy && line == other.line &&
@@ -104,6 +116,8 @@ using TStateOf = std::function<TRecordState(std::size_t)>;
 // "itemgen.cmp:12", or several such separated by spaces, however often the
 // name repeats. A token of no number names none.
 std::vector<std::uint32_t> RecordNumbersIn(std::string_view locations);
+// The same places with the table each names ("" where it names none).
+std::vector<TLocation> LocationsIn(std::string_view locations);
 
 // The catalog of `count` records with sources sourceOf(i) and working texts
 // lineOf(i); a working text equal to its source is no translation. One entry
@@ -126,14 +140,18 @@ struct TApplied {
   std::vector<std::int32_t> entryOf;
   // Records: translated (by an entry that is not fuzzy; a translation equal
   // to its source is one), fuzzy (by a fuzzy entry, used when `fuzzyUsed`),
-  // untranslated (the rest). Entries: stale, moved.
+  // untranslated (the rest). Entries: stale, moved, and those of other
+  // tables (a catalog of several), which are kept and not used.
   std::size_t translated = 0, untranslated = 0, fuzzy = 0, stale = 0, moved = 0;
+  std::size_t ofOtherTables = 0;
   bool fuzzyUsed = false;
-  std::vector<std::size_t> unused;  // the stale entries, which no record took
-  TFindings findings;               // stale and moved entries, and what else was worth saying
+  std::vector<std::size_t>
+      unused;          // the stale entries and those of other tables, which no record took
+  TFindings findings;  // stale and moved entries, and what else was worth saying
 
   // "translated T of M records; U untranslated; F fuzzy not used (or: used);
-  // S stale entries", and "; N moved" when some were.
+  // S stale entries", "; N moved" when some were, and "; K of other tables"
+  // when the catalog held some.
   std::string Report() const;
 };
 
@@ -152,5 +170,15 @@ struct TApplied {
 // refuses too, and naming `path` for a table that holds most of the
 // translations already: it was made from the catalog, which belongs with the
 // original table.
+//
+// A catalog may hold the entries of several tables, each placed by its
+// context or locations ("itemgen.cmp:12", "#: mono.cmp:3"; a table is named
+// by a ".cmp" file's name, its folder not counting). When its entries name
+// more than one table, `table` among them (the table's file name, matched in
+// any case of its Latin letters, as a game's folder pairs names), those that
+// name tables but not `table` are of other tables: no record takes them, and
+// they are kept as the stale ones are; of those that name it, only the
+// places in it count. A catalog that names one table, or none, or not
+// `table`, and any with an empty `table`, is taken whole, as it names.
 TApplied ApplyCatalog(const TCatalog& catalog, std::size_t count, const TTextOf& sourceOf,
-                      bool useFuzzy, const std::string& path);
+                      bool useFuzzy, const std::string& path, std::string_view table = {});

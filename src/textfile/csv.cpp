@@ -195,7 +195,10 @@ class TCsvReader {
       return;
     }
     TEntry entry;
-    if (location_ && *location_ < row.size()) entry.records = RecordNumbersIn(row[*location_].utf8);
+    if (location_ && *location_ < row.size()) {
+      entry.locations = LocationsIn(row[*location_].utf8);
+      for (const TLocation& place : entry.locations) entry.records.push_back(place.record);
+    }
     const TField& target = row[*target_];
     entry.source = Converted(row[*source_], pairs_);
     entry.translation = Converted(target, true);

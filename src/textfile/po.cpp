@@ -262,9 +262,16 @@ class TPoReader {
 
   // A comment line: a translator's ("# text"), flags ("#, fuzzy"), the
   // previous source of a fuzzy entry ("#| msgid"). Extracted comments (#.)
-  // and references (#:) are a table's own: they are written anew.
+  // and references (#:) are a table's own: they are written anew; the tables
+  // the references name tell which table of several an entry is for.
   void Comment(std::string_view line) {
-    if (line.starts_with("#.") || line.starts_with("#:")) return;
+    if (line.starts_with("#:")) {
+      for (TLocation& place : LocationsIn(Trimmed(line.substr(2)))) {
+        locations_.push_back(std::move(place));
+      }
+      return;
+    }
+    if (line.starts_with("#.")) return;
     if (line.starts_with("#,")) {
       Flags(line.substr(2));
     } else if (line.starts_with("#|")) {
@@ -480,6 +487,7 @@ class TPoReader {
     context_ = id_ = plural_ = string_ = ignored_ = previousContext_ = previousId_ = {};
     hasPreviousContext_ = hasPreviousId_ = false;
     notes_ = {};
+    locations_.clear();
   }
 
   // An entry for records: its texts in the code page.
@@ -494,6 +502,7 @@ class TPoReader {
     entry.translationLine = translationLine_;
     entry.translationColumn = translationColumn_;
     entry.notes = TakenNotes();
+    entry.locations = std::move(locations_);
     return entry;
   }
 
@@ -549,7 +558,8 @@ class TPoReader {
   int seen_ = 0;                        // the parts of the entry read so far
   std::set<std::string> translations_;  // its msgid_plural, msgstr, msgstr[N] keywords
   bool fuzzy_ = false, obsolete_ = false, headerRead_ = false;
-  TEntryNotes notes_;  // of the entry being read: its comments and flags
+  TEntryNotes notes_;                 // of the entry being read: its comments and flags
+  std::vector<TLocation> locations_;  // and its references
   TPiece previousContext_, previousId_;
   bool hasPreviousContext_ = false, hasPreviousId_ = false;
   TPiece* previousTarget_ = nullptr;  // where a continued "#|" string goes

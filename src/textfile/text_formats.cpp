@@ -211,7 +211,8 @@ TImportedTexts ImportTexts(TTextFormat format, TBytes bytes, const std::string& 
   imported.catalog = row.readCatalog(bytes, path, readAs, imported.findings);
   // A spreadsheet's changes are the translator's to undo: no row of them is used.
   if (format == TTextFormat::Csv) RefuseSpreadsheetChanges(imported.catalog, count, sourceOf, path);
-  TApplied applied = ApplyCatalog(imported.catalog, count, sourceOf, options.useFuzzy, path);
+  TApplied applied =
+      ApplyCatalog(imported.catalog, count, sourceOf, options.useFuzzy, path, options.tableName);
   imported.positional = false;
   imported.report = applied.Report();
   imported.translations = std::move(applied.translations);

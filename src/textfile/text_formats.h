@@ -63,6 +63,9 @@ struct TTextOptions {
   std::optional<std::size_t> maxLength;  // a PO file's entries say the game holds this many bytes
   std::string generator;                 // a PO file's X-Generator: "kmcmp 1.0.0"
   std::int64_t created = 0;              // a PO file's dates, seconds since 1970
+  // The file name of the table a catalog is imported into ("itemgen.cmp"):
+  // of a catalog of several tables it takes that one's entries. "": any.
+  std::string tableName;
 };
 
 // Where a walk through an entry's translation in its file stands: a format's

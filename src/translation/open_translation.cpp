@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/in_parts.h"
+#include "platform/paths.h"
 #include "stringtable/reader.h"
 #include "stringtable/record.h"
 #include "stringtable/writer.h"
@@ -171,10 +172,12 @@ TImport TOpenTranslation::Import(const std::string& path, TTextFormat format,
                                  const TTextOptions& options, const TCheckOptions& checks,
                                  const TMayReplaceEdits& mayReplace) {
   const std::string shown = files_.Shown(path, true);
+  TTextOptions forTable = options;  // a catalog of several tables gives this one its own entries
+  forTable.tableName = std::string(FileNameOf(OpenedFileName));
   TImportedTexts imported = platform::NamingTheFile("read", shown, [&] {
     return ImportTexts(
         format, files_.Read(path), shown, RecordCount(),
-        [this](std::size_t i) { return Source(i); }, options);
+        [this](std::size_t i) { return Source(i); }, forTable);
   });
   TImport result;
   if (std::size_t edited = EditsReplacedBy(imported);

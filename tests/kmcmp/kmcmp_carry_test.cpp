@@ -696,3 +696,83 @@ TEST_F(KmcmpKeepTest, TakesAndWritesTheCsvFuzzyColumnAsTranslateToolkitDoes) {
   }
 }
 #endif
+
+namespace {
+
+// One PO file for two tables, as msgcat joins their catalogs, "Cancel"
+// translated one way in each: each table takes its own entries and those of
+// no table, and a catalog written of one keeps the other's.
+class KmcmpSeveralTablesTest : public testing::Test {
+ protected:
+  KmcmpSeveralTablesTest() {
+    dialogs = dir.Write("dialogs.cmp", TableOf({"Hello", "Cancel", "OK"}));
+    menu = dir.Write("Menu.cmp", TableOf({"Start", "Cancel", "Exit"}));
+    both = dir.Write("game.po",
+                     "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+                     "#: dialogs.cmp:1\nmsgid \"Hello\"\nmsgstr \"Привет\"\n\n"
+                     "#: dialogs.cmp:2\nmsgctxt \"dialogs.cmp:2\"\nmsgid \"Cancel\"\n"
+                     "msgstr \"Отмена\"\n\n"
+                     "#: menu.cmp:2\nmsgctxt \"menu.cmp:2\"\nmsgid \"Cancel\"\nmsgstr \"Назад\"\n\n"
+                     "#: menu.cmp:1\nmsgid \"Start\"\nmsgstr \"Начать\"\n\n"
+                     "msgid \"OK\"\nmsgstr \"Хорошо\"\n\n"
+                     "#: dialogs.cmp:3 menu.cmp:3\nmsgid \"Exit\"\nmsgstr \"Выход\"\n");
+  }
+
+  Texts ImportInto(const std::string& table) {
+    const std::string out = dir.File("out.cmp");
+    last = Kmcmp({"import", table, both, "--kind", "any", "-o", out});
+    EXPECT_EQ(last.status, 0) << last.err;
+    return TextsIn(platform::ReadWholeFile(out), 3);
+  }
+
+  TempDir dir;
+  std::string dialogs, menu, both;
+  Result last;
+};
+
+TEST_F(KmcmpSeveralTablesTest, GivesEachTableItsOwnEntries) {
+  // "Привет", "Отмена", "Хорошо" in Windows-1251.
+  EXPECT_EQ(ImportInto(dialogs), (Texts{"\xCF\xF0\xE8\xE2\xE5\xF2", "\xCE\xF2\xEC\xE5\xED\xE0",
+                                        "\xD5\xEE\xF0\xEE\xF8\xEE"}));
+  EXPECT_NE(last.err.find("translated 3 of 3 records; 0 untranslated; 0 fuzzy not used; 1 stale "
+                          "entry; 2 of other tables"),
+            std::string::npos)
+      << last.err;
+  EXPECT_NE(last.err.find("holds the entries of the tables dialogs.cmp, menu.cmp: those of "
+                          "dialogs.cmp and of no table are used, 2 entries of the others kept"),
+            std::string::npos)
+      << last.err;
+  // "Начать", "Назад", "Выход": the table's name in another case.
+  EXPECT_EQ(ImportInto(menu),
+            (Texts{"\xCD\xE0\xF7\xE0\xF2\xFC", "\xCD\xE0\xE7\xE0\xE4", "\xC2\xFB\xF5\xEE\xE4"}));
+}
+
+#ifndef _WIN32
+TEST_F(KmcmpSeveralTablesTest, KeepsTheOtherTablesEntriesInTheCatalogWritten) {
+  const std::string out = dir.File("dialogs.po");
+  Result r = Kmcmp(
+      {"export", dialogs, "--kind", "any", "--translation", both, "-o", out, "--language", "ru"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  ProgramResult check = RunProgram("/usr/bin/msgfmt", {"--check", "-o", "/dev/null", out});
+  EXPECT_EQ(check.status, 0) << check.err;
+  // Every entry of the file, by polib: this table's translated, the other's kept.
+  ProgramResult read = RunProgram(
+      "/usr/bin/python3",
+      {"-c",
+       "import polib, sys\n"
+       "for e in polib.pofile(sys.argv[1]):\n"
+       "    print(('~' if e.obsolete else '') + (e.msgctxt or '') + '|' + e.msgid + '|' +\n"
+       "          e.msgstr)\n",
+       out});
+  ASSERT_EQ(read.status, 0) << read.err;
+  std::string entries = read.out;
+  for (const char* entry : {"|Hello|Привет\n", "|OK|Хорошо\n", "~menu.cmp:2|Cancel|Назад\n",
+                            "~|Start|Начать\n", "~|Exit|Выход\n"}) {
+    EXPECT_NE(entries.find(entry), std::string::npos) << entry << " in\n" << entries;
+  }
+  EXPECT_NE(entries.find("|Cancel|Отмена\n"), std::string::npos) << entries;
+  EXPECT_EQ(entries.find("Назад"), entries.rfind("Назад")) << entries;  // kept once, aside
+}
+#endif
+
+}  // namespace

@@ -363,4 +363,117 @@ TEST(ApplyCatalog, CountsFuzzyEntriesByTheRecordsTheyWouldHaveTranslated) {
   EXPECT_EQ(ApplyCatalog(catalog, 4, Of(sources), false, "t.po").fuzzy, 4u);
 }
 
+TEST(LocationsIn, KeepsTheTableEachPlaceNames) {
+  EXPECT_EQ(
+      LocationsIn("itemgen.cmp:12 5 game/mono.cmp:3 t.cmp:2+t.cmp:7 menu 0"),
+      (std::vector<TLocation>{{"itemgen.cmp", 12}, {"", 5}, {"game/mono.cmp", 3}, {"t.cmp", 7}}));
+  // The record numbers are those they always were.
+  EXPECT_EQ(RecordNumbersIn("itemgen.cmp:12 5 t.cmp:2+t.cmp:7 menu 0"),
+            (std::vector<std::uint32_t>{12, 5, 7}));
+}
+
+// An entry as a file places it: its context, and its CSV location or PO
+// references ("a.cmp:1 b.cmp:2"); a CSV location gives its records too.
+TEntry Placed(std::optional<std::string> context, std::string source, std::string translation,
+              std::string_view locations = {}, bool csv = false) {
+  TEntry entry{std::move(context), std::move(source), std::move(translation), {}};
+  entry.locations = LocationsIn(locations);
+  if (csv) entry.records = RecordNumbersIn(locations);
+  return entry;
+}
+
+// A catalog of several tables gives a table the entries that name it or
+// none, and keeps the others; one of a single table, or of tables other
+// than this one, is taken whole as it always was.
+TEST(ApplyCatalog, GivesATableOfACatalogOfSeveralItsOwnEntriesAndKeepsTheOthers) {
+  struct Case {
+    const char* what;
+    TCatalog catalog;
+    std::string_view table;
+    Texts sources;
+    Translations expected;
+    std::size_t ofOtherTables;
+  } cases[] = {
+      {"contexts of two tables, one text in both",
+       {Placed("a.cmp:1", "Cancel", "Otmena"), Placed("b.cmp:1", "Cancel", "Nazad")},
+       "a.cmp",
+       {"Cancel"},
+       {"Otmena"},
+       1},
+      {"the other table, named in another case and with a folder",
+       {Placed("a.cmp:1", "Cancel", "Otmena"), Placed("b.cmp:1", "Cancel", "Nazad")},
+       "game/B.CMP",
+       {"Cancel"},
+       {"Nazad"},
+       1},
+      {"references only, as msgcat joins two tables' catalogs",
+       {Placed(std::nullopt, "Sword", "Mech", "a.cmp:2"),
+        Placed(std::nullopt, "Sword", "Klinok", "b.cmp:3 b.cmp:4")},
+       "b.cmp",
+       {"Sword"},
+       {"Klinok"},
+       1},
+      {"occurrences of one table beside the text of another",
+       {Placed("#1", "Ok", "Da", "a.cmp:1"), Placed("#2", "Ok", "Ladno", "a.cmp:3"),
+        Placed(std::nullopt, "Ok", "Horosho", "b.cmp:5")},
+       "b.cmp",
+       {"Ok", "Ok"},
+       {"Horosho", "Horosho"},
+       2},
+      {"an entry of no table, and a context that names none",
+       {Placed(std::nullopt, "Axe", "Topor"), Placed("menu:2", "Bow", "Luk"),
+        Placed("a.cmp:3", "Shield", "Shchit"), Placed("b.cmp:3", "Shield", "Zashchita")},
+       "a.cmp",
+       {"Axe", "Bow", "Shield"},
+       {"Topor", "Luk", "Shchit"},
+       1},
+      {"a CSV location naming both tables: only this one's places count",
+       {Placed(std::nullopt, "Ring", "Kolco", "a.cmp:2 b.cmp:1", true),
+        Placed(std::nullopt, "Ring", "Perstenj", "a.cmp:1", true)},
+       "b.cmp",
+       {"Ring", "Ring"},
+       {"Kolco", "Kolco"},
+       1},
+      {"a single table of another name: taken whole, as a renamed table takes it",
+       {Placed("old.cmp:2", "Ring", "Kolco"), Placed(std::nullopt, "Axe", "Topor", "old.cmp:1")},
+       "new.cmp",
+       {"Axe", "Ring"},
+       {"Topor", "Kolco"},
+       0},
+      {"tables other than this one: taken whole",
+       {Placed("a.cmp:1", "Cancel", "Otmena"), Placed("b.cmp:2", "Ok", "Da")},
+       "c.cmp",
+       {"Cancel", "Ok"},
+       {"Otmena", "Da"},
+       0},
+      {"no table named for the one imported into: taken whole",
+       {Placed("a.cmp:1", "Cancel", "Otmena"), Placed("b.cmp:2", "Ok", "Da")},
+       "",
+       {"Cancel", "Ok"},
+       {"Otmena", "Da"},
+       0},
+      {"a context csv2po ran together names no table",
+       {Placed("t.cmp:1t.cmp:1", "Sword", "Mech"), Placed("u.cmp:2", "Ok", "Da"),
+        Placed("t.cmp:2", "Ok", "Ladno")},
+       "t.cmp",
+       {"Sword", "Ok"},
+       {"Mech", "Ladno"},
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TApplied applied =
+        ApplyCatalog(c.catalog, c.sources.size(), Of(c.sources), false, "all.po", c.table);
+    EXPECT_EQ(applied.translations, c.expected);
+    EXPECT_EQ(applied.ofOtherTables, c.ofOtherTables);
+    EXPECT_EQ(applied.stale, 0u);
+    // The entries of other tables are kept, as stale ones are, for the catalogs written.
+    EXPECT_EQ(applied.unused.size(), c.ofOtherTables);
+    EXPECT_EQ(
+        applied.Report().ends_with("; " + std::to_string(c.ofOtherTables) + " of other tables"),
+        c.ofOtherTables != 0)
+        << applied.Report();
+  }
+}
+
 }  // namespace
