@@ -269,6 +269,26 @@ class THeadlessUi::TComboWindow final : public TWindow {
   void Notify(TNotice notice) override {
     if (notice == TNotice::SelectionChanged) box_.Chosen(ui_.combos_[&box_].index);
   }
+  // The closed box's keys choose the item after or before the selected one.
+  bool Key(const TKey& key) override {
+    ShownCombo& screen = ui_.combos_[&box_];
+    std::size_t count = screen.items.size(), at = screen.index;
+    if (key.ctrl || key.alt || count == 0) return false;
+    std::size_t to = at;
+    if (key.code == kKeyDown)
+      to = at == TComboBox::kNone ? 0 : std::min(at + 1, count - 1);
+    else if (key.code == kKeyUp)
+      to = at == TComboBox::kNone || at == 0 ? 0 : at - 1;
+    else if (key.code == kKeyHome)
+      to = 0;
+    else if (key.code == kKeyEnd)
+      to = count - 1;
+    else
+      return false;
+    screen.index = to;
+    if (to != at) Notify(TNotice::SelectionChanged);
+    return true;
+  }
 
  private:
   TComboBox& box_;

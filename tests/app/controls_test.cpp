@@ -263,6 +263,8 @@ TEST_F(ControlsTest, ADropDownShowsItsItemsAndTellsOfTheUsersChoiceOnly) {
   ui.Choose(box, 7);  // no such item
   EXPECT_EQ(chosen, (std::vector<std::size_t>{1}));
   EXPECT_EQ(box.ItemIndex(), 1u);
+  for (int key : {kKeyDown, kKeyDown, kKeyHome, kKeyUp, kKeyEnd}) ui.Press(*form, {key});
+  EXPECT_EQ(chosen, (std::vector<std::size_t>{1, 2, 0, 2}));  // the second Down and the Up: none
   box.SetItemIndex(9);
   EXPECT_EQ(box.ItemIndex(), TComboBox::kNone);
   box.SetItems({"x"});
