@@ -72,36 +72,13 @@ std::string EncodeStringsText(std::size_t count, const TTextOf& lineOf, std::siz
 
 namespace {
 
-// How many of the `size` bytes at `bytes` are `c`. Sixteen at a time where the
-// processor compares sixteen at once: std::count takes them one by one.
-std::size_t CountByte(const char* bytes, std::size_t size, char c) {
-  std::size_t count = 0, at = 0;
-#if defined(__SSE2__)
-  const __m128i wanted = _mm_set1_epi8(c);
-  while (size - at >= 16) {
-    // Up to 255 blocks are counted in the bytes of `sums` before they are added up.
-    __m128i sums = _mm_setzero_si128();
-    for (int blocks = 0; blocks < 255 && size - at >= 16; ++blocks, at += 16) {
-      __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
-      sums = _mm_sub_epi8(sums, _mm_cmpeq_epi8(block, wanted));  // a match is -1
-    }
-    __m128i halves = _mm_sad_epu8(sums, _mm_setzero_si128());
-    count += static_cast<std::size_t>(_mm_cvtsi128_si32(halves)) +
-             static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_srli_si128(halves, 8)));
-  }
-#endif
-  for (; at < size; ++at) count += bytes[at] == c;
-  return count;
-}
-
-// The end of each line of b[in, size) into `ends` (the offset of its LF, or
-// size for a last line without one), and in `crlfs` how many end in CR LF.
-// False at a line that begins with byte 26. The LFs are found sixteen bytes
-// at a time where the processor compares sixteen at once: a call a line
-// would cost more than the line's own bytes.
-bool FindLineEnds(const char* b, std::size_t in, std::size_t size, std::vector<std::uint32_t>& ends,
-                  std::size_t& crlfs) {
-  std::size_t at = in;  // where the line being read begins
+// The end of each line of b[in, size) into `ends`: the offset of its LF, or
+// size for a last line without one. False for a file with a 0 byte, a CR not
+// before an LF, or a line that begins with byte 26. Sixteen bytes are looked at a time where the
+// processor compares sixteen at once: one pass, and no call a line.
+bool FindLineEnds(const char* b, std::size_t in, std::size_t size,
+                  std::vector<std::uint32_t>& ends) {
+  std::size_t at = in, crs = 0, crlfs = 0;  // `at`: where the line being read begins
   auto endLine = [&](std::size_t lf) {
     if (b[at] == kCtrlZ) return false;
     crlfs += lf > at && b[lf - 1] == '\r';
@@ -111,9 +88,12 @@ bool FindLineEnds(const char* b, std::size_t in, std::size_t size, std::vector<s
   };
   std::size_t block = in;
 #if defined(__SSE2__)
-  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'), zero = _mm_setzero_si128();
   for (; size - block >= 16; block += 16) {
     __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + block));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, zero)) != 0) return false;
+    crs += static_cast<std::size_t>(
+        std::popcount(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, cr)))));
     auto found = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lf)));
     for (; found != 0; found &= found - 1) {
       if (!endLine(block + static_cast<std::size_t>(std::countr_zero(found)))) return false;
@@ -121,12 +101,15 @@ bool FindLineEnds(const char* b, std::size_t in, std::size_t size, std::vector<s
   }
 #endif
   for (; block < size; ++block) {
+    if (b[block] == 0) return false;
+    crs += b[block] == '\r';
     if (b[block] == '\n' && !endLine(block)) return false;
   }
-  if (at == size) return true;
-  if (b[at] == kCtrlZ) return false;
-  ends.push_back(static_cast<std::uint32_t>(size));  // a last line without LF
-  return true;
+  if (at < size) {
+    if (b[at] == kCtrlZ) return false;
+    ends.push_back(static_cast<std::uint32_t>(size));  // a last line without LF
+  }
+  return crlfs == crs;
 }
 
 // Each line's text moved down over the line ends before it, `ends` becoming
@@ -163,14 +146,11 @@ bool DecodePlainLines(TBytes& bytes, std::size_t in, std::vector<std::uint32_t>&
     bytes.Resize(0);
     return true;
   }
-  if (std::memchr(b + in, 0, size - in) != nullptr) return false;
-  const std::size_t crs = CountByte(b + in, size - in, '\r');
   // Room for a line per eight bytes, about what a table's texts take: it
   // grows past that only for shorter lines, and room never written costs nothing.
   ends.reserve((size - in) / 8 + 1);
   // First the line ends, to see that every CR stands before an LF.
-  std::size_t crlfs = 0;
-  if (!FindLineEnds(b, in, size, ends, crlfs) || crlfs != crs) {
+  if (!FindLineEnds(b, in, size, ends)) {
     ends.clear();
     return false;
   }
