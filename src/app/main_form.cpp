@@ -174,6 +174,8 @@ void TMainForm::ShowTranslationView() {
   });
 }
 
+bool TMainForm::TakeViewText() { return View == nullptr || View->TakeTyped(); }
+
 void TMainForm::UndoClick() {
   RunCommand([this] { Translation.Undo(); });
 }

@@ -84,6 +84,10 @@ class TMainForm : public TObject {
   // What the translation changed, in the list: every line the core names.
   void ShowChangedLines(const TLinesChanged& changed);
 
+  // Takes the text typed in the view's edit pane and not taken yet: false
+  // when it was refused, and the command asking does not run.
+  bool TakeViewText();
+
   // The edit dialog for line i (Enter or a double click on it).
   void EditLine(std::size_t i);
   // Ctrl+U: the next untranslated line after the current one, in its edit dialog.

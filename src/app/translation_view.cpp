@@ -62,6 +62,7 @@ TTranslationView::TTranslationView(TMainForm& main)
   BindKeys();
   linesChanged_ = lines_.OnChanged([this](const TLinesChanged& changed) { TakeChange(changed); });
   form_.OnResize = [this](int width, int height) { Layout(width, height); };
+  form_.OnCloseQuery = [this] { return TakeTyped(); };  // closed, the pane keeps nothing
   Layout(form_.ClientWidth, form_.ClientHeight);
   Ui().CreateWindows(form_);
   Refilter();
@@ -161,13 +162,12 @@ bool TTranslationView::FormKey(const TKey& key) {
     MarkTranslated();
     return true;
   }
-  if (key.ctrl && !key.shift && key.code == 'H') {
+  if (key.ctrl && !key.shift && (key.code == 'H' || key.code == 'F')) {
     FindAndReplace();
     return true;
   }
   // The main window's commands work on the same table from here.
-  if (key.ctrl && (key.code == 'O' || key.code == 'S' || key.code == 'I' || key.code == 'E' ||
-                   key.code == 'U' || key.code == 'F')) {
+  if (key.ctrl && (key.code == 'O' || key.code == 'S' || key.code == 'I' || key.code == 'E')) {
     return main_.Form->OnKey && main_.Form->OnKey(key);
   }
   return false;
@@ -301,14 +301,15 @@ void TTranslationView::Refilter() {
   rows_ = bad.empty() ? lines_.Filtered(filter_, text) : std::vector<std::uint32_t>{};
   List->SetRowCount(rows_.size());
   List->AllRowsChanged();
-  // The line in the pane stays current when the list still shows it; else the first row.
-  std::optional<std::size_t> keep = shownLine_ ? RowOf(*shownLine_) : std::nullopt;
-  if (keep) {
+  // The line in the pane stays current when the list still shows it, a text
+  // typed for it kept; else its text typed is taken, and the first row shown.
+  if (std::optional<std::size_t> keep = shownLine_ ? RowOf(*shownLine_) : std::nullopt) {
     List->SelectOnly(*keep);
-  } else if (!rows_.empty()) {
-    List->SelectOnly(0);
-  }
-  ShowInPane(rows_.empty() ? std::nullopt : std::optional<std::size_t>(rows_[List->Current()]));
+    if (!Typed()) ShowInPane(shownLine_);
+  } else if (TakeTyped()) {
+    if (!rows_.empty()) List->SelectOnly(0);
+    ShowInPane(rows_.empty() ? std::nullopt : std::optional<std::size_t>(rows_.front()));
+  }  // refused: the pane keeps the line and its text, though the list hides it
   ShowCounts();
 }
 
@@ -453,12 +454,17 @@ void TTranslationView::MarkTranslated() {
 }
 
 void TTranslationView::Undo() {
+  if (Typed()) {
+    Escape();  // first the text typed, then the lines taken
+    return;
+  }
   selectUndone_ = true;
   main_.RunCommand([&] { main_.Translation.Undo(); });
   selectUndone_ = false;
 }
 
 void TTranslationView::Redo() {
+  if (Typed()) return;  // a redo would drop the text typed
   selectUndone_ = true;
   main_.RunCommand([&] { main_.Translation.Redo(); });
   selectUndone_ = false;

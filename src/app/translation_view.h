@@ -63,6 +63,11 @@ class TTranslationView : public TObject {
   void CopyOriginal();
   // Ctrl+D: a fuzzy line becomes translated as it stands (as typed, when changed).
   void MarkTranslated();
+  // Before a command of the main window's (Open, Save, Import, Export,
+  // Exit): takes the text typed in the pane and not taken yet, asking as
+  // Ctrl+Enter does. False when it was refused: the command does not run.
+  bool TakeTyped();
+
   // Ctrl+H: "Find and replace", each match shown in the list and the pane.
   void FindAndReplace();
   // Ctrl+Z, Ctrl+Y: the last accepted change taken back, or made again.
@@ -97,8 +102,6 @@ class TTranslationView : public TObject {
   std::optional<std::size_t> RowOf(std::size_t line) const;
   // The text typed differs from what the pane showed.
   bool Typed() const;
-  // Takes the text typed for the pane's line; true when there was none or it was taken.
-  bool TakeTyped();
   // The list's current row changed (a click, the arrows).
   void RowChosen();
   std::string CellText(std::size_t row, std::size_t column) const;

@@ -5,6 +5,7 @@
 
 void TMainForm::ExportStringsClick(TControl*) {
   RunCommand([this] {
+    if (!TakeViewText()) return;  // a line typed in the view goes first
     ExportDialog->FileName = Translation.OpenedFileName + ".txt";
     if (!Choose(*ExportDialog)) return;
     const std::string& path = ExportDialog->FileName;

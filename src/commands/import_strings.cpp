@@ -9,6 +9,7 @@
 
 void TMainForm::ImportStringsClick(TControl*) {
   RunCommand([this] {
+    if (!TakeViewText()) return;  // a line typed in the view goes first
     ImportDialog->FileName = Translation.OpenedFileName + ".txt";
     if (!Choose(*ImportDialog)) return;
     const std::string path = ImportDialog->FileName;

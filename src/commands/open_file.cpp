@@ -63,6 +63,7 @@ void TMainForm::OpenPath(const std::string& path, std::int32_t filterIndex) {
 }
 
 bool TMainForm::KeepEdits() {
+  if (!TakeViewText()) return false;  // a line typed in the view is an edit too
   if (!Translation.HasUnsavedEdits()) return true;
   // Named as the file Yes proposes.
   switch (Form->Ask("Save changes to " + std::string(FileNameOf(SaveName())) + "?",

@@ -35,6 +35,7 @@ std::string TranslationBeside(const std::string& opened) {
 
 void TMainForm::SaveFileClick(TControl*) {
   RunCommand([this] {
+    if (!TakeViewText()) return;  // a line typed in the view goes first
     // A table is written as the one read with the list's lines as its texts:
     // with none read there is nothing to write them into.
     if (Translation.OpenedFileName.empty()) {
@@ -48,6 +49,7 @@ void TMainForm::SaveFileClick(TControl*) {
 }
 
 void TMainForm::SaveClick() {
+  if (!TakeViewText()) return;  // a line typed in the view goes first
   // Before the first save of the opened table there is no file to write
   // again: Save file, with its dialog (or its message when nothing is open).
   if (savedFileName_.empty() || Translation.OpenedFileName.empty()) {

@@ -331,6 +331,47 @@ TEST_F(TranslationViewTest, ShowsWhatTheMainWindowChangesAndOpens) {
   EXPECT_EQ(Painted()[0][2], Cp().ToUtf8(other.Texts()[0]));
 }
 
+TEST_F(TranslationViewTest, ATextTypedAndNotTakenIsNeverLost) {
+  const std::string dobro = "\xD0\x94\xD0\xBE\xD0\xB1\xD1\x80\xD0\xBE";  // "Добро"
+  ui.Select(*view->List, 8);
+  ui.Type(*view->TranslationBox, dobro);
+  // The text filter runs again over the line: the text typed stays in the pane.
+  ui.Type(*view->TextFilterBox, "market");
+  EXPECT_EQ(view->TranslationBox->Text(), dobro);
+  // Ctrl+Z first takes back the typing, not a line taken.
+  Focus(*view->List);
+  Press({'Z', true});
+  EXPECT_EQ(view->TranslationBox->Text(), "");
+  EXPECT_EQ(main->Translation.Line(0), Ansi(GameLines()[0].russian));
+  // A filter that hides the line takes its text first.
+  ui.Type(*view->TranslationBox, dobro);
+  Press({'3', true});
+  EXPECT_EQ(main->Translation.Line(8), Ansi(dobro));
+  Press({'1', true});
+  ui.Type(*view->TextFilterBox, "");
+
+  // Save in the main window, and the view's close box, take the text typed first.
+  ui.Select(*view->List, 11);
+  ui.Type(*view->TranslationBox, "%s: " + dobro);
+  Pick(dir.File("saved.cmp"));
+  ui.replies.push_back(TAnswer::Yes);  // the gate's line lost its %s: saved all the same
+  Click(main->SaveFileButton);
+  EXPECT_EQ(TextsIn(platform::ReadWholeFile(dir.File("saved.cmp")), 24)[11], Ansi("%s: " + dobro));
+  ui.Select(*view->List, 12);
+  ui.Type(*view->TranslationBox, dobro + "!");
+  ui.CloseBox(view->Form());
+  EXPECT_EQ(main->Translation.Line(12), Ansi(dobro + "!"));
+  // A text the checks refuse keeps the window open, and Open does not run.
+  ui.Press(*main->Form, {kKeyF2});
+  ui.Select(*view->List, 6);
+  ui.Type(*view->TranslationBox, dobro);
+  ui.CloseBox(view->Form());
+  EXPECT_TRUE(ui.Screen(view->Form()).visible);
+  Open(dir.Write("mono.cmp", MakeSampleTable(40, 5).bytes), 4);
+  EXPECT_EQ(main->Translation.RecordCount(), 24u);
+  EXPECT_EQ(view->TranslationBox->Text(), dobro);
+}
+
 // The n-th control of kind T on `form`, from 0.
 template <class T>
 T& Nth(TForm& form, std::size_t n = 0) {
