@@ -22,6 +22,7 @@
 #include "platform/wide.h"
 #include "stringtable/reader.h"
 #include "support/cmp_builder.h"
+#include "support/game_table.h"
 #include "support/planted_faults.h"
 #include "support/sample_tables.h"
 
@@ -123,11 +124,17 @@ void MouseClicks(HWND hwnd, POINT at, int count) {
 class Program {
  public:
   // Starts `exe`, with `argument` on its command line when given.
-  explicit Program(const std::string& exe, const std::string& argument = "") {
+  explicit Program(const std::string& exe, const std::string& argument = "")
+      : Program(exe, argument.empty() ? std::vector<std::string>{}
+                                      : std::vector<std::string>{argument}) {}
+  // Starts `exe` with `arguments` on its command line, each quoted.
+  Program(const std::string& exe, const std::vector<std::string>& arguments) {
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     std::wstring command = L"\"" + platform::Wide(exe) + L"\"";
-    if (!argument.empty()) command += L" \"" + platform::Wide(argument) + L"\"";
+    for (const std::string& argument : arguments) {
+      command += L" \"" + platform::Wide(argument) + L"\"";
+    }
     if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                         &startup, &process_)) {
       std::printf("cannot start %s: system error %lu\n", exe.c_str(), GetLastError());
@@ -851,6 +858,233 @@ void CheckFindingsAndTheSaveQuestion(const std::string& exe, const std::string& 
   program.Exit();
 }
 
+// Memory in the program's process, for the messages whose answers Wine does
+// not carry from one process to another (a list-view's cells, a status bar's texts).
+class RemoteMemory {
+ public:
+  RemoteMemory(DWORD process, std::size_t size)
+      : process_(
+            OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, process)),
+        at_(process_ != nullptr
+                ? VirtualAllocEx(process_, nullptr, size, MEM_COMMIT, PAGE_READWRITE)
+                : nullptr) {}
+  ~RemoteMemory() {
+    if (at_ != nullptr) VirtualFreeEx(process_, at_, 0, MEM_RELEASE);
+    if (process_ != nullptr) CloseHandle(process_);
+  }
+  RemoteMemory(const RemoteMemory&) = delete;
+  RemoteMemory& operator=(const RemoteMemory&) = delete;
+  char* At() const { return static_cast<char*>(at_); }
+  void Write(const void* data, std::size_t size) const {
+    WriteProcessMemory(process_, at_, data, size, nullptr);
+  }
+  std::wstring ReadWide(std::size_t offset, std::size_t characters) const {
+    std::wstring text(characters, L'\0');
+    ReadProcessMemory(process_, At() + offset, text.data(), characters * sizeof(wchar_t), nullptr);
+    return text.substr(0, text.find(L'\0'));
+  }
+
+ private:
+  HANDLE process_;
+  void* at_;
+};
+
+// The text of a cell of the program's list-view, UTF-8.
+std::string CellText(const Program& program, HWND list, int row, int column) {
+  constexpr std::size_t kRoom = 4096;
+  RemoteMemory remote(program.Id(), sizeof(LVITEMW) + kRoom * sizeof(wchar_t));
+  if (remote.At() == nullptr) return "(no memory in the program)";
+  LVITEMW item{};
+  item.iSubItem = column;
+  item.cchTextMax = kRoom;
+  item.pszText = reinterpret_cast<LPWSTR>(remote.At() + sizeof(LVITEMW));
+  remote.Write(&item, sizeof item);
+  SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row),
+               reinterpret_cast<LPARAM>(remote.At()));
+  return platform::Utf8(remote.ReadWide(sizeof(LVITEMW), kRoom));
+}
+
+// The text of part `part` of the program's status bar, UTF-8.
+std::string StatusText(const Program& program, HWND bar, int part) {
+  constexpr std::size_t kRoom = 1024;
+  RemoteMemory remote(program.Id(), kRoom * sizeof(wchar_t));
+  if (remote.At() == nullptr) return "(no memory in the program)";
+  SendMessageW(bar, SB_GETTEXTW, static_cast<WPARAM>(part), reinterpret_cast<LPARAM>(remote.At()));
+  return platform::Utf8(remote.ReadWide(0, kRoom));
+}
+
+int RowCount(HWND list) { return static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0)); }
+
+// Types `text` on the keyboard, a character a key, into the window with the focus.
+void TypeText(HWND window, const std::wstring& text) {
+  SetForegroundWindow(window);
+  std::vector<INPUT> keys;
+  for (wchar_t c : text) {
+    for (bool up : {false, true}) {
+      INPUT input{};
+      input.type = INPUT_KEYBOARD;
+      input.ki.wScan = c;
+      input.ki.dwFlags = KEYEVENTF_UNICODE | (up ? KEYEVENTF_KEYUP : 0);
+      keys.push_back(input);
+    }
+  }
+  SendInput(static_cast<UINT>(keys.size()), keys.data(), sizeof(INPUT));
+}
+
+// A UTF-8 text in the ANSI code page, as the table holds it.
+std::string Ansi(const std::string& utf8) {
+  std::wstring wide = platform::Wide(utf8);
+  std::string text(wide.size() * 2 + 1, '\0');
+  int bytes = WideCharToMultiByte(CP_ACP, 0, wide.c_str(), static_cast<int>(wide.size()),
+                                  text.data(), static_cast<int>(text.size()), nullptr, nullptr);
+  text.resize(static_cast<std::size_t>(std::max(bytes, 0)));
+  return text;
+}
+
+// The view's controls, found in the order the screen has them.
+struct ViewWindows {
+  HWND form = nullptr, filter = nullptr, textFilter = nullptr, list = nullptr, original = nullptr,
+       translation = nullptr, status = nullptr;
+};
+
+ViewWindows FindView(const Program& program, const std::string& caption) {
+  ViewWindows view;
+  view.form = program.WaitForForm(caption);
+  if (view.form == nullptr) return view;
+  view.filter = Program::Child(view.form, "ComboBox");
+  view.textFilter = Program::Child(view.form, "Edit", 0);
+  view.list = Program::Child(view.form, "SysListView32");
+  view.original = Program::Child(view.form, "Edit", 1);
+  view.translation = Program::Child(view.form, "Edit", 2);
+  view.status = Program::Child(view.form, "msctls_statusbar32");
+  return view;
+}
+
+// The translation view on a table of game texts, some translated to Russian:
+// F2, the filter of untranslated lines, three lines translated with
+// Ctrl+Enter, one taken back with Ctrl+Z, Ctrl+S, and the same lines after
+// the saved table is opened again with --view.
+void CheckTheTranslationView(const std::string& exe, const std::string& work,
+                             const std::string& request) {
+  const std::string table = work + "view-treasure.cmp", saved = work + "view-saved.cmp";
+  platform::ReplaceFileContents(table, GameTableBytes());
+  platform::ReplaceFileContents(work + "view-treasure.po", GamePo());
+  std::vector<std::string> expected;
+  for (const TGameLine& line : GameLines()) {
+    expected.push_back(Ansi(line.russian != nullptr && !line.fuzzy ? line.russian : line.english));
+  }
+  {
+    Program program(exe, table);
+    program.Click("Import strings");
+    program.AnswerFileDialog(kImportTitle, work + "view-treasure.po", 2);
+    program.AnswerMessageBox();
+    program.Idle();
+    Program::Press(program.Window(), VK_F2);
+    ViewWindows view = FindView(program, "view-treasure.cmp - Translation view");
+    Check(view.form != nullptr && view.list != nullptr && view.translation != nullptr &&
+              view.status != nullptr,
+          "F2 opens \"view-treasure.cmp - Translation view\" with its list, boxes and status bar");
+    if (view.form == nullptr || view.list == nullptr || view.status == nullptr) return;
+    program.Idle();
+    LONG style = GetWindowLongA(view.form, GWL_STYLE);
+    Check((style & (WS_THICKFRAME | WS_MAXIMIZEBOX)) == (WS_THICKFRAME | WS_MAXIMIZEBOX),
+          "the view can be resized and maximised");
+    Check(RowCount(view.list) == 24 && CellText(program, view.list, 0, 0) == "1" &&
+              CellText(program, view.list, 0, 1) == "translated" &&
+              CellText(program, view.list, 0, 2) == "Iron sword" &&
+              CellText(program, view.list, 0, 3) == GameLines()[0].russian &&
+              CellText(program, view.list, 4, 1) == "fuzzy" &&
+              CellText(program, view.list, 9, 1) == "!! translated",
+          "the list shows #, status, original and translation: " +
+              CellText(program, view.list, 0, 3) + ", " + CellText(program, view.list, 9, 1));
+    std::string counts = StatusText(program, view.status, 0);
+    Check(counts == "12 of 24 translated, 2 fuzzy, 1 with problems",
+          "the status bar counts the lines: " + counts);
+
+    Program::Press(view.form, '2', true);
+    program.Idle();
+    Check(SendMessageW(view.filter, CB_GETCURSEL, 0, 0) == 1 && RowCount(view.list) == 10,
+          "Ctrl+2 shows the 10 untranslated lines: " + std::to_string(RowCount(view.list)));
+    Program::Press(view.form, VK_RETURN);  // the list has the focus since the view opened
+    program.Idle();
+    Check(program.Focus() == view.translation, "Enter in the list goes to the translation box");
+    const std::wstring typed[] = {L"\u0421\u0432\u0438\u0442\u043E\u043A \u043E\u0433\u043D\u044F",
+                                  L"\u0421\u0442\u0430\u0440\u044B\u0439 \u043C\u0430\u044F\u043A",
+                                  L"\u0420\u044B\u043D\u043E\u043A"};
+    const std::size_t lines[] = {3, 5, 8};
+    for (std::size_t k = 0; k < 3; ++k) {
+      TypeText(view.form, typed[k]);
+      program.Idle();
+      Program::Press(view.form, VK_RETURN, true);
+      program.Idle();
+      expected[lines[k]] = Ansi(platform::Utf8(typed[k]));
+    }
+    Check(program.Lines() == expected && CellText(program, view.list, 0, 1) == "edited" &&
+              TextOf(view.original) == GameLines()[11].english,
+          "three lines translated with Ctrl+Enter, the main window showing them: " +
+              Compare(program.Lines(), expected));
+    counts = StatusText(program, view.status, 0);
+    Check(counts == "15 of 24 translated, 2 fuzzy, 1 with problems",
+          "and counted in the status bar: " + counts);
+
+    // Typed without its %s: the checks tell it under the pane as it is typed.
+    TypeText(view.form,
+             L"\u0417\u0430\u0434\u0430\u043D\u0438\u0435 \u0432\u044B\u043F\u043E"
+             L"\u043B\u043D\u0435\u043D\u043E");
+    program.Idle();
+    HWND findings = Program::Child(view.form, "ListBox");
+    std::vector<std::string> found;
+    for (LRESULT i = 0, n = SendMessageW(findings, LB_GETCOUNT, 0, 0); i < n; ++i) {
+      std::wstring line(static_cast<std::size_t>(SendMessageW(findings, LB_GETTEXTLEN, i, 0)) + 1,
+                        L'\0');
+      SendMessageW(findings, LB_GETTEXT, i, reinterpret_cast<LPARAM>(line.data()));
+      found.push_back(platform::Utf8(line.c_str()));
+    }
+    Check(found == std::vector<std::string>{"record 12: error: [format] the source has %s; the "
+                                            "translation has none"},
+          "the checks run as the text is typed: " + (found.empty() ? "" : found[0]));
+    MoveWindow(view.form, 20, 20, 960, 680, TRUE);
+    program.Idle();
+    Check(Screenshot(view.form, request, "kmtools-view"), "a screenshot of the view is written");
+
+    Program::Press(view.form, VK_ESCAPE);  // the text typed, restored
+    Program::Press(view.form, VK_ESCAPE);  // back to the list
+    program.Idle();
+    Check(program.Focus() == view.list && TextOf(view.translation).empty(),
+          "Esc restores the text, a second Esc goes back to the list");
+    Program::Press(view.form, 'Z', true);
+    program.Idle();
+    expected[8] = GameLines()[8].english;
+    Check(program.Lines() == expected,
+          "Ctrl+Z takes back the last line in both windows: " + Compare(program.Lines(), expected));
+
+    Program::Press(view.form, 'S', true);
+    program.AnswerFileDialog(kSaveTitle, saved);
+    program.AnswerMessageBox(IDYES);  // the gate's line lost its %s: saved all the same
+    program.Idle();
+    Check(platform::FileExists(saved) && TextsIn(saved, 24) == expected,
+          "Ctrl+S in the view saves the table with its lines");
+    PostMessageA(program.Window(), WM_CLOSE, 0, 0);
+    Check(program.Exit() == 0, "and the program ends with no question: nothing is unsaved");
+  }
+  Program program(exe, std::vector<std::string>{"--view", saved});
+  ViewWindows view = FindView(program, "view-saved.cmp - Translation view");
+  program.Idle();
+  Check(view.list != nullptr && program.Lines() == expected && RowCount(view.list) == 24 &&
+            CellText(program, view.list, 3, 2) ==
+                std::string("\xD0\xA1\xD0\xB2\xD0\xB8\xD1\x82\xD0\xBE\xD0\xBA "
+                            "\xD0\xBE\xD0\xB3\xD0\xBD\xD1\x8F"),
+        "kmtools.exe --view opens the saved table in the view, the same lines");
+  PostMessageA(view.form, WM_CLOSE, 0, 0);
+  program.Idle();
+  Check(!IsWindowVisible(view.form) && IsWindowVisible(program.Window()),
+        "the view's close box hides it, the main window stays");
+  PostMessageA(program.Window(), WM_SYSCOMMAND, 0x8000, 0);  // "Translation view\tF2"
+  program.Idle();
+  Check(IsWindowVisible(view.form) != 0, "the system menu's item shows it again");
+  PostMessageA(program.Window(), WM_CLOSE, 0, 0);
+  program.Exit();
+}
 }  // namespace
 
 // The program's settings, as the registry holds them for this user.
@@ -1395,6 +1629,7 @@ int main(int argc, char** rawArgv) {
   CheckTranslating(exe, work, argv[3]);
   CheckTheFindingsBoxFits(exe, work, argv[3]);
   CheckMemoryBetweenRuns(exe, work);
+  CheckTheTranslationView(exe, work, argv[3]);
   std::printf("%d passed, %d failed\n", passes, failures);
   return failures;
 }
