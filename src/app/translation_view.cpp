@@ -9,6 +9,7 @@ namespace {
 
 constexpr const char* kViewCaption = "Translation view";
 constexpr const char* kEveryLineOfTheFilter = "Every line the list shows is translated.";
+constexpr const char* kNothingFound = "The checks find nothing wrong with the translation.";
 
 // The filters as the drop-down and the View menu name them, in TLineFilter's order.
 constexpr const char* kFilterNames[] = {"All", "Untranslated", "Fuzzy", "With problems", "Edited"};
@@ -112,9 +113,10 @@ void TTranslationView::AddControls() {
     form_.ShowError(refusal);
     return false;
   };
-  FindingsList = &form_.Add<TListBox>();
+  FindingsBox = &form_.Add<TMemo>();
+  FindingsBox->ReadOnly = true;
   StatusBar = &form_.Add<TStatusBar>();
-  StatusBar->SetParts({430, 600, -1});
+  StatusBar->SetParts({360, 150, -1});  // widths
   form_.Focused = List;
 }
 
@@ -236,7 +238,7 @@ void TTranslationView::Layout(int width, int height) {
   OriginalBox->Place(kMargin, boxTop, half, boxHeight);
   translationLabel_->Place(2 * kMargin + half, paneTop, half, kLabelHeight);
   TranslationBox->Place(2 * kMargin + half, boxTop, inner - kMargin - half, boxHeight);
-  FindingsList->Place(kMargin, boxTop + boxHeight + 6, inner, kFindingsHeight);
+  FindingsBox->Place(kMargin, boxTop + boxHeight + 6, inner, kFindingsHeight);
   StatusBar->Place(0, statusTop, width, kStatusHeight);
   FitTextColumns(inner);
 }
@@ -331,8 +333,8 @@ void TTranslationView::ShowInPane(std::optional<std::size_t> line) {
 }
 
 void TTranslationView::ShowFindings() {
-  FindingsList->Clear();
   if (!shownLine_) {
+    FindingsBox->SetText("");
     StatusBar->SetText(kBytesPart, "");
     StatusBar->SetText(kRowPart, "");
     return;
@@ -341,18 +343,23 @@ void TTranslationView::ShowFindings() {
   std::string text;
   std::vector<TCodePage::TBad> bad;
   CodePage().FromUtf8(TranslationBox->Text(), text, bad);
+  std::vector<std::string> found;
   if (!bad.empty()) {
-    FindingsList->Add("The translation holds " + DescribeCharacter(bad.front().character) +
-                      ", which " + CodePage().Name() + " cannot hold.");
+    found.push_back("The translation holds " + DescribeCharacter(bad.front().character) +
+                    ", which " + CodePage().Name() + " cannot hold.");
   }
   // An untranslated line's empty box is no translation to check.
-  if (!(text.empty() && lines_.StatusOf(i) == TLineStatus::Untranslated)) {
-    for (const TFinding& finding : lines_.FindingsOf(i, text)) FindingsList->Add(Worded(finding));
+  const bool none = text.empty() && lines_.StatusOf(i) == TLineStatus::Untranslated;
+  if (!none) {
+    for (const TFinding& finding : lines_.FindingsOf(i, text)) found.push_back(Worded(finding));
   }
+  std::string shown = none || !found.empty() ? "" : kNothingFound;
+  for (const std::string& finding : found) shown += (shown.empty() ? "" : "\n") + finding;
+  FindingsBox->SetText(shown);
   StatusBar->SetText(kBytesPart, lines_.ByteCountText(text));
   StatusBar->SetText(kRowPart, "Line " + GroupedCount(i + 1) + " of " +
                                    GroupedCount(lines_.Count()) + "; " +
-                                   GroupedCount(rows_.size()) + " shown");
+                                   GroupedCount(rows_.size()) + " listed");
 }
 
 void TTranslationView::ShowCounts() { StatusBar->SetText(kCountsPart, lines_.CountsText()); }

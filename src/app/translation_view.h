@@ -40,7 +40,7 @@ class TTranslationView : public TObject {
   TReportList* List = nullptr;
   TMemo* OriginalBox = nullptr;
   TMemo* TranslationBox = nullptr;
-  TListBox* FindingsList = nullptr;
+  TMemo* FindingsBox = nullptr;  // what the checks find in the text typed, a line each
   TStatusBar* StatusBar = nullptr;
 
   // The line shown on each row of the list, ascending.

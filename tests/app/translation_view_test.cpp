@@ -88,7 +88,7 @@ TEST_F(TranslationViewTest, LaysItsControlsOutAtAnySize) {
     const TBounds list = ui.Frame(*view->List).bounds;
     const TBounds original = ui.Frame(*view->OriginalBox).bounds;
     const TBounds translation = ui.Frame(*view->TranslationBox).bounds;
-    const TBounds findings = ui.Frame(*view->FindingsList).bounds;
+    const TBounds findings = ui.Frame(*view->FindingsBox).bounds;
     const TBounds status = ui.Frame(*view->StatusBar).bounds;
     const TBounds filter = ui.Frame(*view->TextFilterBox).bounds;
     // Top to bottom: the filters, the list, the two boxes side by side, the
@@ -235,17 +235,17 @@ TEST_F(TranslationViewTest, RefusesALineBreakTypedOrPastedNamingIt) {
 }
 
 TEST_F(TranslationViewTest, ChecksAsTheTextIsTypedInKmcmpCheckWords) {
+  ui.Select(*view->List, 3);  // untranslated, nothing typed: nothing to check
+  EXPECT_EQ(ui.Screen(*view->FindingsBox), "");
   ui.Select(*view->List, 6);  // "You found %d gold coins."
-  EXPECT_TRUE(ui.Screen(*view->FindingsList).lines.empty());
+  EXPECT_EQ(ui.Screen(*view->FindingsBox), "The checks find nothing wrong with the translation.");
   ui.Type(*view->TranslationBox, "Nothing found");
-  EXPECT_EQ(ui.Screen(*view->FindingsList).lines,
-            (std::vector<std::string>{
-                "record 7: error: [format] the source has %d; the translation has none"}));
+  EXPECT_EQ(ui.Screen(*view->FindingsBox),
+            "record 7: error: [format] the source has %d; the translation has none");
   ui.Type(*view->TranslationBox, "%d \xD0\xBC\xD0\xBE\xD0\xBD\xD0\xB5\xD1\x82");  // "%d монет"
-  EXPECT_TRUE(ui.Screen(*view->FindingsList).lines.empty());
+  EXPECT_EQ(ui.Screen(*view->FindingsBox), "The checks find nothing wrong with the translation.");
   ui.Type(*view->TranslationBox, "na\xC3\xAFve");
-  ASSERT_FALSE(ui.Screen(*view->FindingsList).lines.empty());
-  EXPECT_EQ(ui.Screen(*view->FindingsList).lines[0],
+  EXPECT_EQ(ui.Screen(*view->FindingsBox).substr(0, ui.Screen(*view->FindingsBox).find('\n')),
             "The translation holds '\xC3\xAF' (U+00EF), which Windows-1251 cannot hold.");
   // What the checks call an error is refused when taken; the pane keeps it.
   ui.Type(*view->TranslationBox, "Nothing found");

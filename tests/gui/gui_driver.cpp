@@ -966,7 +966,7 @@ ViewWindows FindView(const Program& program, const std::string& caption) {
 // the saved table is opened again with --view.
 void CheckTheTranslationView(const std::string& exe, const std::string& work,
                              const std::string& request) {
-  const std::string table = work + "view-treasure.cmp", saved = work + "view-saved.cmp";
+  const std::string table = work + "view-treasure.cmp", saved = work + "view-treasure.ru.cmp";
   platform::ReplaceFileContents(table, GameTableBytes());
   platform::ReplaceFileContents(work + "view-treasure.po", GamePo());
   std::vector<std::string> expected;
@@ -1006,8 +1006,8 @@ void CheckTheTranslationView(const std::string& exe, const std::string& work,
     Check(SendMessageW(view.filter, CB_GETCURSEL, 0, 0) == 1 && RowCount(view.list) == 10,
           "Ctrl+2 shows the 10 untranslated lines: " + std::to_string(RowCount(view.list)));
     Program::Press(view.form, VK_RETURN);  // the list has the focus since the view opened
-    program.Idle();
-    Check(program.Focus() == view.translation, "Enter in the list goes to the translation box");
+    Check(WaitFor<bool>([&] { return program.Focus() == view.translation; }, 10),
+          "Enter in the list goes to the translation box");
     const std::wstring typed[] = {L"\u0421\u0432\u0438\u0442\u043E\u043A \u043E\u0433\u043D\u044F",
                                   L"\u0421\u0442\u0430\u0440\u044B\u0439 \u043C\u0430\u044F\u043A",
                                   L"\u0420\u044B\u043D\u043E\u043A"};
@@ -1032,26 +1032,24 @@ void CheckTheTranslationView(const std::string& exe, const std::string& work,
              L"\u0417\u0430\u0434\u0430\u043D\u0438\u0435 \u0432\u044B\u043F\u043E"
              L"\u043B\u043D\u0435\u043D\u043E");
     program.Idle();
-    HWND findings = Program::Child(view.form, "ListBox");
-    std::vector<std::string> found;
-    for (LRESULT i = 0, n = SendMessageW(findings, LB_GETCOUNT, 0, 0); i < n; ++i) {
-      std::wstring line(static_cast<std::size_t>(SendMessageW(findings, LB_GETTEXTLEN, i, 0)) + 1,
-                        L'\0');
-      SendMessageW(findings, LB_GETTEXT, i, reinterpret_cast<LPARAM>(line.data()));
-      found.push_back(platform::Utf8(line.c_str()));
-    }
-    Check(found == std::vector<std::string>{"record 12: error: [format] the source has %s; the "
-                                            "translation has none"},
-          "the checks run as the text is typed: " + (found.empty() ? "" : found[0]));
+    const std::string found = TextOf(Program::Child(view.form, "Edit", 3));
+    Check(found == "record 12: error: [format] the source has %s; the translation has none",
+          "the checks run as the text is typed: " + found);
+    // Every line again, the text typed kept in the pane, for the screenshot.
+    Program::Press(view.form, '1', true);
     MoveWindow(view.form, 20, 20, 960, 680, TRUE);
     program.Idle();
+    Check(WaitFor<bool>([&] { return RowCount(view.list) == 24; }, 10) &&
+              TextOf(Program::Child(view.form, "Edit", 3)) == found,
+          "Ctrl+1 lists every line again, keeping the text typed");
     Check(Screenshot(view.form, request, "kmtools-view"), "a screenshot of the view is written");
 
     Program::Press(view.form, VK_ESCAPE);  // the text typed, restored
+    Check(WaitFor<bool>([&] { return TextOf(view.translation).empty(); }, 10),
+          "Esc restores the text: " + TextOf(view.translation));
     Program::Press(view.form, VK_ESCAPE);  // back to the list
-    program.Idle();
-    Check(program.Focus() == view.list && TextOf(view.translation).empty(),
-          "Esc restores the text, a second Esc goes back to the list");
+    Check(WaitFor<bool>([&] { return program.Focus() == view.list; }, 10),
+          "a second Esc goes back to the list");
     Program::Press(view.form, 'Z', true);
     program.Idle();
     expected[8] = GameLines()[8].english;
@@ -1068,20 +1066,23 @@ void CheckTheTranslationView(const std::string& exe, const std::string& work,
     Check(program.Exit() == 0, "and the program ends with no question: nothing is unsaved");
   }
   Program program(exe, std::vector<std::string>{"--view", saved});
-  ViewWindows view = FindView(program, "view-saved.cmp - Translation view");
+  ViewWindows view = FindView(program, "view-treasure.ru.cmp - Translation view");
   program.Idle();
-  Check(view.list != nullptr && program.Lines() == expected && RowCount(view.list) == 24 &&
+  Check(view.list != nullptr, "kmtools.exe --view PATH opens PATH in the view");
+  if (view.list == nullptr) return;
+  Check(program.Lines() == expected && RowCount(view.list) == 24 &&
             CellText(program, view.list, 3, 2) ==
                 std::string("\xD0\xA1\xD0\xB2\xD0\xB8\xD1\x82\xD0\xBE\xD0\xBA "
                             "\xD0\xBE\xD0\xB3\xD0\xBD\xD1\x8F"),
-        "kmtools.exe --view opens the saved table in the view, the same lines");
+        "and finds the lines as they were saved: " + Compare(program.Lines(), expected) + ", " +
+            CellText(program, view.list, 3, 2));
   PostMessageA(view.form, WM_CLOSE, 0, 0);
-  program.Idle();
-  Check(!IsWindowVisible(view.form) && IsWindowVisible(program.Window()),
+  Check(WaitFor<bool>([&] { return !IsWindowVisible(view.form); }, 10) &&
+            IsWindowVisible(program.Window()),
         "the view's close box hides it, the main window stays");
   PostMessageA(program.Window(), WM_SYSCOMMAND, 0x8000, 0);  // "Translation view\tF2"
-  program.Idle();
-  Check(IsWindowVisible(view.form) != 0, "the system menu's item shows it again");
+  Check(WaitFor<bool>([&] { return IsWindowVisible(view.form) != 0; }, 10),
+        "the system menu's item shows it again");
   PostMessageA(program.Window(), WM_CLOSE, 0, 0);
   program.Exit();
 }
