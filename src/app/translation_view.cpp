@@ -290,7 +290,6 @@ std::optional<std::size_t> TTranslationView::RowOf(std::size_t line) const {
 }
 
 void TTranslationView::SetFilter(TLineFilter filter) {
-  if (!TakeTyped()) return;
   filter_ = filter;
   FilterBox->SetItemIndex(static_cast<std::size_t>(filter));
   Refilter();
@@ -307,7 +306,7 @@ void TTranslationView::Refilter() {
   // typed for it kept; else its text typed is taken, and the first row shown.
   if (std::optional<std::size_t> keep = shownLine_ ? RowOf(*shownLine_) : std::nullopt) {
     List->SelectOnly(*keep);
-    if (!Typed()) ShowInPane(shownLine_);
+    Typed() ? ShowFindings() : ShowInPane(shownLine_);
   } else if (TakeTyped()) {
     if (!rows_.empty()) List->SelectOnly(0);
     ShowInPane(rows_.empty() ? std::nullopt : std::optional<std::size_t>(rows_.front()));

@@ -343,6 +343,13 @@ TEST_F(TranslationViewTest, ATextTypedAndNotTakenIsNeverLost) {
   Press({'Z', true});
   EXPECT_EQ(view->TranslationBox->Text(), "");
   EXPECT_EQ(main->Translation.Line(0), Ansi(GameLines()[0].russian));
+  // A filter that still lists the line leaves its text typed as it is, unchecked.
+  Press({'2', true});
+  ui.Type(*view->TranslationBox, "%d");
+  Press({'1', true});
+  EXPECT_EQ(view->TranslationBox->Text(), "%d");
+  EXPECT_TRUE(ui.errors.empty());
+  Press({kKeyEscape});
   // A filter that hides the line takes its text first.
   ui.Type(*view->TranslationBox, dobro);
   Press({'3', true});

@@ -941,6 +941,26 @@ std::string Ansi(const std::string& utf8) {
   return text;
 }
 
+struct SeenWindows {
+  DWORD process;
+  std::string titles;
+};
+
+BOOL CALLBACK AddVisible(HWND hwnd, LPARAM data) {
+  auto& seen = *reinterpret_cast<SeenWindows*>(data);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(hwnd, &owner);
+  if (owner == seen.process && IsWindowVisible(hwnd)) seen.titles += "[" + TextOf(hwnd) + "] ";
+  return TRUE;
+}
+
+// The titles of the process's visible top-level windows, to tell what it shows instead.
+std::string VisibleWindows(DWORD process) {
+  SeenWindows seen{process, ""};
+  EnumWindows(AddVisible, reinterpret_cast<LPARAM>(&seen));
+  return seen.titles;
+}
+
 // The view's controls, found in the order the screen has them.
 struct ViewWindows {
   HWND form = nullptr, filter = nullptr, textFilter = nullptr, list = nullptr, original = nullptr,
@@ -975,15 +995,28 @@ void CheckTheTranslationView(const std::string& exe, const std::string& work,
   }
   {
     Program program(exe, table);
+    std::string missing = program.AnswerMessageBox();
+    program.Idle();
+    Check(missing.find("24 of the 5063 records of treasure") != std::string::npos,
+          "a table smaller than its kind's is opened, with a warning: " + missing);
     program.Click("Import strings");
     program.AnswerFileDialog(kImportTitle, work + "view-treasure.po", 2);
     program.AnswerMessageBox();
     program.Idle();
     Program::Press(program.Window(), VK_F2);
     ViewWindows view = FindView(program, "view-treasure.cmp - Translation view");
-    Check(view.form != nullptr && view.list != nullptr && view.translation != nullptr &&
-              view.status != nullptr,
-          "F2 opens \"view-treasure.cmp - Translation view\" with its list, boxes and status bar");
+    Check(
+        view.form != nullptr && view.list != nullptr && view.translation != nullptr &&
+            view.status != nullptr,
+        "F2 opens \"view-treasure.cmp - Translation view\" with its list, boxes and status bar: " +
+            std::string(view.form == nullptr     ? "no window"
+                        : view.list == nullptr   ? "no list"
+                        : view.status == nullptr ? "no status bar"
+                                                 : "its boxes"));
+    if (view.form == nullptr) {
+      // What the program shows instead, to tell why.
+      std::printf("the program shows: %s\n", VisibleWindows(program.Id()).c_str());
+    }
     if (view.form == nullptr || view.list == nullptr || view.status == nullptr) return;
     program.Idle();
     LONG style = GetWindowLongA(view.form, GWL_STYLE);
@@ -1066,6 +1099,7 @@ void CheckTheTranslationView(const std::string& exe, const std::string& work,
     Check(program.Exit() == 0, "and the program ends with no question: nothing is unsaved");
   }
   Program program(exe, std::vector<std::string>{"--view", saved});
+  program.AnswerMessageBox();  // 24 of the 5063 records of treasure
   ViewWindows view = FindView(program, "view-treasure.ru.cmp - Translation view");
   program.Idle();
   Check(view.list != nullptr, "kmtools.exe --view PATH opens PATH in the view");
@@ -1629,8 +1663,8 @@ int main(int argc, char** rawArgv) {
   CheckFindingsAndTheSaveQuestion(exe, work);
   CheckTranslating(exe, work, argv[3]);
   CheckTheFindingsBoxFits(exe, work, argv[3]);
-  CheckMemoryBetweenRuns(exe, work);
   CheckTheTranslationView(exe, work, argv[3]);
+  CheckMemoryBetweenRuns(exe, work);  // last: it leaves the settings read-only
   std::printf("%d passed, %d failed\n", passes, failures);
   return failures;
 }
