@@ -32,13 +32,15 @@ TFolderTexts::TFolderTexts(TRun& run, bool importing)
   tables_ = TablesOf(run);
   RefuseOneNameTwice(tables_);
   const std::vector<std::string>& skipped = run.o.skipChecks;
-  wholeGame_ = std::find(skipped.begin(), skipped.end(), "consistency") == skipped.end();
+  wholeGame_ =
+      std::find(skipped.begin(), skipped.end(), KeyOf(TCheck::Consistency)) == skipped.end();
 }
 
 bool TFolderTexts::Prepare(std::size_t k) {
   const TGameTable& table = tables_[k];
   TOptions to = TableOptions(run_.o, table);
-  if (wholeGame_) to.skipChecks.emplace_back("consistency");  // told of the game as a whole
+  if (wholeGame_)
+    to.skipChecks.emplace_back(KeyOf(TCheck::Consistency));  // told of the game as a whole
   to.textsPath = texts_->For(table);
   if (importing_) to.output = PathIn(run_.o.output, table.name);
   TTableRun& added = runs_.emplace_back(to, run_.console, &workspace_.Add(table));

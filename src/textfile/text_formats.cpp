@@ -13,9 +13,11 @@
 
 namespace {
 
-// In the order of TTextFormat; the window's text dialogs offer the rows with a
-// filter name, in this order.
-constexpr std::array<TTextFormatRow, 6> kFormats{{
+// A row per TTextFormat, in its order; the window's text dialogs offer the
+// rows with a filter name, in this order. The array has a place for every
+// format, so that a format without its row leaves one empty, which the
+// static_assert below refuses.
+constexpr std::array<TTextFormatRow, static_cast<std::size_t>(TTextFormat::Count)> kFormats{{
     // "Text documents (*.txt)"
     {TTextFormat::Plain, "txt",
      "\xD2\xE5\xEA\xF1\xF2\xEE\xE2\xFB\xE5 \xE4\xEE\xEA\xF3\xEC\xE5\xED\xF2\xFB (*.txt)", "*.txt",
@@ -37,33 +39,27 @@ constexpr std::array<TTextFormatRow, 6> kFormats{{
      WriteTmxFile, nullptr, ReadTmxFile, TmxPlaceOf},
 }};
 
-constexpr bool InEnumOrder() {
+// True when row i is the format i's, with its key and help.
+constexpr bool EveryFormatHasItsRow() {
   for (std::size_t i = 0; i < kFormats.size(); ++i) {
-    if (static_cast<std::size_t>(kFormats[i].format) != i) return false;
+    const TTextFormatRow& row = kFormats[i];
+    if (static_cast<std::size_t>(row.format) != i || row.key.empty() || row.help.empty()) {
+      return false;
+    }
   }
   return true;
 }
-static_assert(InEnumOrder(), "kFormats lists the formats in the order of TTextFormat");
-
-// The row's place; the switch names every format, so a new one must get a row.
-std::size_t IndexOf(TTextFormat format) {
-  switch (format) {
-    case TTextFormat::Plain:
-    case TTextFormat::Utf8:
-    case TTextFormat::Po:
-    case TTextFormat::Pot:
-    case TTextFormat::Csv:
-    case TTextFormat::Tmx:
-      return static_cast<std::size_t>(format);
-  }
-  return 0;
-}
+static_assert(
+    EveryFormatHasItsRow(),
+    "kFormats has a row for every TTextFormat, in its order, each with a key and its help");
 
 }  // namespace
 
 std::span<const TTextFormatRow> TextFormats() { return kFormats; }
 
-const TTextFormatRow& RowOf(TTextFormat format) { return kFormats[IndexOf(format)]; }
+const TTextFormatRow& RowOf(TTextFormat format) {
+  return kFormats.at(static_cast<std::size_t>(format));  // Count, no format, throws
+}
 
 namespace {
 

@@ -19,6 +19,8 @@
 #include "textfile/findings.h"
 #include "textfile/lines.h"
 
+// Each has its row in kFormats (text_formats.cpp), in this order: a value
+// without one does not compile.
 enum class TTextFormat {
   Plain,  // the strings text file: raw bytes, one line per record, CR LF
   Utf8,   // the same lines in UTF-8
@@ -26,6 +28,7 @@ enum class TTextFormat {
   Pot,    // a PO template: every translation empty (export only)
   Csv,    // a spreadsheet table: location, source, target
   Tmx,    // a TMX translation memory
+  Count   // no format: how many there are; a new one goes before it
 };
 
 // The texts an export writes: for each of `count` records its source (the

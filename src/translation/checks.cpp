@@ -15,11 +15,11 @@ void CheckFormat(std::string_view source, std::string_view translation, const TC
                  std::vector<TProblem>& problems) {
   TFormatMismatch differs = CompareFormats(source, translation);
   if (!differs.why.empty()) {
-    problems.push_back({"format", TSeverity::Error, differs.why, differs.offset});
+    problems.push_back({KeyOf(TCheck::Format), TSeverity::Error, differs.why, differs.offset});
     return;
   }
   std::string sizes = CompareSizes(source, translation);
-  if (!sizes.empty()) problems.push_back({"format", TSeverity::Warning, sizes});
+  if (!sizes.empty()) problems.push_back({KeyOf(TCheck::Format), TSeverity::Warning, sizes});
 }
 
 // A problem per distinct byte of the translation that `bad` picks, at its
@@ -49,7 +49,8 @@ void ProblemPerByte(std::string_view translation, std::string_view key, TSeverit
 void CheckControl(std::string_view, std::string_view translation, const TCheckOptions&,
                   std::vector<TProblem>& problems) {
   ProblemPerByte(
-      translation, "control", TSeverity::Error, [](unsigned char byte) { return byte < 0x20; },
+      translation, KeyOf(TCheck::Control), TSeverity::Error,
+      [](unsigned char byte) { return byte < 0x20; },
       [](unsigned char byte, const std::string& times) {
         return DescribeControlByte(byte) + times +
                " cannot be stored: a string record holds no byte below 0x20, and its record would "
@@ -73,13 +74,13 @@ std::string Spaces(std::size_t n) { return n == 0 ? "none" : Counted(n, "space",
 void CheckSpaces(std::string_view source, std::string_view translation, const TCheckOptions&,
                  std::vector<TProblem>& problems) {
   if (Leading(source) != Leading(translation)) {
-    problems.push_back({"spaces", TSeverity::Warning,
+    problems.push_back({KeyOf(TCheck::Spaces), TSeverity::Warning,
                         "the source begins with " + Spaces(Leading(source)) +
                             "; the translation with " + Spaces(Leading(translation))});
   }
   if (Trailing(source) != Trailing(translation) &&
       translation.find_first_not_of(' ') != std::string_view::npos) {
-    problems.push_back({"spaces", TSeverity::Warning,
+    problems.push_back({KeyOf(TCheck::Spaces), TSeverity::Warning,
                         "the source ends in " + Spaces(Trailing(source)) + "; the translation in " +
                             Spaces(Trailing(translation)),
                         translation.size()});
@@ -90,14 +91,14 @@ void CheckLength(std::string_view, std::string_view translation, const TCheckOpt
                  std::vector<TProblem>& problems) {
   if (options.maxLength) {
     if (translation.size() > *options.maxLength) {
-      problems.push_back({"length", TSeverity::Error,
+      problems.push_back({KeyOf(TCheck::Length), TSeverity::Error,
                           "the translation is " + Counted(translation.size(), "byte", "bytes") +
                               ", more than the " + std::to_string(*options.maxLength) +
                               " the game holds",
                           *options.maxLength});
     }
   } else if (translation.size() > options.longestSource) {
-    problems.push_back({"length", TSeverity::Warning,
+    problems.push_back({KeyOf(TCheck::Length), TSeverity::Warning,
                         "the translation is " + Counted(translation.size(), "byte", "bytes") +
                             ", longer than the longest text of the table (" +
                             std::to_string(options.longestSource) + ")",
@@ -115,7 +116,7 @@ void CheckCharset(std::string_view, std::string_view translation, const TCheckOp
     return NextUtf8(utf8, at);
   };
   ProblemPerByte(
-      translation, "charset", TSeverity::Warning,
+      translation, KeyOf(TCheck::Charset), TSeverity::Warning,
       [&](unsigned char byte) {
         char32_t c = character(byte);
         return !options.charset->contains(c) && c >= 0x20;
@@ -148,20 +149,41 @@ void CheckGlossary(std::string_view source, std::string_view translation,
       wanted += Quoted(term);
     }
     problems.push_back(
-        {"glossary", TSeverity::Warning,
+        {KeyOf(TCheck::Glossary), TSeverity::Warning,
          "the source has " + Quoted(miss.term) + "; the translation has none of " + wanted});
   }
 }
 
-constexpr std::array<TCheckRow, 7> kChecks{{
-    {"format", "printf conversions that differ from the source's", CheckFormat},
-    {"control", "bytes below 0x20 (line breaks, tabs)", CheckControl},
-    {"spaces", "leading or trailing spaces that differ from the source's", CheckSpaces},
-    {"length", "longer than --max-length, or than the table's longest text", CheckLength},
-    {"charset", "characters outside --charset", CheckCharset},
-    {"glossary", "a term of --glossary whose translation is missing", CheckGlossary},
-    {"consistency", "one text translated two ways, or two texts given one translation", nullptr},
+// A row per TCheck, in its order. The array has a place for every check, so
+// that a check without its row leaves one empty, which the static_assert
+// below refuses.
+constexpr std::array<TCheckRow, static_cast<std::size_t>(TCheck::Count)> kChecks{{
+    {TCheck::Format, "format", "printf conversions that differ from the source's", CheckFormat},
+    {TCheck::Control, "control", "bytes below 0x20 (line breaks, tabs)", CheckControl},
+    {TCheck::Spaces, "spaces", "leading or trailing spaces that differ from the source's",
+     CheckSpaces},
+    {TCheck::Length, "length", "longer than --max-length, or than the table's longest text",
+     CheckLength},
+    {TCheck::Charset, "charset", "characters outside --charset", CheckCharset},
+    {TCheck::Glossary, "glossary", "a term of --glossary whose translation is missing",
+     CheckGlossary},
+    {TCheck::Consistency, "consistency",
+     "one text translated two ways, or two texts given one translation", nullptr},
 }};
+
+// True when row i is the check i's, with its key and what it finds.
+constexpr bool EveryCheckHasItsRow() {
+  for (std::size_t i = 0; i < kChecks.size(); ++i) {
+    const TCheckRow& row = kChecks[i];
+    if (static_cast<std::size_t>(row.check) != i || row.key.empty() || row.what.empty()) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(
+    EveryCheckHasItsRow(),
+    "kChecks has a row for every TCheck, in its order, each with a key and what it finds");
 
 using TIndices = std::vector<std::size_t>;
 
@@ -222,6 +244,8 @@ void Inconsistent(std::span<const TTranslationOf> translations, const TIndices& 
 }  // namespace
 
 std::span<const TCheckRow> Checks() { return kChecks; }
+
+std::string_view KeyOf(TCheck check) { return kChecks.at(static_cast<std::size_t>(check)).key; }
 
 TCheckOptions TCheckOptions::None() {
   TCheckOptions options;

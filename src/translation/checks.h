@@ -51,7 +51,24 @@ struct TProblem {
   std::size_t offset = 0;  // the translation's byte it concerns, for its place in a file
 };
 
+// The checks, in the order they run and are listed. Each has its row in
+// kChecks (checks.cpp), in this order: a value without one does not compile.
+enum class TCheck {
+  Format,
+  Control,
+  Spaces,
+  Length,
+  Charset,
+  Glossary,
+  Consistency,
+  Count  // no check: how many there are; a new one goes before it
+};
+
+// A check's key, as findings and kmcmp's --skip-check name it: "format".
+std::string_view KeyOf(TCheck check);
+
 struct TCheckRow {
+  TCheck check;
   std::string_view key;
   std::string_view what;  // for help texts
   // Null for a check of the whole table, which CheckConsistency runs.

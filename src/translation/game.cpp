@@ -179,7 +179,7 @@ std::vector<TGameFinding> GameConsistency(std::span<const TGameTranslation> tabl
   for (TInconsistency& one : CheckConsistency(translations, codePage)) {
     const TGameTranslation& table = tables[tableOf[one.first]];
     TFinding finding{TFindingKind::Check, 0, std::move(one.message)};
-    finding.key = "consistency";
+    finding.key = KeyOf(TCheck::Consistency);
     finding.record = translations[one.first].record;
     finding.file = table.file;
     finding.line = finding.record <= table.lines.size() ? table.lines[finding.record - 1] : 0;

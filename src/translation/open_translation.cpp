@@ -413,7 +413,7 @@ void TOpenTranslation::CheckLine(std::size_t i, const TCheckOptions& checks, TFi
       // A problem of the whole line names the line; one of a byte, its column too.
       TPlace place = placed->PlaceOf(i, offset);
       finding.line = place.line;
-      finding.column = finding.key == "control" ? place.column : 0;
+      finding.column = finding.key == KeyOf(TCheck::Control) ? place.column : 0;
     }
     findings.push_back(std::move(finding));
   }
@@ -443,14 +443,14 @@ void TOpenTranslation::FinishImport(const TImportedTexts& imported, TImport& res
 void TOpenTranslation::CheckWholeTable(const TCheckOptions& checks, TFindings& findings,
                                        const TImportedTexts* placed,
                                        const std::string& file) const {
-  if (checks.skip.contains("consistency")) return;
+  if (checks.skip.contains(std::string(KeyOf(TCheck::Consistency)))) return;
   std::vector<TTranslationOf> translated;
   for (std::size_t i = 0; i < RecordCount(); ++i) {
     if (IsSet(i)) translated.push_back({Source(i), Line(i), i + 1});
   }
   for (TInconsistency& found : CheckConsistency(translated, *checks.codePage)) {
     TFinding finding{TFindingKind::Check, 0, std::move(found.message), TSeverity::Warning};
-    finding.key = "consistency";
+    finding.key = KeyOf(TCheck::Consistency);
     finding.record = translated[found.first].record;
     if (placed != nullptr) {
       finding.file = file;

@@ -1,0 +1,43 @@
+#!/bin/bash
+# A value added to TTextFormat or TCheck without its row in the table of rows
+# must not compile: each table's module is compiled from a scratch copy of
+# src/, first as it is (it compiles), then with a value added before Count
+# and no row (it must fail, at the table's static_assert).
+# Usage: forgotten_rows_test.sh SOURCE_DIR GENERATED_DIR COMPILER
+set -u
+source_dir=$1 generated=$2 compiler=$3
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+failed=0
+
+# compiles FILE of the scratch copy; prints the compiler's messages to $scratch/out
+compiles() {
+  "$compiler" -std=c++20 -Wall -Wextra -Werror -fsyntax-only -I"$scratch/src" -I"$generated" \
+    "$scratch/src/$1" >"$scratch/out" 2>&1
+}
+
+# header, the line after which a value goes, the module, the assertion's words
+probe() {
+  local header=$1 after=$2 module=$3 words=$4
+  rm -rf "$scratch/src" && cp -r "$source_dir/src" "$scratch/src"
+  if ! compiles "$module"; then
+    echo "FAIL: $module does not compile as it is:"; cat "$scratch/out"; failed=1; return
+  fi
+  sed -i "s|^\(  $after\)$|\1\n  Added,|" "$scratch/src/$header"
+  if ! grep -q '^  Added,$' "$scratch/src/$header"; then
+    echo "FAIL: no line '  $after' in $header to add a value after"; failed=1; return
+  fi
+  if compiles "$module"; then
+    echo "FAIL: $module compiles with a value of $header that has no row"; failed=1
+  elif ! grep -q "static assertion failed: $words" "$scratch/out"; then
+    echo "FAIL: $module fails, but not at its table's assertion:"; cat "$scratch/out"; failed=1
+  else
+    echo "ok: $module refuses a value of $header without its row"
+  fi
+}
+
+probe textfile/text_formats.h 'Tmx,    // a TMX translation memory' textfile/text_formats.cpp \
+  'kFormats has a row for every TTextFormat'
+probe translation/checks.h 'Consistency,' translation/checks.cpp \
+  'kChecks has a row for every TCheck'
+exit $failed
