@@ -69,8 +69,9 @@ struct TEntry {
   // it ("#." lines), UTF-8.
   std::vector<std::string> findings = {};
   // Read only: the places the file gives it, each with its table's name as
-  // written (a CSV location, a PO entry's references "#: itemgen.cmp:12").
-  // They tell which table of a catalog of several it is for.
+  // written (a CSV location, a TMX unit's tuid; of a PO entry's references
+  // "#: itemgen.cmp:12", the first of each table). They tell which table of
+  // a catalog of several it is for.
   std::vector<TLocation> locations = {};
 
   // The same entry, wherever its translation stands and the file places it.

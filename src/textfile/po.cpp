@@ -266,8 +266,13 @@ class TPoReader {
   // the references name tell which table of several an entry is for.
   void Comment(std::string_view line) {
     if (line.starts_with("#:")) {
+      // One place per table named is enough to tell the tables, and keeps
+      // an entry of a thousand records small: its records are its context's.
       for (TLocation& place : LocationsIn(Trimmed(line.substr(2)))) {
-        locations_.push_back(std::move(place));
+        auto same = [&](const TLocation& kept) { return kept.table == place.table; };
+        if (std::none_of(locations_.begin(), locations_.end(), same)) {
+          locations_.push_back(std::move(place));
+        }
       }
       return;
     }
@@ -559,7 +564,7 @@ class TPoReader {
   std::set<std::string> translations_;  // its msgid_plural, msgstr, msgstr[N] keywords
   bool fuzzy_ = false, obsolete_ = false, headerRead_ = false;
   TEntryNotes notes_;                 // of the entry being read: its comments and flags
-  std::vector<TLocation> locations_;  // and its references
+  std::vector<TLocation> locations_;  // and its references, one per table
   TPiece previousContext_, previousId_;
   bool hasPreviousContext_ = false, hasPreviousId_ = false;
   TPiece* previousTarget_ = nullptr;  // where a continued "#|" string goes

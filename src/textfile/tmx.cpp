@@ -495,7 +495,8 @@ class TTmxReader {
     if (!from) ++withoutSource_;
     if (!from || !to) return;
     TEntry entry;
-    entry.records = RecordNumbersIn(tu.attribute("tuid").value());
+    entry.locations = LocationsIn(tu.attribute("tuid").value());
+    for (const TLocation& place : entry.locations) entry.records.push_back(place.record);
     entry.line = columns_.PlaceOf(OffsetOf(tu)).line;
     const bool obsolete = Props(tu, entry);
     for (pugi::xml_node note : tu.children("note")) {

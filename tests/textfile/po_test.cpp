@@ -326,6 +326,18 @@ TCatalog ReadPoFileOf(std::string bytes, TTextOptions options = {}) {
   return ReadPoFile(file, "t.po", options, findings);
 }
 
+// The references tell the tables an entry is of, one place each; its
+// records are its context's, as before.
+TEST(ReadPo, KeepsTheTablesItsReferencesName) {
+  TCatalog catalog = ReadPoFileOf(
+      "#: a.cmp:1 a.cmp:4\n#: game/b.cmp:2 a.cmp:9\nmsgid \"Ok\"\nmsgstr \"Da\"\n\n"
+      "msgctxt \"#2\"\nmsgid \"Ok\"\nmsgstr \"Ladno\"\n");
+  ASSERT_EQ(catalog.size(), 2u);
+  EXPECT_EQ(catalog[0].locations, (std::vector<TLocation>{{"a.cmp", 1}, {"game/b.cmp", 2}}));
+  EXPECT_TRUE(catalog[0].records.empty());
+  EXPECT_TRUE(catalog[1].locations.empty());
+}
+
 std::string WithHeader(const std::string& charset, const std::string& entries) {
   return "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=" + charset + "\\n\"\n\n" +
          entries;

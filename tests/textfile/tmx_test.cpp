@@ -142,6 +142,16 @@ TEST(WriteTmx, CarriesEveryTextThroughXml) {
 // Memories other tools write: Translate Toolkit's po2tmx (no tuid), regional
 // language tags, TMX 1.1's lang, inline codes, CDATA and references, the
 // translation before its source, a unit of another language only.
+// A unit's tuid places it in its table, whose name it keeps.
+TEST(ReadTmx, KeepsTheTableItsUnitNames) {
+  TCatalog catalog =
+      Read(Memory("<tu tuid=\"dialogs.cmp:3\"><tuv xml:lang=\"en\"><seg>Ok</seg></tuv>"
+                  "<tuv xml:lang=\"ru\"><seg>Da</seg></tuv></tu>\n"));
+  ASSERT_EQ(catalog.size(), 1u);
+  EXPECT_EQ(catalog[0].locations, (std::vector<TLocation>{{"dialogs.cmp", 3}}));
+  EXPECT_EQ(catalog[0].records, (std::vector<std::uint32_t>{3}));
+}
+
 TEST(ReadTmx, ReadsTheMemoriesOfOtherTools) {
   struct Case {
     const char* what;
