@@ -100,7 +100,7 @@ void ScanWithAnyProgress(std::string_view bytes, std::uint32_t count, TProgress&
 // Files this large are scanned in parts at once, where the processor has
 // more than one core; smaller ones take less time than starting a thread.
 constexpr std::size_t kScanInPartsFrom = 4 << 20;
-constexpr unsigned kMostParts = 4;
+constexpr unsigned kMostParts = 8;
 // A part never reaches closer to the end than this: the end is left to the
 // scan that knows every record before it, which alone may find the file cut short.
 constexpr std::size_t kEndLeftWhole = 64;
