@@ -65,6 +65,7 @@ class TFolderTexts final : public TToldGameJob {
   bool importing_;
   bool wholeGame_ = true;  // the consistency is checked across the game, not table by table
   std::optional<TTranslationFolder> texts_;
+  std::string catalog_;  // or one catalog of the whole game, each table taking its own entries
   std::vector<TGameTable> tables_;
   TWorkspace workspace_;  // the tables, in the order of tables_
   std::deque<TTableRun> runs_;

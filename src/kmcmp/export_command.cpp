@@ -67,14 +67,21 @@ bool PrepareExport(TRun& run, TExportPlan& plan) {
 }
 
 // The folders --translation (and --translation-source) name, of the
-// translations of tables, and the tables translated ones were made from.
+// translations of tables, and the tables translated ones were made from; or
+// one catalog of the whole game, which every table takes its entries of.
 class TTranslationFolders {
  public:
   explicit TTranslationFolders(const TOptions& o) {
     if (o.translation.empty()) return;
+    const std::optional<TTextFormat> format = FormatToldByName(o.translation);
+    if (!IsFolderArgument(o.translation) && format && RowOf(*format).ByText() &&
+        o.translationSource.empty()) {
+      return;  // each table's options keep it
+    }
     if (!IsFolderArgument(o.translation)) {
       throw TUsageError{
-          "--translation of a game's folder is a folder of translations, one per table"};
+          "--translation of a game's folder is a folder of translations, one per table, or "
+          "one PO, CSV or TMX file of the whole game"};
     }
     translations_.emplace(o.translation, true);
     if (o.translationSource.empty()) return;

@@ -25,10 +25,16 @@ void RefuseOneNameTwice(const std::vector<TGameTable>& tables) {
 
 TFolderTexts::TFolderTexts(TRun& run, bool importing)
     : TToldGameJob(run.console), run_(run), importing_(importing), workspace_(run.files) {
-  if (!IsFolderArgument(run.o.textsPath)) {
-    throw TUsageError{"the texts of a game's folder are a folder of them, one per table"};
+  const std::optional<TTextFormat> format = FormatToldByName(run.o.textsPath);
+  if (IsFolderArgument(run.o.textsPath)) {
+    texts_.emplace(run.o.textsPath, false);
+  } else if (format && RowOf(*format).ByText()) {
+    catalog_ = run.o.textsPath;
+  } else {
+    throw TUsageError{
+        "the texts of a game's folder are a folder of them, one per table, or one PO, CSV or "
+        "TMX file of the whole game"};
   }
-  texts_.emplace(run.o.textsPath, false);
   tables_ = TablesOf(run);
   RefuseOneNameTwice(tables_);
   const std::vector<std::string>& skipped = run.o.skipChecks;
@@ -41,7 +47,7 @@ bool TFolderTexts::Prepare(std::size_t k) {
   TOptions to = TableOptions(run_.o, table);
   if (wholeGame_)
     to.skipChecks.emplace_back(KeyOf(TCheck::Consistency));  // told of the game as a whole
-  to.textsPath = texts_->For(table);
+  to.textsPath = texts_ ? texts_->For(table) : catalog_;
   if (importing_) to.output = PathIn(run_.o.output, table.name);
   TTableRun& added = runs_.emplace_back(to, run_.console, &workspace_.Add(table));
   progress.Clear();
@@ -63,7 +69,7 @@ bool TFolderTexts::Prepare(std::size_t k) {
 
 bool TFolderTexts::PrepareTogether() {
   progress.Clear();
-  TellOfNoTable(run_, *texts_, tables_);
+  if (texts_) TellOfNoTable(run_, *texts_, tables_);
   if (!wholeGame_) return true;
   std::vector<TGameTranslation> translations;
   for (TTableRun& table : runs_) {

@@ -747,6 +747,28 @@ TEST_F(KmcmpSeveralTablesTest, GivesEachTableItsOwnEntries) {
             (Texts{"\xCD\xE0\xF7\xE0\xF2\xFC", "\xCD\xE0\xE7\xE0\xE4", "\xC2\xFB\xF5\xEE\xE4"}));
 }
 
+// The game's folder with the one file: every table takes its own.
+TEST_F(KmcmpSeveralTablesTest, GivesEachTableOfAGamesFolderItsOwnEntriesOfOneFile) {
+  const std::string out = dir.File("out");
+  Result r = Kmcmp({"import", dir.File(""), both, "-o", out});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(
+      TextsIn(platform::ReadWholeFile(out + "/dialogs.cmp"), 3),
+      (Texts{"\xCF\xF0\xE8\xE2\xE5\xF2", "\xCE\xF2\xEC\xE5\xED\xE0", "\xD5\xEE\xF0\xEE\xF8\xEE"}));
+  EXPECT_EQ(TextsIn(platform::ReadWholeFile(out + "/Menu.cmp"), 3),
+            (Texts{"\xCD\xE0\xF7\xE0\xF2\xFC", "\xCD\xE0\xE7\xE0\xE4", "\xC2\xFB\xF5\xEE\xE4"}));
+  EXPECT_NE(r.out.find("total        6 records  6 translated"), std::string::npos) << r.out;
+  Result check = Kmcmp({"check", dir.File(""), both});
+  EXPECT_EQ(check.status, 0) << check.err;
+  // Exported with it, each table's catalog has its own translations.
+  Result exported = Kmcmp({"export", dir.File(""), "-o", dir.File("ru"), "--translation", both});
+  ASSERT_EQ(exported.status, 0) << exported.err;
+  const std::string menuPo(platform::ReadWholeFile(dir.File("ru/Menu.po")).View());
+  EXPECT_NE(menuPo.find("msgid \"Cancel\"\nmsgstr \"Назад\""), std::string::npos) << menuPo;
+  // A file of lines is one table's, never a game's.
+  EXPECT_EQ(Kmcmp({"check", dir.File(""), dir.Write("game.txt", "Hello\n")}).status, 2);
+}
+
 #ifndef _WIN32
 TEST_F(KmcmpSeveralTablesTest, KeepsTheOtherTablesEntriesInTheCatalogWritten) {
   const std::string out = dir.File("dialogs.po");
