@@ -46,8 +46,7 @@ std::string_view TableFileName(std::string_view named) {
 // is `table` (already lowered): by file name, Latin letters in any case.
 bool NamesTable(std::string_view named, std::string_view table) {
   named = TableFileName(named);
-  return std::equal(named.begin(), named.end(), table.begin(), table.end(),
-                    [](char a, char b) { return (a >= 'A' && a <= 'Z' ? a - 'A' + 'a' : a) == b; });
+  return !named.empty() && AsciiLowered(named) == table;
 }
 
 // The numbers of `places` in the table `table` (lowered) or in no table
