@@ -19,7 +19,7 @@ enum TColumnIndex : std::size_t { kNumberColumn, kStatusColumn, kOriginalColumn,
 // The layout's measures, in pixels at the form's font.
 constexpr int kMargin = 8, kRowHeight = 21, kLabelHeight = 16, kStatusHeight = 22;
 constexpr int kFindingsHeight = 52, kNumberWidth = 56, kStatusWidth = 104, kScrollRoom = 24;
-constexpr int kMinPane = 150;
+constexpr int kMinPane = 150, kMinList = 100, kSplitterHeight = 6;
 
 // A line's status as the list shows it: a word, after a mark when the checks
 // warn ("!") or fail ("!!").
@@ -101,6 +101,12 @@ void TTranslationView::AddControls() {
     if (TranslationBox->Window) TranslationBox->Window->Focus();
   };
 
+  Splitter = &form_.Add<TSplitter>();
+  Splitter->OnDrag = [this](TSplitter&, int position) {
+    // The bar's top edge at `position`: the pane takes what lies below it.
+    paneHeight_ = std::max(height_ - kStatusHeight - 4 - (position + kSplitterHeight), 1);
+    Layout(width_, height_);
+  };
   originalLabel_ = &AddLabel("Original:");
   OriginalBox = &form_.Add<TMemo>();
   OriginalBox->ReadOnly = true;
@@ -224,12 +230,18 @@ void TTranslationView::Layout(int width, int height) {
   holdingLabel_->Place(kMargin + 204, kMargin + 3, 56, kLabelHeight);
   TextFilterBox->Place(kMargin + 262, kMargin, std::max(inner - 262, 40), kRowHeight);
 
+  width_ = width;
+  height_ = height;
   const int listTop = kMargin + kRowHeight + 6;
   const int statusTop = height - kStatusHeight;
-  const int room = statusTop - listTop - kMargin;
-  const int pane = std::max(kMinPane, room * 2 / 5);
+  const int room = statusTop - 4 - kSplitterHeight - listTop;  // the list's and the pane's
+  // The pane takes two fifths, or what the splitter was dragged to, leaving
+  // each of the two its least.
+  const int pane =
+      std::max(kMinPane, std::min(paneHeight_ > 0 ? paneHeight_ : room * 2 / 5, room - kMinList));
   const int paneTop = statusTop - pane - 4;
-  List->Place(kMargin, listTop, inner, std::max(paneTop - 6 - listTop, 40));
+  List->Place(kMargin, listTop, inner, std::max(paneTop - kSplitterHeight - listTop, 40));
+  Splitter->Place(kMargin, paneTop - kSplitterHeight, inner, kSplitterHeight);
 
   const int half = (inner - kMargin) / 2;
   const int boxTop = paneTop + kLabelHeight + 2;

@@ -38,6 +38,7 @@ class TTranslationView : public TObject {
   TComboBox* FilterBox = nullptr;
   TEdit* TextFilterBox = nullptr;
   TReportList* List = nullptr;
+  TSplitter* Splitter = nullptr;  // between the list and the pane
   TMemo* OriginalBox = nullptr;
   TMemo* TranslationBox = nullptr;
   TMemo* FindingsBox = nullptr;  // what the checks find in the text typed, a line each
@@ -125,4 +126,6 @@ class TTranslationView : public TObject {
   std::string shownText_;          // UTF-8, what the translation box showed for shownLine_
   std::vector<int> fittedWidths_;  // the text columns' widths as laid out last
   bool selectUndone_ = false;      // an undo or redo: its line becomes current
+  int width_ = 0, height_ = 0;     // the client area as laid out last
+  int paneHeight_ = 0;             // as the splitter was dragged; 0: two fifths
 };

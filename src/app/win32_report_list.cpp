@@ -151,6 +151,9 @@ class TWin32ReportList final : public TWin32Control {
 
   // The header tells the list-view of a column's new width; the list learns it too.
   void ReadWidths() {
+    // Widths the program sets come back through the header too, one column
+    // at a time: only the user's own are news to the list.
+    if (applying_) return;
     for (std::size_t i = 0; i < list_.Columns().size(); ++i) {
       const int width =
           Unscaled(static_cast<int>(SendMessageW(hwnd_, LVM_GETCOLUMNWIDTH, i, 0)), DpiOf(hwnd_));

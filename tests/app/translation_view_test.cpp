@@ -111,6 +111,25 @@ TEST_F(TranslationViewTest, LaysItsControlsOutAtAnySize) {
     EXPECT_LE(columns[0].width + columns[1].width + columns[2].width + columns[3].width,
               list.width);
   }
+  // The splitter shares the room between the list and the pane, each keeping its least.
+  ui.Resize(view->Form(), 900, 600);
+  const TBounds before = ui.Frame(*view->List).bounds;
+  ui.Drag(*view->Splitter, 200);
+  const TBounds list = ui.Frame(*view->List).bounds;
+  const TBounds splitter = ui.Frame(*view->Splitter).bounds;
+  EXPECT_EQ(splitter.top, 200);
+  EXPECT_EQ(list.top + list.height, 200);
+  EXPECT_LT(list.height, before.height);
+  EXPECT_GT(ui.Frame(*view->TranslationBox).bounds.top, splitter.top + splitter.height);
+  ui.Resize(view->Form(), 900, 700);  // the pane keeps the height it was dragged to
+  EXPECT_EQ(ui.Frame(*view->List).bounds.height, list.height + 100);
+  ui.Drag(*view->Splitter, 10);  // too high: the list keeps its least
+  EXPECT_GE(ui.Frame(*view->List).bounds.height, 100);
+  ui.Drag(*view->Splitter, 690);  // too low: the pane keeps its least
+  EXPECT_GE(ui.Frame(*view->TranslationBox).bounds.height, 60);
+  EXPECT_LE(ui.Frame(*view->FindingsBox).bounds.top + ui.Frame(*view->FindingsBox).bounds.height,
+            ui.Frame(*view->StatusBar).bounds.top);
+
   // A column the user widened keeps its width as the window changes.
   ui.ResizeColumn(*view->List, 2, 500);
   ui.Resize(view->Form(), 1000, 700);

@@ -1075,6 +1075,17 @@ void CheckTheTranslationView(const std::string& exe, const std::string& work,
     Check(WaitFor<bool>([&] { return RowCount(view.list) == 24; }, 10) &&
               TextOf(Program::Child(view.form, "Edit", 3)) == found,
           "Ctrl+1 lists every line again, keeping the text typed");
+    RECT client{};
+    GetClientRect(view.list, &client);
+    int columns[4] = {};
+    for (int i = 0; i < 4; ++i) {
+      columns[i] = static_cast<int>(SendMessageW(view.list, LVM_GETCOLUMNWIDTH, i, 0));
+    }
+    const int used = columns[0] + columns[1] + columns[2] + columns[3];
+    Check(columns[2] == columns[3] && used <= client.right && used >= client.right - 40,
+          "the two text columns share the list's width as the window grows: " +
+              std::to_string(columns[2]) + " and " + std::to_string(columns[3]) + " of " +
+              std::to_string(client.right));
     Check(Screenshot(view.form, request, "kmtools-view"), "a screenshot of the view is written");
 
     Program::Press(view.form, VK_ESCAPE);  // the text typed, restored
