@@ -59,17 +59,35 @@ void RemovePendingAndEnd(int signal) {
   ::raise(signal);
 }
 
-// Marks `path` as the new file being written, until the scope ends.
-class TPendingFile {
- public:
-  explicit TPendingFile(const std::string& path) {
-    if (path.size() >= sizeof pendingFile) return;
-    std::memcpy(pendingFile, path.c_str(), path.size() + 1);
+// The signals that end the program with the new file being written removed.
+constexpr int kInterrupts[] = {SIGINT, SIGTERM, SIGHUP};
+
+// Makes a new file of `pattern` (mkstemp) and marks it as the one being
+// written. The interrupts are held off in between, so that none comes when
+// the file is there and not yet marked. -1 and errno as mkstemp's.
+int MakePendingFile(std::string& pattern) {
+  sigset_t held, before;
+  sigemptyset(&held);
+  for (int signal : kInterrupts) sigaddset(&held, signal);
+  ::pthread_sigmask(SIG_BLOCK, &held, &before);
+  const int fd = ::mkstemp(pattern.data());
+  const int code = errno;
+  if (fd >= 0 && pattern.size() < sizeof pendingFile) {
+    std::memcpy(pendingFile, pattern.c_str(), pattern.size() + 1);
     filePending = 1;
   }
-  TPendingFile(const TPendingFile&) = delete;
-  TPendingFile& operator=(const TPendingFile&) = delete;
-  ~TPendingFile() { filePending = 0; }
+  ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  errno = code;
+  return fd;
+}
+
+// Ends the mark MakePendingFile set, with the scope.
+class TPendingMark {
+ public:
+  TPendingMark() = default;
+  TPendingMark(const TPendingMark&) = delete;
+  TPendingMark& operator=(const TPendingMark&) = delete;
+  ~TPendingMark() { filePending = 0; }
 };
 
 std::string FolderOf(const std::string& path) {
@@ -159,7 +177,8 @@ void ReplaceRegularFile(const std::string& path, const std::string& shown, std::
 
   const std::string folder = FolderOf(path);
   std::string temporary = folder + "/.kmtools-XXXXXX";
-  Descriptor file(::mkstemp(temporary.data()));
+  TPendingMark pending;
+  Descriptor file(MakePendingFile(temporary));
   if (file.Get() < 0) {
     int code = errno;
     if (code == EACCES || code == EROFS || code == EPERM) {
@@ -170,7 +189,6 @@ void ReplaceRegularFile(const std::string& path, const std::string& shown, std::
     }
     ThrowErrno("write", shown, code);
   }
-  TPendingFile pending(temporary);
   try {
     WriteAll(file.Get(), bytes, shown);
     mode_t mode = targetExists ? (target.st_mode & 07777) : (0666 & ~Umask());
@@ -288,7 +306,7 @@ void RemoveNewFilesOnInterrupt() {
   struct sigaction action {};
   action.sa_handler = RemovePendingAndEnd;
   sigemptyset(&action.sa_mask);
-  for (int signal : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(signal, &action, nullptr);
+  for (int signal : kInterrupts) ::sigaction(signal, &action, nullptr);
   // A write past the file-size limit (ulimit -f) then fails as EFBIG, and is
   // told and cleaned up as any failed write, instead of ending the process.
   ::signal(SIGXFSZ, SIG_IGN);
