@@ -15,6 +15,7 @@
 #include "app/win32_control.h"
 #include "app/win32_ui.h"
 #include "platform/wide.h"
+#include "support/win32_keys.h"
 
 namespace {
 
@@ -49,21 +50,7 @@ void Serve() {
 
 // Keys as the user presses them: through the system's input queue.
 void Press(WORD key, bool ctrl = false, bool shift = false) {
-  std::vector<INPUT> inputs;
-  auto add = [&](WORD vk, bool up) {
-    INPUT input{};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = vk;
-    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-    inputs.push_back(input);
-  };
-  if (ctrl) add(VK_CONTROL, false);
-  if (shift) add(VK_SHIFT, false);
-  add(key, false);
-  add(key, true);
-  if (shift) add(VK_SHIFT, true);
-  if (ctrl) add(VK_CONTROL, true);
-  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+  SendKeyPress(key, ctrl, shift);
   Serve();
 }
 

@@ -25,6 +25,7 @@
 #include "support/game_table.h"
 #include "support/planted_faults.h"
 #include "support/sample_tables.h"
+#include "support/win32_keys.h"
 
 namespace {
 
@@ -263,21 +264,7 @@ class Program {
   // the window `to`, brought to the front first.
   static void Press(HWND to, WORD key, bool ctrl = false, bool shift = false) {
     SetForegroundWindow(to);
-    std::vector<INPUT> keys;
-    auto add = [&](WORD vk, bool up) {
-      INPUT input{};
-      input.type = INPUT_KEYBOARD;
-      input.ki.wVk = vk;
-      input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-      keys.push_back(input);
-    };
-    if (ctrl) add(VK_CONTROL, false);
-    if (shift) add(VK_SHIFT, false);
-    add(key, false);
-    add(key, true);
-    if (shift) add(VK_SHIFT, true);
-    if (ctrl) add(VK_CONTROL, true);
-    SendInput(static_cast<UINT>(keys.size()), keys.data(), sizeof(INPUT));
+    SendKeyPress(key, ctrl, shift);
   }
   // The window of the program's that has the keyboard focus.
   HWND Focus() const {
