@@ -108,6 +108,8 @@ class TMainForm : public TObject {
   // The recent files as items of the system menu, most recent first, below
   // the window's other items.
   void ShowRecentFiles();
+  // The same at the end of `menu` (the view's File menu), in place of `items`.
+  void ShowRecentFilesIn(TMenu& menu, std::vector<TMenuItem*>& items);
   // A recent file chosen: opened as Open file opens it, or, when it is not
   // there any more, taken off the list with a message saying so.
   void OpenRecentFile(const std::string& path);

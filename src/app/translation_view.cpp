@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/main_form.h"
+#include "app/settings.h"
 #include "platform/paths.h"
 
 namespace {
@@ -64,13 +65,80 @@ TTranslationView::TTranslationView(TMainForm& main)
   linesChanged_ = lines_.OnChanged([this](const TLinesChanged& changed) { TakeChange(changed); });
   form_.OnResize = [this](int width, int height) { Layout(width, height); };
   form_.OnCloseQuery = [this] { return TakeTyped(); };  // closed, the pane keeps nothing
+  form_.OnClose = [this] { Remember(); };
+  Recall();
   Layout(form_.ClientWidth, form_.ClientHeight);
+  ShowRecentFiles();
   Ui().CreateWindows(form_);
   Refilter();
   ShowCaption();
 }
 
-TTranslationView::~TTranslationView() = default;
+TTranslationView::~TTranslationView() { Remember(); }
+
+void TTranslationView::ShowRecentFiles() {
+  main_.ShowRecentFilesIn(*fileMenu_, recentItems_);
+  if (form_.Handle != nullptr) form_.Update(true);  // a command of the main window's changed them
+}
+
+namespace {
+
+std::string ViewKey(const std::string& name) { return "View\\" + name; }
+
+}  // namespace
+
+void TTranslationView::Recall() {
+  const TSettings& settings = Ui().Settings();
+  auto number = [&](const std::string& name) { return settings.Number(ViewKey(name)); };
+  // What cannot be a window's measure (a hand-edited registry) is not taken.
+  auto within = [](std::optional<std::int32_t> value, int least, int most) {
+    return value && *value >= least && *value <= most;
+  };
+  const auto width = number("Width"), height = number("Height");
+  if (within(width, form_.MinClientWidth, 16000) && within(height, form_.MinClientHeight, 16000)) {
+    form_.ClientWidth = *width;
+    form_.ClientHeight = *height;
+  }
+  const auto left = number("Left"), top = number("Top");
+  if (within(left, -16000, 16000) && within(top, -16000, 16000)) {
+    form_.Left = *left;
+    form_.Top = *top;
+    form_.AtGivenPlace = true;
+  }
+  form_.Maximized = number("Maximized").value_or(0) != 0;
+  if (within(number("Pane"), 1, 16000)) paneHeight_ = *number("Pane");
+  bool textColumns = false;
+  for (std::size_t i = 0; i < List->Columns().size(); ++i) {
+    const auto column = number("Column" + std::to_string(i + 1));
+    if (!within(column, 8, 8000)) continue;
+    List->SetColumnWidth(i, *column);
+    textColumns = textColumns || i == kOriginalColumn || i == kTextColumn;
+  }
+  if (textColumns) fittedWidths_ = {-1, -1};  // the user's widths stay
+}
+
+void TTranslationView::Remember() const {
+  TSettings& settings = Ui().Settings();
+  auto set = [&](const std::string& name, int value) { settings.SetNumber(ViewKey(name), value); };
+  set("Width", form_.ClientWidth);
+  set("Height", form_.ClientHeight);
+  set("Left", form_.Left);
+  set("Top", form_.Top);
+  set("Maximized", form_.Maximized ? 1 : 0);
+  if (paneHeight_ > 0) set("Pane", paneHeight_);
+  const std::vector<TColumn>& columns = List->Columns();
+  // The text columns only when the user gave them widths; else they follow the window.
+  const bool fitted =
+      std::vector<int>{columns[kOriginalColumn].width, columns[kTextColumn].width} == fittedWidths_;
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    const std::string name = "Column" + std::to_string(i + 1);
+    if (fitted && (i == kOriginalColumn || i == kTextColumn)) {
+      settings.Remove(ViewKey(name));
+    } else {
+      set(name, columns[i].width);
+    }
+  }
+}
 
 TLabel& TTranslationView::AddLabel(const char* caption) {
   TLabel& label = form_.Add<TLabel>(caption);
@@ -128,6 +196,7 @@ void TTranslationView::AddControls() {
 
 void TTranslationView::AddMenus() {
   TMenu& file = form_.AddMenu("&File");
+  fileMenu_ = &file;
   file.Add("&Open file...\tCtrl+O", [this] { main_.OpenFileButton->Click(); });
   file.Add("&Save\tCtrl+S", [this] { main_.SaveClick(); });
   file.Add("Save &as...\tCtrl+Shift+S", [this] { main_.SaveFileButton->Click(); });

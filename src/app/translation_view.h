@@ -75,6 +75,9 @@ class TTranslationView : public TObject {
   void Undo();
   void Redo();
 
+  // The recent files at the end of the File menu, as in the main window's system menu.
+  void ShowRecentFiles();
+
   // Lays the controls out in a client area of width x height.
   void Layout(int width, int height);
 
@@ -109,6 +112,10 @@ class TTranslationView : public TObject {
   // The table's code page, as the main window has it.
   const TCodePage& CodePage() const;
 
+  // The window's size and place, the pane's height and the columns' widths
+  // the user gave, from the settings and into them.
+  void Recall();
+  void Remember() const;
   // The two text columns share what the list's width leaves them.
   void FitTextColumns(int listWidth);
 
@@ -128,4 +135,6 @@ class TTranslationView : public TObject {
   bool selectUndone_ = false;      // an undo or redo: its line becomes current
   int width_ = 0, height_ = 0;     // the client area as laid out last
   int paneHeight_ = 0;             // as the splitter was dragged; 0: two fifths
+  TMenu* fileMenu_ = nullptr;
+  std::vector<TMenuItem*> recentItems_;  // in the File menu
 };

@@ -4,6 +4,7 @@
 // be remembered is not; nothing fails because of it.
 #include "app/main_form.h"
 #include "app/settings.h"
+#include "app/translation_view.h"
 #include "platform/files.h"
 
 namespace {
@@ -42,15 +43,19 @@ void TMainForm::RememberFile(const std::string& path) {
 }
 
 void TMainForm::ShowRecentFiles() {
-  TMenu& menu = Form->SystemMenu();
-  for (TMenuItem* item : recentItems_) menu.Remove(*item);
-  recentItems_.clear();
+  ShowRecentFilesIn(Form->SystemMenu(), recentItems_);
+  if (View != nullptr) View->ShowRecentFiles();
+}
+
+void TMainForm::ShowRecentFilesIn(TMenu& menu, std::vector<TMenuItem*>& items) {
+  for (TMenuItem* item : items) menu.Remove(*item);
+  items.clear();
   const std::vector<std::string> files = RecentFiles(Ui().Settings());
   if (files.empty()) return;
-  if (!menu.Items().empty()) recentItems_.push_back(&menu.Add("", nullptr));  // a separator
+  if (!menu.Items().empty()) items.push_back(&menu.Add("", nullptr));  // a separator
   for (std::size_t i = 0; i < files.size(); ++i) {
-    recentItems_.push_back(&menu.Add("&" + std::to_string(i + 1) + " " + MenuText(files[i]),
-                                     [this, path = files[i]] { OpenRecentFile(path); }));
+    items.push_back(&menu.Add("&" + std::to_string(i + 1) + " " + MenuText(files[i]),
+                              [this, path = files[i]] { OpenRecentFile(path); }));
   }
 }
 

@@ -398,6 +398,41 @@ TEST_F(TranslationViewTest, ATextTypedAndNotTakenIsNeverLost) {
   EXPECT_EQ(view->TranslationBox->Text(), dobro);
 }
 
+TEST_F(TranslationViewTest, RemembersItsPlaceSizePaneAndColumnsAndListsTheRecentFiles) {
+  ui.Resize(view->Form(), 1000, 700);
+  ui.Move(view->Form(), 40, 30);
+  ui.Drag(*view->Splitter, 300);
+  ui.ResizeColumn(*view->List, 3, 420);
+  const int pane = ui.Frame(*view->TranslationBox).bounds.height;
+  ui.CloseBox(view->Form());
+
+  // The next run: the same settings, a new main window and view.
+  Applet.reset();
+  main = &NewMainForm();
+  Open(dir.File("treasure.cmp"));
+  ui.Press(*main->Form, {kKeyF2});
+  view = main->View;
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->Form().ClientWidth, 1000);
+  EXPECT_EQ(view->Form().ClientHeight, 700);
+  EXPECT_EQ(view->Form().Left, 40);
+  EXPECT_EQ(view->Form().Top, 30);
+  EXPECT_TRUE(view->Form().AtGivenPlace);
+  EXPECT_EQ(ui.Frame(*view->TranslationBox).bounds.height, pane);
+  EXPECT_EQ(view->List->Columns()[3].width, 420);
+
+  // The File menu ends with the recent files, as the system menu does.
+  const std::vector<THeadlessUi::ShownMenuItem>& file = ui.Screen(view->Form()).menus.at(0).items;
+  ASSERT_FALSE(file.empty());
+  EXPECT_EQ(file.back().caption, "&1 " + dir.File("treasure.cmp"));
+  Open(dir.Write("mono.cmp", MakeSampleTable(40, 5).bytes), 4);
+  const std::vector<THeadlessUi::ShownMenuItem>& now = ui.Screen(view->Form()).menus.at(0).items;
+  EXPECT_EQ(now[now.size() - 2].caption, "&1 " + dir.File("mono.cmp"));
+  EXPECT_EQ(now.back().caption, "&2 " + dir.File("treasure.cmp"));
+  ui.MenuCommand(view->Form(), now.back().id);
+  EXPECT_EQ(main->Translation.OpenedFileName, dir.File("treasure.cmp"));
+}
+
 // The n-th control of kind T on `form`, from 0.
 template <class T>
 T& Nth(TForm& form, std::size_t n = 0) {
