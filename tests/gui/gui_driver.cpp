@@ -264,6 +264,10 @@ class Program {
   // the window `to`, brought to the front first.
   static void Press(HWND to, WORD key, bool ctrl = false, bool shift = false) {
     SetForegroundWindow(to);
+    // The window comes to the front when the X server says so: on a loaded
+    // machine keys sent at once would go to the window before it.
+    const HWND top = GetAncestor(to, GA_ROOT);
+    WaitFor<bool>([&] { return GetForegroundWindow() == top; }, 5);
     SendKeyPress(key, ctrl, shift);
   }
   // The window of the program's that has the keyboard focus.
