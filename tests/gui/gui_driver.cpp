@@ -1420,12 +1420,59 @@ int CheckWesternSystem(const std::string& exe, const std::string& work,
   return failures;
 }
 
+namespace {
+
+// Times the translation view on the dense table (1.6 million records): F2
+// until the view is shown with every line, and Ctrl+End in its list until the
+// last row is in view; prints the figures. The table is opened first, as Open
+// file opens it (every record), and that is not timed here.
+int BenchView(const std::string& exe, const std::string& work) {
+  SampleTable dense = MakeSampleTable(kDenseRecordCount, 24, 2);
+  platform::ReplaceFileContents(work + "dense.cmp", dense.bytes);
+  Program program(exe);
+  if (program.Window() == nullptr) return 1;
+  program.Click("Open file");
+  program.AnswerFileDialog(kOpenTitle, work + "dense.cmp", 4);
+  program.Idle(1800000);
+  LARGE_INTEGER frequency{}, start{}, shown{}, end{};
+  QueryPerformanceFrequency(&frequency);
+  auto ms = [&](const LARGE_INTEGER& from, const LARGE_INTEGER& to) {
+    return 1000.0 * static_cast<double>(to.QuadPart - from.QuadPart) /
+           static_cast<double>(frequency.QuadPart);
+  };
+  QueryPerformanceCounter(&start);
+  Program::Press(program.Window(), VK_F2);
+  HWND view = program.WaitForForm("dense.cmp - Translation view", 600);
+  program.Idle(600000);
+  QueryPerformanceCounter(&shown);
+  HWND list = view != nullptr ? Program::Child(view, "SysListView32") : nullptr;
+  const int rows = list != nullptr ? RowCount(list) : 0;
+  Program::Press(list, VK_END, true);
+  WaitFor<bool>(
+      [&] {
+        return SendMessageW(list, LVM_GETTOPINDEX, 0, 0) +
+                   SendMessageW(list, LVM_GETCOUNTPERPAGE, 0, 0) >=
+               rows;
+      },
+      600);
+  program.Idle(600000);
+  QueryPerformanceCounter(&end);
+  std::printf("view of dense.cmp (%d rows): shown in %.0f ms, scrolled to the end in %.0f ms\n",
+              rows, ms(start, shown), ms(shown, end));
+  PostMessageA(program.Window(), WM_CLOSE, 0, 0);
+  program.Exit(60000);
+  return rows == static_cast<int>(kDenseRecordCount) ? 0 : 1;
+}
+
+}  // namespace
+
 int main(int argc, char** rawArgv) {
   // UTF-8, from the wide command line: paths outside the ANSI code page arrive whole.
   const std::vector<std::string> args = platform::Arguments(argc, rawArgv);
   std::vector<const char*> argv;
   for (const std::string& arg : args) argv.push_back(arg.c_str());
   if (argc == 4 && args[1] == "--bench") return Bench(args[2], args[3] + "\\");
+  if (argc == 4 && args[1] == "--bench-view") return BenchView(args[2], args[3] + "\\");
   if (argc == 2 && args[1] == "--close-the-window") {
     // The program, started by someone else, shows its window; Exit closes it.
     HWND window = WaitFor<HWND>(

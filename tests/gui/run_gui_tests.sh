@@ -5,7 +5,8 @@
 # with a file open (kmtools-window.png) and its dialogs (kmtools-edit.png,
 # kmtools-find.png).
 #   run_gui_tests.sh BUILD_DIR            the checks
-#   run_gui_tests.sh BUILD_DIR --bench    times Open and Save, per frame and literally
+#   run_gui_tests.sh BUILD_DIR --bench    times Open and Save, per frame and literally, and
+#                                         the translation view on the dense table
 #   run_gui_tests.sh BUILD_DIR --high-dpi the window on a screen of 144 dots per inch
 #                                         (kmtools-*-144dpi.png)
 #   run_gui_tests.sh BUILD_DIR --western  a Windows-1251 table under a Western system,
@@ -20,6 +21,10 @@ if [ "${1:-}" = --inside-display ]; then
       wine "$build/tests/kmtools_gui_driver.exe" --bench "$(winepath -w "$build/$program.exe")" \
         "$(winepath -w "$scratch/work")" || echo "$program: the benchmark failed"
     done
+    # The translation view on the dense table, as built only: a list of 1.6 million lines
+    # redrawn after every one would take hours.
+    wine "$build/tests/kmtools_gui_driver.exe" --bench-view "$(winepath -w "$build/kmtools.exe")" \
+      "$(winepath -w "$scratch/work")" || echo "the view's benchmark failed"
     exit 0
   fi
   mode=()
