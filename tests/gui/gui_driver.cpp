@@ -1091,6 +1091,15 @@ void CheckTheTranslationView(const std::string& exe, const std::string& work,
     Check(program.Lines() == expected,
           "Ctrl+Z takes back the last line in both windows: " + Compare(program.Lines(), expected));
 
+    // Ctrl+H: Find and replace over the view; Esc closes it.
+    Program::Press(view.form, 'H', true);
+    HWND replace = program.WaitForForm("Find and replace", 10);
+    Check(replace != nullptr && Screenshot(replace, request, "kmtools-replace"),
+          "Ctrl+H opens \"Find and replace\" over the view; a screenshot of it is written");
+    if (replace != nullptr) Program::Press(replace, VK_ESCAPE);
+    WaitGone(replace);
+    program.Idle();
+
     Program::Press(view.form, 'S', true);
     program.AnswerFileDialog(kSaveTitle, saved);
     program.AnswerMessageBox(IDYES);  // the gate's line lost its %s: saved all the same
