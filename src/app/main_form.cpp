@@ -36,12 +36,8 @@ TButton* AddButton(TForm& form, const char* caption, int left, int top) {
   return &button;
 }
 
-}  // namespace
-
-TMainForm& NewMainForm() {
-  auto owned = std::make_unique<TMainForm>();
-  TMainForm& main = *owned;
-
+// The window itself, owning `owned`: its place, size and font.
+TForm& AddMainWindow(TMainForm& main, std::unique_ptr<TMainForm> owned) {
   Applet = std::make_unique<TForm>(kMainCaption);
   TForm& form = *Applet;
   main.Form = &form;
@@ -52,14 +48,19 @@ TMainForm& NewMainForm() {
   form.Own(std::move(owned));
   form.CanMaximize = false;
   form.FontHeight = 8;
+  return form;
+}
 
+void AddFileDialogs(TMainForm& main, TForm& form) {
   // The Save dialog offers the first of the Open dialog's filters alone.
   const std::string saveFilter = std::string(KindRows()[0].filterName) + "|*.cmp";
   main.SaveDialog = AddDialog(form, kSaveTitle, saveFilter, "cmp", false, kSaveOptions);
   main.ImportDialog = AddDialog(form, kImportTitle, DialogFilter(), "txt", true, 0);
   main.OpenDialog = AddDialog(form, kOpenTitle, OpenDialogFilter(), "cmp", true, 0);
   main.ExportDialog = AddDialog(form, kExportTitle, DialogFilter(), "txt", false, kSaveOptions);
+}
 
+void AddControls(TMainForm& main, TForm& form) {
   main.StringListLabel = &form.Add<TLabel>("String list:");
   main.StringListLabel->Place(8, 0, 401, 14);
   main.StringListLabel->Bold = true;
@@ -76,8 +77,10 @@ TMainForm& NewMainForm() {
   main.StringListBox->CodePage = TMainForm::TableCodePage().Number();  // the table's bytes
   main.ProgressBar = &form.Add<TProgressBar>();
   main.ProgressBar->Place(8, 280, 401, 20);
+}
 
-  // Each button's click goes to its handler, which receives the button as the sender.
+// Each button's click goes to its handler, which receives the button as the sender.
+void BindButtons(TMainForm& main) {
   auto bind = [&main](void (TMainForm::*handler)(TControl*)) {
     return [&main, handler](TButton& sender) { (main.*handler)(&sender); };
   };
@@ -87,61 +90,74 @@ TMainForm& NewMainForm() {
   main.MailMeButton->OnClick = bind(&TMainForm::MailMeClick);
   main.ExitButton->OnClick = bind(&TMainForm::ExitClick);
   main.ExportStringsButton->OnClick = bind(&TMainForm::ExportStringsClick);
+}
 
-  // Added to the six buttons: editing, keys, the close question, dropped files.
-  main.StringListBox->OnDoubleClick = [&main](TListBox&, std::size_t line) { main.EditLine(line); };
-  main.StringListBox->OnKey = [&main](const TKey& key) {
-    if (key.ctrl && !key.shift && !key.alt && (key.code == 'Z' || key.code == 'Y')) {
-      key.code == 'Z' ? main.UndoClick() : main.RedoClick();
-      return true;
-    }
-    if (key.code != kKeyReturn || key.ctrl || key.alt) return false;
-    main.EditLine(main.StringListBox->Current());
+// The list's own keys: Ctrl+Z and Ctrl+Y undo and redo, Enter edits the line.
+bool ListKey(TMainForm& main, const TKey& key) {
+  if (key.ctrl && !key.shift && !key.alt && (key.code == 'Z' || key.code == 'Y')) {
+    key.code == 'Z' ? main.UndoClick() : main.RedoClick();
     return true;
-  };
-  form.OnKey = [&main](const TKey& key) {
-    if (key.code == kKeyF3 && !key.ctrl && !key.alt) {
-      main.FindNextClick();
+  }
+  if (key.code != kKeyReturn || key.ctrl || key.alt) return false;
+  main.EditLine(main.StringListBox->Current());
+  return true;
+}
+
+// The window's Ctrl+letter keys; false for a letter that is none of them.
+bool CtrlKey(TMainForm& main, int code) {
+  switch (code) {
+    case 'O':
+      main.OpenFileButton->Click();
       return true;
-    }
-    if (key.code == kKeyF2 && !key.ctrl && !key.alt && !key.shift) {
-      main.ShowTranslationView();
+    case 'S':
+      main.SaveClick();
       return true;
-    }
-    if (key.code == 'S' && key.ctrl && key.shift && !key.alt) {
-      main.SaveFileButton->Click();  // Save as: always the dialog
+    case 'E':
+      main.ExportStringsButton->Click();
       return true;
-    }
-    if (!key.ctrl || key.alt || key.shift) return false;
-    switch (key.code) {
-      case 'O':
-        main.OpenFileButton->Click();
-        return true;
-      case 'S':
-        main.SaveClick();
-        return true;
-      case 'E':
-        main.ExportStringsButton->Click();
-        return true;
-      case 'I':
-        main.ImportStringsButton->Click();
-        return true;
-      case 'F':
-        main.FindClick();
-        return true;
-      case 'U':
-        main.NextUntranslatedClick();
-        return true;
-      case 'H':
-        main.ReplaceClick(*main.Form, main.StringListBox->Current(), [&main](std::size_t line) {
-          main.StringListBox->SelectOnly(line);
-          main.Form->Update(true);  // shown at once, the dialog still open over it
-        });
-        return true;
-      default:
-        return false;
-    }
-  };
+    case 'I':
+      main.ImportStringsButton->Click();
+      return true;
+    case 'F':
+      main.FindClick();
+      return true;
+    case 'U':
+      main.NextUntranslatedClick();
+      return true;
+    case 'H':
+      main.ReplaceClick(*main.Form, main.StringListBox->Current(), [&main](std::size_t line) {
+        main.StringListBox->SelectOnly(line);
+        main.Form->Update(true);  // shown at once, the dialog still open over it
+      });
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The window's keys, wherever the focus is in it.
+bool WindowKey(TMainForm& main, const TKey& key) {
+  if (key.code == kKeyF3 && !key.ctrl && !key.alt) {
+    main.FindNextClick();
+    return true;
+  }
+  if (key.code == kKeyF2 && !key.ctrl && !key.alt && !key.shift) {
+    main.ShowTranslationView();
+    return true;
+  }
+  if (key.code == 'S' && key.ctrl && key.shift && !key.alt) {
+    main.SaveFileButton->Click();  // Save as: always the dialog
+    return true;
+  }
+  if (!key.ctrl || key.alt || key.shift) return false;
+  return CtrlKey(main, key.code);
+}
+
+// Added to the six buttons: editing, keys, the close question, dropped files.
+void BindWindowEvents(TMainForm& main, TForm& form) {
+  main.StringListBox->OnDoubleClick = [&main](TListBox&, std::size_t line) { main.EditLine(line); };
+  main.StringListBox->OnKey = [&main](const TKey& key) { return ListKey(main, key); };
+  form.OnKey = [&main](const TKey& key) { return WindowKey(main, key); };
   form.OnCloseQuery = [&main] { return main.KeepEdits(); };
   form.AcceptsFiles = true;
   form.OnDropFiles = [&main](const std::vector<std::string>& paths) {
@@ -149,6 +165,18 @@ TMainForm& NewMainForm() {
   };
   form.Focused = main.StringListBox;
   form.SystemMenu().Add("Translation view\tF2", [&main] { main.ShowTranslationView(); });
+}
+
+}  // namespace
+
+TMainForm& NewMainForm() {
+  auto owned = std::make_unique<TMainForm>();
+  TMainForm& main = *owned;
+  TForm& form = AddMainWindow(main, std::move(owned));
+  AddFileDialogs(main, form);
+  AddControls(main, form);
+  BindButtons(main);
+  BindWindowEvents(main, form);
 
   // Each change a person makes can be taken back; the list shows what changed.
   main.Translation.KeepUndo(true);
