@@ -15,6 +15,95 @@ TTextPlace After(const TMatch& match) {
           match.place.offset + std::max<std::size_t>(match.length, 1)};
 }
 
+// One open "Find and replace" dialog's search: what it takes from the dialog,
+// the match it showed last (which Replace replaces) and where it goes on.
+struct TReplaceSearch {
+  TReplaceDialog& dialog;
+  TOpenTranslation& translation;
+  const TCodePage& codePage;
+  std::function<void()> remember;  // keeps the dialog's fields for its next opening
+  std::function<void(std::size_t)> show;
+  std::optional<TMatch> found;
+  TTextPlace next;
+  TFindOptions options;
+  std::string with;
+};
+
+// The dialog's fields as the search takes them; false, told, when the code
+// page cannot hold them.
+bool Take(TReplaceSearch& search) {
+  TReplaceDialog& dialog = search.dialog;
+  const TCodePage& codePage = search.codePage;
+  search.remember();
+  TFindOptions& options = search.options;
+  options.scope = static_cast<TFindScope>(std::min<std::size_t>(dialog.Scope(), 2));
+  options.search = {dialog.MatchCase(), dialog.WholeWord(), dialog.YoIsYe()};
+  options.codePage = &codePage;
+  std::vector<TCodePage::TBad> bad;
+  options.what.clear();
+  search.with.clear();
+  codePage.FromUtf8(dialog.What(), options.what, bad);
+  codePage.FromUtf8(dialog.With(), search.with, bad);
+  if (!bad.empty()) {
+    dialog.Tell(DescribeCharacter(bad.front().character) + " is not in " + codePage.Name() +
+                ": no line can hold it.");
+  }
+  return bad.empty() && !options.what.empty();
+}
+
+void FindNextMatch(TReplaceSearch& search) {
+  TReplaceDialog& dialog = search.dialog;
+  search.found.reset();
+  if (!Take(search)) return;
+  search.found = ::FindNext(search.translation, search.options, search.next);
+  if (!search.found) {
+    dialog.Tell("Cannot find \"" + dialog.What() + "\".");
+    return;
+  }
+  const TMatch& found = *search.found;
+  search.next = After(found);
+  search.show(found.place.line);
+  dialog.Tell(std::string(found.wrapped ? "Went round past the last line: " : "") +
+              "found in the " +
+              (found.place.field == TTextField::Original ? "original" : "translation") +
+              " of line " + std::to_string(found.place.line + 1) + ".");
+}
+
+// Replaces the match shown last and finds the next; finds one first when none is shown.
+void ReplaceFound(TReplaceSearch& search) {
+  if (!search.found || !Take(search)) return FindNextMatch(search);
+  TReplaced replaced = ReplaceMatch(search.translation, search.options, search.with, *search.found,
+                                    TMainForm::CheckOptions());
+  const TTextPlace at = search.found->place;
+  search.found.reset();
+  if (!replaced.refused.empty()) {
+    search.dialog.Tell("Not replaced: " + Worded(replaced.refused.front()) + ".");
+    return;
+  }
+  search.next = {at.line, at.field, at.offset + search.with.size()};  // on after the new text
+  FindNextMatch(search);
+}
+
+void ReplaceEvery(TReplaceSearch& search) {
+  TReplaceDialog& dialog = search.dialog;
+  search.found.reset();
+  if (!Take(search)) return;
+  TReplaced replaced =
+      ReplaceAll(search.translation, search.options, search.with, TMainForm::CheckOptions());
+  const std::string report = "Replaced " + Counted(replaced.replacements, "match", "matches") +
+                             " in " + Counted(replaced.lines, "line", "lines");
+  dialog.Tell(report + ".");
+  if (!replaced.refused.empty()) {
+    // A finding a line, as many as fit the screen.
+    dialog.Form().ShowMessage(
+        TMainForm::BoxMessage(report + "; " +
+                                  Counted(replaced.refused.size(), "line is", "lines are") +
+                                  " not changed",
+                              replaced.refused),
+        TMessageIcon::Warning);
+  }
+}
+
 }  // namespace
 
 void TMainForm::ReplaceClick(TForm& owner, std::size_t from,
@@ -23,73 +112,16 @@ void TMainForm::ReplaceClick(TForm& owner, std::size_t from,
     TReplaceDialog dialog;
     dialog.Remember(replace_.what, replace_.with, replace_.scope, replace_.matchCase,
                     replace_.wholeWord, replace_.yoIsYe);
-    const TCodePage& codePage = *TextOptions().codePage;
-    std::optional<TMatch> found;  // the match shown last, which Replace replaces
-    TTextPlace next{from, TTextField::Original, 0};
-    TFindOptions options;
-    std::string with;
-    // The dialog's fields as the search takes them; false, told, when the
-    // code page cannot hold them.
-    auto take = [&] {
+    auto remember = [&] {
       replace_ = {dialog.What(),      dialog.With(),      dialog.Scope(),
                   dialog.MatchCase(), dialog.WholeWord(), dialog.YoIsYe()};
-      options.scope = static_cast<TFindScope>(std::min<std::size_t>(dialog.Scope(), 2));
-      options.search = {dialog.MatchCase(), dialog.WholeWord(), dialog.YoIsYe()};
-      options.codePage = &codePage;
-      std::vector<TCodePage::TBad> bad;
-      options.what.clear();
-      with.clear();
-      codePage.FromUtf8(dialog.What(), options.what, bad);
-      codePage.FromUtf8(dialog.With(), with, bad);
-      if (!bad.empty()) {
-        dialog.Tell(DescribeCharacter(bad.front().character) + " is not in " + codePage.Name() +
-                    ": no line can hold it.");
-      }
-      return bad.empty() && !options.what.empty();
     };
-    dialog.OnFindNext = [&] {
-      found.reset();
-      if (!take()) return;
-      found = ::FindNext(Translation, options, next);
-      if (!found) {
-        dialog.Tell("Cannot find \"" + dialog.What() + "\".");
-        return;
-      }
-      next = After(*found);
-      show(found->place.line);
-      dialog.Tell(std::string(found->wrapped ? "Went round past the last line: " : "") +
-                  "found in the " +
-                  (found->place.field == TTextField::Original ? "original" : "translation") +
-                  " of line " + std::to_string(found->place.line + 1) + ".");
-    };
-    dialog.OnReplace = [&] {
-      if (!found || !take()) return dialog.OnFindNext();
-      TReplaced replaced = ReplaceMatch(Translation, options, with, *found, CheckOptions());
-      const TTextPlace at = found->place;
-      found.reset();
-      if (!replaced.refused.empty()) {
-        dialog.Tell("Not replaced: " + Worded(replaced.refused.front()) + ".");
-        return;
-      }
-      next = {at.line, at.field, at.offset + with.size()};  // on after the new text
-      dialog.OnFindNext();
-    };
-    dialog.OnReplaceAll = [&] {
-      found.reset();
-      if (!take()) return;
-      TReplaced replaced = ReplaceAll(Translation, options, with, CheckOptions());
-      const std::string report = "Replaced " + Counted(replaced.replacements, "match", "matches") +
-                                 " in " + Counted(replaced.lines, "line", "lines");
-      dialog.Tell(report + ".");
-      if (!replaced.refused.empty()) {
-        // A finding a line, as many as fit the screen.
-        dialog.Form().ShowMessage(
-            BoxMessage(report + "; " + Counted(replaced.refused.size(), "line is", "lines are") +
-                           " not changed",
-                       replaced.refused),
-            TMessageIcon::Warning);
-      }
-    };
+    TReplaceSearch search{dialog, Translation, *TextOptions().codePage,         remember,
+                          show,   {},          {from, TTextField::Original, 0}, {},
+                          {}};
+    dialog.OnFindNext = [&] { FindNextMatch(search); };
+    dialog.OnReplace = [&] { ReplaceFound(search); };
+    dialog.OnReplaceAll = [&] { ReplaceEvery(search); };
     dialog.ShowModal(owner);
   });
 }
