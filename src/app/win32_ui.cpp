@@ -259,7 +259,9 @@ bool LimitSize(const TWin32Window& window, HWND hwnd, MINMAXINFO& info) {
   return true;
 }
 
-LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+// The window a form's message is for, kept with its handle from the first
+// message to the last; null before and after.
+TWin32Window* AttachedWindow(HWND hwnd, UINT message, LPARAM lParam) {
   if (message == WM_NCCREATE) {
     auto* window =
         static_cast<TWin32Window*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
@@ -267,52 +269,61 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
   }
   TWin32Window* window = WindowOf(hwnd);
   if (message == WM_NCDESTROY) SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
-  if (window == nullptr) return DefWindowProcW(hwnd, message, wParam, lParam);
-  TForm& form = *window->form;
+  return window;
+}
 
-  if (std::optional<LRESULT> taken = FormMessage(*window, hwnd, message, wParam, lParam)) {
-    return *taken;
+// A control's command or notification, routed by control id to the control
+// that owns it.
+std::optional<LRESULT> ControlMessage(TForm& form, HWND hwnd, UINT message, WPARAM wParam,
+                                      LPARAM lParam) {
+  if (message != WM_COMMAND && message != WM_NOTIFY) return std::nullopt;
+  int id = message == WM_COMMAND ? LOWORD(wParam)
+                                 : static_cast<int>(reinterpret_cast<NMHDR*>(lParam)->idFrom);
+  UINT code = message == WM_COMMAND ? HIWORD(wParam) : reinterpret_cast<NMHDR*>(lParam)->code;
+  TWin32Control* control = ControlWindowOf(form, id);
+  if (control == nullptr) return std::nullopt;
+  LRESULT result = 0;
+  Guarded(hwnd, form, [&] {
+    if (message != WM_NOTIFY || !control->Notified(*reinterpret_cast<NMHDR*>(lParam), result))
+      control->Notify(code);
+  });
+  return result;
+}
+
+// Keeps the focused control while the window is inactive and gives the focus
+// back to it when the window is active again.
+std::optional<LRESULT> Activated(TWin32Window& window, HWND hwnd, WPARAM wParam) {
+  if (LOWORD(wParam) == WA_INACTIVE) {
+    HWND focus = GetFocus();
+    if (focus != nullptr && IsChild(hwnd, focus)) window.lastFocus = focus;
+  } else if (window.lastFocus != nullptr && IsWindow(window.lastFocus)) {
+    SetFocus(window.lastFocus);
+    return 0;
   }
+  return std::nullopt;
+}
+
+// The messages of the window's frame: its close box, activation, system
+// menu, screen density, dropped files and the sizes it may take.
+std::optional<LRESULT> FrameMessage(TWin32Window& window, HWND hwnd, UINT message, WPARAM wParam,
+                                    LPARAM lParam) {
+  TForm& form = *window.form;
   switch (message) {
-    case WM_COMMAND:
-    case WM_NOTIFY: {
-      // Routed by control id to the control that owns it.
-      int id = message == WM_COMMAND ? LOWORD(wParam)
-                                     : static_cast<int>(reinterpret_cast<NMHDR*>(lParam)->idFrom);
-      UINT code = message == WM_COMMAND ? HIWORD(wParam) : reinterpret_cast<NMHDR*>(lParam)->code;
-      if (TWin32Control* control = ControlWindowOf(form, id)) {
-        LRESULT result = 0;
-        Guarded(hwnd, form, [&] {
-          if (message != WM_NOTIFY || !control->Notified(*reinterpret_cast<NMHDR*>(lParam), result))
-            control->Notify(code);
-        });
-        return result;
-      }
-      break;
-    }
     case WM_CLOSE:
-      Guarded(hwnd, form, [&] { Close(*window, hwnd); });
+      Guarded(hwnd, form, [&] { Close(window, hwnd); });
       return 0;
     case WM_ACTIVATE:
-      if (LOWORD(wParam) == WA_INACTIVE) {
-        HWND focus = GetFocus();
-        if (focus != nullptr && IsChild(hwnd, focus)) window->lastFocus = focus;
-      } else if (window->lastFocus != nullptr && IsWindow(window->lastFocus)) {
-        SetFocus(window->lastFocus);
-        return 0;
-      }
-      break;
+      return Activated(window, hwnd, wParam);
     case WM_SYSCOMMAND: {
-      if (TMenuItem* item = form.SystemMenu().ItemOf(static_cast<int>(wParam & 0xFFF0))) {
-        Guarded(hwnd, form, [&] { item->Click(); });
-        return 0;
-      }
-      break;
+      TMenuItem* item = form.SystemMenu().ItemOf(static_cast<int>(wParam & 0xFFF0));
+      if (item == nullptr) return std::nullopt;
+      Guarded(hwnd, form, [&] { item->Click(); });
+      return 0;
     }
     case kWmDpiChanged:
       // Moved to a screen of another density: the layout and fonts follow it.
-      window->dpi = HIWORD(wParam);
-      Rescale(hwnd, *window, *reinterpret_cast<const RECT*>(lParam));
+      window.dpi = HIWORD(wParam);
+      Rescale(hwnd, window, *reinterpret_cast<const RECT*>(lParam));
       return 0;
     case WM_DROPFILES: {
       std::vector<std::string> paths = DroppedFiles(reinterpret_cast<HDROP>(wParam));
@@ -322,16 +333,29 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
       return 0;
     }
     case WM_GETMINMAXINFO:
-      if (LimitSize(*window, hwnd, *reinterpret_cast<MINMAXINFO*>(lParam))) return 0;
-      break;
-    case WM_NCHITTEST:
-      if (window->fixedSize) {
-        LRESULT hit = DefWindowProcW(hwnd, message, wParam, lParam);
-        return hit >= HTLEFT && hit <= HTBOTTOMRIGHT ? HTBORDER : hit;
-      }
-      break;
+      if (LimitSize(window, hwnd, *reinterpret_cast<MINMAXINFO*>(lParam))) return 0;
+      return std::nullopt;
+    case WM_NCHITTEST: {
+      if (!window.fixedSize) return std::nullopt;
+      LRESULT hit = DefWindowProcW(hwnd, message, wParam, lParam);
+      return hit >= HTLEFT && hit <= HTBOTTOMRIGHT ? HTBORDER : hit;
+    }
     default:
-      break;
+      return std::nullopt;
+  }
+}
+
+LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  TWin32Window* window = AttachedWindow(hwnd, message, lParam);
+  if (window == nullptr) return DefWindowProcW(hwnd, message, wParam, lParam);
+  if (std::optional<LRESULT> taken = FormMessage(*window, hwnd, message, wParam, lParam)) {
+    return *taken;
+  }
+  if (std::optional<LRESULT> taken = ControlMessage(*window->form, hwnd, message, wParam, lParam)) {
+    return *taken;
+  }
+  if (std::optional<LRESULT> taken = FrameMessage(*window, hwnd, message, wParam, lParam)) {
+    return *taken;
   }
   return DefWindowProcW(hwnd, message, wParam, lParam);
 }
