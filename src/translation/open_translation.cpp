@@ -328,6 +328,30 @@ TCatalog CatalogOfTranslatedTable(const tkmfile& from, const tkmfile& translated
   return catalog;
 }
 
+// The refusal of a translated table (`shown`, of `count` records) whose
+// records do not pair by number with the opened table's.
+platform::FileError OtherVersion(const std::string& shown, std::size_t count,
+                                 const std::string& opened, std::size_t openedCount) {
+  return platform::FileError(
+      "read", shown,
+      "it has " + Counted(count, "record", "records") + " and '" + opened + "' has " +
+          std::to_string(openedCount) +
+          ", so it is the translation of another version: give the table it was "
+          "translated from with --translation-source, so that texts can be matched");
+}
+
+// The refusal of a translated table whose record count is not that of the
+// table given as the one it was translated from.
+platform::FileError NotItsTranslation(const std::string& shown, std::size_t count,
+                                      const std::string& original, std::size_t originalCount) {
+  return platform::FileError(
+      "read", shown,
+      "it has " + Counted(count, "record", "records") + " and '" + original +
+          "', the table it was translated from, has " + std::to_string(originalCount) +
+          ": a translation of a table has the table's records, so these two are not a "
+          "table and its translation");
+}
+
 }  // namespace
 
 TImport TOpenTranslation::ImportTable(const std::string& path, std::uint32_t count,
@@ -340,12 +364,8 @@ TImport TOpenTranslation::ImportTable(const std::string& path, std::uint32_t cou
   const std::string what = "import of '" + files_.Shown(path, true) + "'";
   if (original.empty()) {
     if (translated.Count() != RecordCount()) {
-      throw platform::FileError(
-          "read", files_.Shown(path, true),
-          "it has " + Counted(translated.Count(), "record", "records") + " and '" +
-              files_.Shown(OpenedFileName, true) + "' has " + std::to_string(RecordCount()) +
-              ", so it is the translation of another version: give the table it was "
-              "translated from with --translation-source, so that texts can be matched");
+      throw OtherVersion(files_.Shown(path, true), translated.Count(),
+                         files_.Shown(OpenedFileName, true), RecordCount());
     }
     Begin(what, true);
     for (std::size_t i = 0; i < RecordCount(); ++i) {
@@ -359,13 +379,8 @@ TImport TOpenTranslation::ImportTable(const std::string& path, std::uint32_t cou
     LoadStringTable(original, count, from, trailer, quiet, files_);
     if (from.Count() != translated.Count()) {
       // Paired by number, every record past the first one missing would take another's text.
-      throw platform::FileError(
-          "read", files_.Shown(path, true),
-          "it has " + Counted(translated.Count(), "record", "records") + " and '" +
-              files_.Shown(original, true) + "', the table it was translated from, has " +
-              std::to_string(from.Count()) +
-              ": a translation of a table has the table's records, so these two are not a "
-              "table and its translation");
+      throw NotItsTranslation(files_.Shown(path, true), translated.Count(),
+                              files_.Shown(original, true), from.Count());
     }
     TApplied applied = ApplyCatalog(
         CatalogOfTranslatedTable(from, translated), RecordCount(),
