@@ -22,6 +22,7 @@
 #include "platform/wide.h"
 #include "stringtable/reader.h"
 #include "support/cmp_builder.h"
+#include "support/game_strings.h"
 #include "support/game_table.h"
 #include "support/planted_faults.h"
 #include "support/sample_tables.h"
@@ -1131,6 +1132,244 @@ void CheckTheTranslationView(const std::string& exe, const std::string& work,
   PostMessageA(program.Window(), WM_CLOSE, 0, 0);
   program.Exit();
 }
+
+// The translator's path on a table of the treasure kind: 5063 game texts,
+// every third translated by a PO file, each translation with the word
+// "Золото" that the Replace all below changes.
+struct TPathTable {
+  std::vector<std::string> english, shown;  // shown: as the main window lists it, ANSI
+  std::string po;
+};
+
+const char* const kOldWord = "\xD0\x97\xD0\xBE\xD0\xBB\xD0\xBE\xD1\x82\xD0\xBE";  // Золото
+const char* const kNewWord = "\xD0\xA1\xD0\xB5\xD1\x80\xD0\xB5\xD0\xB1\xD1\x80\xD0\xBE";  // Серебро
+constexpr std::size_t kTreasureRecords = 5063, kTyped = 30;
+
+// Three Cyrillic letters told by `n`, to tell the translations apart.
+std::string Letters(std::size_t n) {
+  std::wstring letters;
+  for (int i = 0; i < 3; ++i, n /= 32) letters += static_cast<wchar_t>(L'\u0430' + n % 32);
+  return platform::Utf8(letters);
+}
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at)) {
+    text.replace(at, from.size(), to);
+    at += to.size();
+  }
+  return text;
+}
+
+// Texts with no number, format code or quote, each once: the PO file's
+// msgids stand for one record each and the checks find nothing in them.
+TPathTable MakePathTable() {
+  TPathTable table;
+  std::set<std::string> seen;
+  for (const std::string& text : MakeGameVersions(20000, 7).olds) {
+    if (table.english.size() == kTreasureRecords) break;
+    if (text.find_first_of("0123456789%\\\"") == std::string::npos && seen.insert(text).second) {
+      table.english.push_back(text);
+    }
+  }
+  table.po =
+      "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n"
+      "\"Language: ru\\n\"\n\n";
+  for (std::size_t i = 0; i < table.english.size(); ++i) {
+    table.shown.push_back(table.english[i]);
+    if (i % 3 != 0) continue;
+    const std::string russian = std::string(kOldWord) + " " + Letters(i);
+    table.po += "msgid \"" + table.english[i] + "\"\nmsgstr \"" + russian + "\"\n\n";
+    table.shown[i] = Ansi(russian);
+  }
+  return table;
+}
+
+// The untranslated lines' records, in order: those the filter lists.
+std::vector<std::size_t> Untranslated(const TPathTable& table) {
+  std::vector<std::size_t> records;
+  for (std::size_t i = 0; i < table.english.size(); ++i) {
+    if (i % 3 != 0) records.push_back(i);
+  }
+  return records;
+}
+
+// Esc until the view's list has the keyboard (a first Esc restores a text typed).
+bool BackToTheList(const Program& program, const ViewWindows& view) {
+  for (int i = 0; i < 3 && program.Focus() != view.list; ++i) {
+    Program::Press(view.form, VK_ESCAPE);
+    WaitFor<bool>([&] { return program.Focus() == view.list; }, 5);
+  }
+  return program.Focus() == view.list;
+}
+
+// Ctrl+2, then kTyped lines typed and taken with Ctrl+Enter, each going on
+// to the next untranslated line.
+void TranslateByKeyboard(const Program& program, const ViewWindows& view, TPathTable& table) {
+  const std::size_t untranslated = kTreasureRecords - (kTreasureRecords + 2) / 3;
+  Program::Press(view.form, '2', true);
+  program.Idle();
+  const bool filtered =
+      WaitFor<bool>([&] { return RowCount(view.list) == static_cast<int>(untranslated); }, 30);
+  Check(filtered, "Ctrl+2 lists the " + std::to_string(untranslated) +
+                      " untranslated lines: " + std::to_string(RowCount(view.list)));
+  Program::Press(view.form, VK_RETURN);
+  Check(WaitFor<bool>([&] { return program.Focus() == view.translation; }, 10),
+        "Enter in the list goes to the translation box");
+  const std::vector<std::size_t> records = Untranslated(table);
+  for (std::size_t k = 0; k < kTyped; ++k) {
+    const std::string russian = std::string(kOldWord) + " " + Letters(10000 + k);
+    TypeText(view.form, platform::Wide(russian));
+    program.Idle();
+    Program::Press(view.form, VK_RETURN, true);
+    program.Idle();
+    table.shown[records[k]] = Ansi(russian);
+  }
+  Check(program.Lines() == table.shown,
+        std::to_string(kTyped) + " lines typed and taken with Ctrl+Enter, in the main window: " +
+            Compare(program.Lines(), table.shown));
+  const std::string counts = StatusText(program, view.status, 0);
+  const std::size_t translated = kTreasureRecords - untranslated + kTyped;
+  const std::string shown = std::to_string(translated / 1000) + " " +
+                            std::to_string(translated % 1000) + " of 5 063 translated";
+  Check(counts.rfind(shown, 0) == 0, "and counted in the status bar: " + counts);
+}
+
+// Ctrl+H, the word typed in "Find what", Tab, its new one in "Replace with",
+// Tab to "Replace all" and Space; the dialog tells what it did.
+void ReplaceAllByKeyboard(const Program& program, const ViewWindows& view,
+                          const std::string& request) {
+  Program::Press(view.form, 'H', true);
+  HWND dialog = program.WaitForForm("Find and replace", 10);
+  Check(dialog != nullptr, "Ctrl+H opens \"Find and replace\" over the view");
+  if (dialog == nullptr) return;
+  program.Idle();
+  HWND what = Program::Child(dialog, "Edit", 0), with = Program::Child(dialog, "Edit", 1);
+  HWND replaceAll = FindWindowExA(dialog, nullptr, "Button", "Replace all");
+  Check(WaitFor<bool>([&] { return program.Focus() == what; }, 10),
+        "the dialog opens with the keyboard in \"Find what\"");
+  TypeText(dialog, platform::Wide(kOldWord));
+  program.Idle();
+  Program::Press(dialog, VK_TAB);
+  Check(WaitFor<bool>([&] { return program.Focus() == with; }, 10),
+        "Tab goes on to \"Replace with\"");
+  TypeText(dialog, platform::Wide(kNewWord));
+  program.Idle();
+  // Each Tab waits for the focus to move: a key is taken after Idle returns.
+  for (int i = 0; i < 12 && program.Focus() != replaceAll; ++i) {
+    const HWND before = program.Focus();
+    Program::Press(dialog, VK_TAB);
+    WaitFor<bool>([&] { return program.Focus() != before; }, 5);
+  }
+  Check(program.Focus() == replaceAll && TextOf(what) == kOldWord && TextOf(with) == kNewWord,
+        "Tab reaches \"Replace all\", the two words typed in their boxes: " + TextOf(what) + " / " +
+            TextOf(with));
+  Program::Press(dialog, VK_SPACE);
+  program.Idle();
+  HWND told = Program::Child(dialog, "Edit", 2);
+  const std::string expected = "Replaced " + std::to_string((kTreasureRecords + 2) / 3 + kTyped) +
+                               " matches in " +
+                               std::to_string((kTreasureRecords + 2) / 3 + kTyped) + " lines.";
+  const bool replaced = WaitFor<bool>([&] { return TextOf(told) == expected; }, 30);
+  Check(replaced,
+        "Space on \"Replace all\" replaces the word in every translation: " + TextOf(told));
+  Check(Screenshot(view.form, request, "kmtools-replace-all"),
+        "a screenshot of the view with the dialog after Replace all is written");
+  Program::Press(dialog, VK_ESCAPE);
+  WaitGone(dialog);
+  program.Idle();
+}
+
+// The view's cells of record `record` while every line is listed.
+bool ViewShows(const Program& program, const ViewWindows& view, const TPathTable& table,
+               std::size_t record) {
+  const int row = static_cast<int>(record);
+  return CellText(program, view.list, row, 2) == table.english[record] &&
+         Ansi(CellText(program, view.list, row, 3)) == table.shown[record];
+}
+
+// The main window's and the view's lines are `table`'s, checked on the first
+// and last typed ones and the first and last translated by the PO file.
+bool BothWindowsShow(const Program& program, const ViewWindows& view, const TPathTable& table) {
+  const std::vector<std::size_t> records = Untranslated(table);
+  return program.Lines() == table.shown && ViewShows(program, view, table, records[0]) &&
+         ViewShows(program, view, table, records[kTyped - 1]) &&
+         ViewShows(program, view, table, 0) && ViewShows(program, view, table, 5061);
+}
+
+void CheckReplaceUndoRedo(const Program& program, const ViewWindows& view, TPathTable& table,
+                          const std::string& request) {
+  const TPathTable before = table;
+  ReplaceAllByKeyboard(program, view, request);
+  for (std::string& line : table.shown) line = Replaced(line, Ansi(kOldWord), Ansi(kNewWord));
+  Check(BackToTheList(program, view), "Esc closes the dialog; Esc again goes back to the list");
+  Program::Press(view.form, '1', true);
+  program.Idle();
+  Check(WaitFor<bool>([&] { return RowCount(view.list) == 5063; }, 30) &&
+            BothWindowsShow(program, view, table),
+        "Ctrl+1: the word is replaced in the view's lines and the main window's: " +
+            Compare(program.Lines(), table.shown));
+  Program::Press(view.form, 'Z', true);
+  program.Idle();
+  Check(BothWindowsShow(program, view, before),
+        "Ctrl+Z takes back the whole Replace all, one step, and no more: " +
+            Compare(program.Lines(), before.shown));
+  Program::Press(view.form, 'Y', true);
+  program.Idle();
+  Check(BothWindowsShow(program, view, table),
+        "Ctrl+Y makes it again: " + Compare(program.Lines(), table.shown));
+}
+
+// Opens a 5063-line table, imports its translations, and walks the path by
+// keyboard: F2, Ctrl+2, 30 lines typed with Ctrl+Enter, Ctrl+H and Replace
+// all, Ctrl+Z and Ctrl+Y, Ctrl+S; then --view on the saved file.
+void CheckTheTranslatorsPath(const std::string& exe, const std::string& work,
+                             const std::string& request) {
+  TPathTable table = MakePathTable();
+  Check(table.english.size() == kTreasureRecords, "the table has 5063 different texts");
+  const std::string path = work + "path-treasure.cmp", saved = work + "path-treasure.ru.cmp";
+  platform::ReplaceFileContents(path, TableOf(table.english));
+  platform::ReplaceFileContents(work + "path-treasure.po", table.po);
+  {
+    Program program(exe, path);
+    program.Idle();
+    Check(program.Lines().size() == kTreasureRecords, "the table opens with its 5063 lines");
+    program.Click("Import strings");
+    program.AnswerFileDialog(kImportTitle, work + "path-treasure.po", 2);
+    program.AnswerMessageBox();
+    program.Idle();
+    Program::Press(program.Window(), VK_F2);
+    ViewWindows view = FindView(program, "path-treasure.cmp - Translation view");
+    Check(view.list != nullptr && view.translation != nullptr && view.status != nullptr,
+          "F2 opens the view of the 5063 lines");
+    if (view.list == nullptr || view.translation == nullptr) return;
+    program.Idle();
+    TranslateByKeyboard(program, view, table);
+    CheckReplaceUndoRedo(program, view, table, request);
+    Program::Press(view.form, 'S', true);
+    program.AnswerFileDialog(kSaveTitle, saved);
+    program.Idle();
+    Check(platform::FileExists(saved) && TextsIn(saved, 5063) == table.shown,
+          "Ctrl+S in the view saves the table with its lines");
+    PostMessageA(program.Window(), WM_CLOSE, 0, 0);
+    Check(program.Exit() == 0, "and the program ends with no question: nothing is unsaved");
+  }
+  Program program(exe, std::vector<std::string>{"--view", saved});
+  ViewWindows view = FindView(program, "path-treasure.ru.cmp - Translation view");
+  program.Idle();
+  // The saved table holds the translations as its texts: the view's originals now.
+  const std::vector<std::size_t> records = Untranslated(table);
+  bool viewShows = view.list != nullptr && RowCount(view.list) == 5063;
+  for (std::size_t record : {records[0], records[kTyped - 1], std::size_t{0}, std::size_t{5061}}) {
+    viewShows = viewShows && Ansi(CellText(program, view.list, static_cast<int>(record), 2)) ==
+                                 table.shown[record];
+  }
+  Check(viewShows && program.Lines() == table.shown,
+        "kmtools.exe --view on the saved file finds the 30 lines typed and the word replaced: " +
+            Compare(program.Lines(), table.shown) +
+            ", line 2 in the view: " + CellText(program, view.list, 1, 2));
+  PostMessageA(program.Window(), WM_CLOSE, 0, 0);
+  program.Exit();
+}
 }  // namespace
 
 // The program's settings, as the registry holds them for this user.
@@ -1722,6 +1961,7 @@ int main(int argc, char** rawArgv) {
   CheckTranslating(exe, work, argv[3]);
   CheckTheFindingsBoxFits(exe, work, argv[3]);
   CheckTheTranslationView(exe, work, argv[3]);
+  CheckTheTranslatorsPath(exe, work, argv[3]);
   CheckMemoryBetweenRuns(exe, work);  // last: it leaves the settings read-only
   std::printf("%d passed, %d failed\n", passes, failures);
   return failures;
