@@ -15,7 +15,7 @@
 #include "app/win32_control.h"
 #include "app/win32_ui.h"
 #include "platform/wide.h"
-#include "support/win32_keys.h"
+#include "support/win32_input.h"
 
 namespace {
 
@@ -76,15 +76,7 @@ void DoubleClickAt(POINT at) {
     GetCursorPos(&now);
     return now.x == at.x && now.y == at.y;
   });
-  std::vector<INPUT> inputs(5);
-  for (std::size_t i = 0; i < inputs.size(); ++i) {
-    inputs[i].type = INPUT_MOUSE;
-    inputs[i].mi.dx = at.x * 65536 / GetSystemMetrics(SM_CXSCREEN) + 1;
-    inputs[i].mi.dy = at.y * 65536 / GetSystemMetrics(SM_CYSCREEN) + 1;
-    DWORD button = i == 0 ? 0 : i % 2 == 1 ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
-    inputs[i].mi.dwFlags = button | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-  }
-  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+  SendMouseClicks(at, 2);
   Serve();
 }
 

@@ -26,7 +26,7 @@
 #include "support/game_table.h"
 #include "support/planted_faults.h"
 #include "support/sample_tables.h"
-#include "support/win32_keys.h"
+#include "support/win32_input.h"
 
 namespace {
 
@@ -112,15 +112,7 @@ void MouseClicks(HWND hwnd, POINT at, int count) {
         return now.x == at.x && now.y == at.y && WindowFromPoint(at) == hwnd;
       },
       5);
-  std::vector<INPUT> inputs(static_cast<std::size_t>(1 + 2 * count));
-  for (std::size_t i = 0; i < inputs.size(); ++i) {
-    inputs[i].type = INPUT_MOUSE;
-    inputs[i].mi.dx = at.x * 65536 / GetSystemMetrics(SM_CXSCREEN) + 1;
-    inputs[i].mi.dy = at.y * 65536 / GetSystemMetrics(SM_CYSCREEN) + 1;
-    DWORD button = i == 0 ? 0 : i % 2 == 1 ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
-    inputs[i].mi.dwFlags = button | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-  }
-  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+  SendMouseClicks(at, count);
 }
 
 class Program {
