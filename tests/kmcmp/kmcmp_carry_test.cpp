@@ -458,7 +458,7 @@ TEST_F(KmcmpCarryTest, UsesFreeContextsWhereUnambiguousAndTellsTheOthersByLine) 
                              "msgctxt \"#0\"\nmsgid \"Item 8\"\nmsgstr \"eight\"\n\n"
                              "msgctxt \"\"\nmsgid \"Item 9\"\nmsgstr \"nine\"\n");
 #ifndef _WIN32
-  EXPECT_EQ(RunProgram("/usr/bin/msgfmt", {"--check", "-o", "/dev/null", po}).status, 0);
+  EXPECT_EQ(MsgfmtCheck(po).status, 0);
 #endif
   Texts imported = ImportInto2(po);
   ASSERT_EQ(imported.size(), 26u);
@@ -573,7 +573,7 @@ TEST_F(KmcmpKeepTest, CarriesAPoFileLosingNothing) {
   EXPECT_NE(r.err.find("warning: the translation of record 4 is written fuzzy: [format] "),
             std::string::npos)
       << r.err;
-  ProgramResult check = RunProgram("/usr/bin/msgfmt", {"--check", "-o", "/dev/null", po});
+  ProgramResult check = MsgfmtCheck(po);
   EXPECT_EQ(check.status, 0) << check.err;
   EXPECT_EQ(AsPolibReadsIt(po),
             "New text||False|False||\n"
@@ -775,7 +775,7 @@ TEST_F(KmcmpSeveralTablesTest, KeepsTheOtherTablesEntriesInTheCatalogWritten) {
   Result r = Kmcmp(
       {"export", dialogs, "--kind", "any", "--translation", both, "-o", out, "--language", "ru"});
   ASSERT_EQ(r.status, 0) << r.err;
-  ProgramResult check = RunProgram("/usr/bin/msgfmt", {"--check", "-o", "/dev/null", out});
+  ProgramResult check = MsgfmtCheck(out);
   EXPECT_EQ(check.status, 0) << check.err;
   // Every entry of the file, by polib: this table's translated, the other's kept.
   ProgramResult read = RunProgram(

@@ -37,6 +37,16 @@ std::string Read(const std::string& path) {
 
 const std::string kMenu = "\xD0\x9C\xD0\xB5\xD0\xBD\xD1\x8E";  // "Меню"
 
+#ifndef _WIN32
+// The PO file written into `out` for each of the game's three tables passes msgfmt --check.
+void ExpectMsgfmtAcceptsEveryTablesPo(const std::string& out) {
+  for (const std::string& base : {std::string("dialogs"), std::string("itemgen"), kMenu}) {
+    ProgramResult check = MsgfmtCheck(out + "/" + base + ".po");
+    EXPECT_EQ(check.status, 0) << base << ": " << check.err;
+  }
+}
+#endif
+
 // A game of three tables in a folder of a Cyrillic name: itemgen.cmp (of
 // its kind by its name, 351 records), dialogs.cmp and Меню.CMP (of no
 // kind: every record), beside a file and a folder that are no tables.
@@ -117,11 +127,7 @@ TEST_F(KmcmpFolderTest, ExportsAFilePerTableIntoAFolderItMakes) {
   EXPECT_NE(written["itemgen.po"].find("msgid \"Item 351\""), std::string::npos);
   EXPECT_NE(written[kMenu + ".csv"].find("Options"), std::string::npos);
 #ifndef _WIN32
-  for (const std::string& base : {std::string("dialogs"), std::string("itemgen"), kMenu}) {
-    ProgramResult check =
-        RunProgram("/usr/bin/msgfmt", {"--check", "-o", "/dev/null", out + "/" + base + ".po"});
-    EXPECT_EQ(check.status, 0) << base << ": " << check.err;
-  }
+  ExpectMsgfmtAcceptsEveryTablesPo(out);
 #endif
 }
 
@@ -279,11 +285,7 @@ TEST_F(KmcmpFolderTest, CarriesAFolderOfTranslationsIntoTheExport) {
             std::string::npos)
       << r.out;
 #ifndef _WIN32
-  for (const std::string& base : {std::string("dialogs"), std::string("itemgen"), kMenu}) {
-    ProgramResult check =
-        RunProgram("/usr/bin/msgfmt", {"--check", "-o", "/dev/null", out + "/" + base + ".po"});
-    EXPECT_EQ(check.status, 0) << base << ": " << check.err;
-  }
+  ExpectMsgfmtAcceptsEveryTablesPo(out);
 #endif
   EXPECT_NE(Read(out + "/dialogs.po").find("msgstr \"\xD0\x92\xD1\x8B\xD1\x85"), std::string::npos);
   // One table, its translation from the folder by its name.

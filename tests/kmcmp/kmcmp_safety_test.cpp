@@ -481,11 +481,6 @@ TEST_F(KmcmpSafetyTest, LeavesNoNewFileBehindWhenASaveIsInterrupted) {
   }
 }
 
-// Debian's gettext, as the oracle of what a PO file may carry.
-ProgramResult Msgfmt(const std::string& po) {
-  return RunProgram("/usr/bin/msgfmt", {"--check", "-o", "/dev/null", po});
-}
-
 TEST_F(KmcmpSafetyTest, WritesOnlyPoFilesMsgfmtAccepts) {
   // A translation holding control bytes, escaped; a table's name holding a line break.
   std::vector<std::string> lines = mono.Texts();
@@ -496,7 +491,7 @@ TEST_F(KmcmpSafetyTest, WritesOnlyPoFilesMsgfmtAccepts) {
   Result r = Kmcmp({"export", table, "-o", po, "--language", "ru", "--translation",
                     dir.Write("t.txt", CrLfLines(lines))});
   ASSERT_EQ(r.status, 0) << r.err;
-  ProgramResult check = Msgfmt(po);
+  ProgramResult check = MsgfmtCheck(po);
   EXPECT_EQ(check.status, 0) << check.err;
   EXPECT_EQ(check.err, "");
   // No record can hold them: they are written fuzzy, and kmcmp reads them back as they were.

@@ -54,7 +54,7 @@ class KmcmpUpdateTest : public testing::Test {
     return read.out;
   }
   static void ExpectMsgfmtTakes(const std::string& file) {
-    ProgramResult check = RunProgram("/usr/bin/msgfmt", {"--check", "-o", "/dev/null", file});
+    ProgramResult check = MsgfmtCheck(file);
     EXPECT_EQ(check.status, 0) << check.err;
   }
 #endif

@@ -19,6 +19,11 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
                          const std::string& input = "", const std::string& stdoutPath = "",
                          const std::string& stdinPath = "");
 
+// Debian's gettext, the oracle of what a PO file may carry: `msgfmt --check` of `po`.
+inline ProgramResult MsgfmtCheck(const std::string& po) {
+  return RunProgram("/usr/bin/msgfmt", {"--check", "-o", "/dev/null", po});
+}
+
 // The kmcmp program of this build, beside the test program's folder.
 std::string KmcmpProgram();
 

@@ -221,8 +221,7 @@ TEST(ReadPo, KeepsAnEntryOfASourceNoTableHoldsAsObsoleteWrittenOnce) {
   TempDir dir;
   const std::string written =
       WritePo({"t.cmp", "ru", "kmcmp 9.9", 0}, catalog, TCodePage::Default(), false);
-  ProgramResult check =
-      RunProgram("/usr/bin/msgfmt", {"--check", "-o", "/dev/null", dir.Write("t.po", written)});
+  ProgramResult check = MsgfmtCheck(dir.Write("t.po", written));
   EXPECT_EQ(check.status, 0) << check.err << written;
   EXPECT_NE(written.find("#~ msgid \"Snow \xE2\x98\x83\"\n#~ msgstr \"Sneg\"\n"), std::string::npos)
       << written;
