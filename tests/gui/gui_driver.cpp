@@ -115,6 +115,11 @@ void MouseClicks(HWND hwnd, POINT at, int count) {
   SendMouseClicks(at, count);
 }
 
+// Waits until `hwnd` is gone or hidden.
+void WaitGone(HWND hwnd) {
+  WaitFor<bool>([&] { return !IsWindow(hwnd) || !IsWindowVisible(hwnd); });
+}
+
 class Program {
  public:
   // Starts `exe`, with `argument` on its command line when given.
@@ -252,6 +257,18 @@ class Program {
     POINT at{item.left + 20, (item.top + item.bottom) / 2};
     ClientToScreen(List(), &at);
     MouseClicks(List(), at, 2);
+  }
+  // Double-clicks line `line`, gives its edit dialog (`caption`) the text
+  // `text` and takes it with Enter: false when no such dialog came.
+  bool EditLine(int line, const std::string& caption, const wchar_t* text) const {
+    DoubleClickLine(line);
+    HWND dialog = WaitForForm(caption);
+    if (dialog == nullptr) return false;
+    SendMessageW(Child(dialog, "Edit", 1), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
+    Press(dialog, VK_RETURN);
+    WaitGone(dialog);
+    Idle();
+    return true;
   }
   // Presses `key` on the keyboard, with Ctrl or Shift held when asked, in
   // the window `to`, brought to the front first.
@@ -419,11 +436,6 @@ void ClickWithTheMouse(HWND hwnd) {
   MouseClicks(hwnd, {(r.left + r.right) / 2, (r.top + r.bottom) / 2}, 1);
 }
 
-// Waits until `hwnd` is gone or hidden.
-void WaitGone(HWND hwnd) {
-  WaitFor<bool>([&] { return !IsWindow(hwnd) || !IsWindowVisible(hwnd); });
-}
-
 std::string CaptionOf(HWND hwnd) {
   char text[256] = {};
   GetWindowTextA(hwnd, text, sizeof text);
@@ -450,14 +462,7 @@ std::string FileBytes(const std::string& path) {
 // its dialog proposing the file saved last.
 void CheckCtrlSWritesTheSavedFile(const Program& program, const std::string& saved,
                                   const SampleTable& table, std::vector<std::string>& expected) {
-  program.DoubleClickLine(3);
-  HWND dialog = program.WaitForForm("Edit string 4 of 351");
-  if (dialog == nullptr) return;
-  SendMessageW(Program::Child(dialog, "Edit", 1), WM_SETTEXT, 0,
-               reinterpret_cast<LPARAM>(L"\u0429\u0438\u0442"));
-  Program::Press(dialog, VK_RETURN);
-  WaitGone(dialog);
-  program.Idle();
+  if (!program.EditLine(3, "Edit string 4 of 351", L"\u0429\u0438\u0442")) return;
   expected[3] = "\xD9\xE8\xF2";  // "Щит" in Windows-1251
   Program::Press(program.Window(), 'S', true);
   bool written = WaitFor<bool>([&] { return FileBytes(saved) == table.WithTexts(expected); }, 10);
@@ -659,14 +664,10 @@ void CheckTranslating(const std::string& exe, const std::string& work, const std
   {
     // Yes saves as Save file does, then the close box goes on.
     Program program(exe, path);
-    program.DoubleClickLine(0);
-    HWND dialog = program.WaitForForm("Edit string 1 of 351");
-    if (dialog == nullptr) return;
-    SendMessageW(Program::Child(dialog, "Edit", 1), WM_SETTEXT, 0,
-                 reinterpret_cast<LPARAM>(L"\u041F\u0435\u0440\u0435\u0432\u043E\u0434"));
-    Program::Press(dialog, VK_RETURN);
-    WaitGone(dialog);
-    program.Idle();
+    if (!program.EditLine(0, "Edit string 1 of 351",
+                          L"\u041F\u0435\u0440\u0435\u0432\u043E\u0434")) {
+      return;
+    }
     // An import that would replace the edit asks first; No changes nothing.
     platform::ReplaceFileContents(work + "edit-lines.txt", CrLfLines(table.Texts()));
     program.Click("Import strings");
