@@ -74,7 +74,7 @@ void AddControls(TMainForm& main, TForm& form) {
 
   main.StringListBox = &form.Add<TListBox>();
   main.StringListBox->Place(8, 16, 401, 208);
-  main.StringListBox->CodePage = TMainForm::TableCodePage().Number();  // the table's bytes
+  main.StringListBox->CodePage = main.TableCodePage().Number();  // the table's bytes
   main.ProgressBar = &form.Add<TProgressBar>();
   main.ProgressBar->Place(8, 280, 401, 20);
 }
@@ -249,21 +249,20 @@ void TMainForm::MailMeClick(TControl*) {
 
 void TMainForm::ExitClick(TControl*) { Form->PostClose(); }
 
-TCheckOptions TMainForm::CheckOptions() {
-  TCheckOptions checks;
-  checks.codePage = TextOptions().codePage;
-  return checks;
+TTranslationSettings WindowSettings(const TCodePage& codePage) {
+  TTranslationSettings settings;
+  settings.codePage = &codePage;
+  settings.generator = "kmtools " KMTOOLS_VERSION;
+  return settings;
 }
 
-const TCodePage& TMainForm::TableCodePage() { return TCodePage::Default(); }
-
-TTextOptions TMainForm::TextOptions() {
-  TTextOptions options;
-  options.codePage = &TableCodePage();
-  options.generator = "kmtools " KMTOOLS_VERSION;
+TTextOptions TMainForm::TextOptions() const {
+  TTextOptions options = Settings.TextOptions();
   options.created = static_cast<std::int64_t>(std::time(nullptr));
   return options;
 }
+
+TCheckOptions TMainForm::CheckOptions() const { return Settings.CheckOptions(); }
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "textfile/text_error.h"
 #include "textfile/text_formats.h"
 #include "translation/open_translation.h"
+#include "translation/translation_settings.h"
 
 // The e-mail address "Mail me" writes to; set when building.
 #ifndef KMTOOLS_CONTACT_ADDRESS
@@ -28,6 +29,10 @@ inline constexpr const char* kOpenFirstMessage =
     "as its texts.";
 
 class TTranslationView;
+
+// The window's settings for a table in `codePage`: the checks' defaults, and
+// text files written as this program.
+TTranslationSettings WindowSettings(const TCodePage& codePage);
 
 class TMainForm : public TObject {
  public:
@@ -142,14 +147,17 @@ class TMainForm : public TObject {
   // character no record can hold; "" to take it.
   static std::string PasteRefusal(std::string_view pasted);
 
-  // The code page of the table's texts: the game's Windows-1251, whatever
-  // the system's ANSI code page; the list and the dialogs show them in
-  // Unicode from it, and what is typed is taken into it.
-  static const TCodePage& TableCodePage();
-  // How the window writes and reads text files: in the table's code page,
-  // and named as this program; and how it checks translations.
-  static TTextOptions TextOptions();
-  static TCheckOptions CheckOptions();
+  // What the window reads, writes and checks the open table's texts by
+  // (WindowSettings): their code page, the game's Windows-1251 unless the
+  // Open dialog chose another, whatever the system's ANSI code page; the
+  // list and the dialogs show the texts in Unicode from it, and what is
+  // typed is taken into it.
+  TTranslationSettings Settings = WindowSettings(TCodePage::Default());
+  const TCodePage& TableCodePage() const { return *Settings.codePage; }
+  // How the window writes and reads text files (dated now), and how it
+  // checks translations: as Settings says.
+  TTextOptions TextOptions() const;
+  TCheckOptions CheckOptions() const;
 
  private:
   friend TMainForm& NewMainForm();  // connects the list to the translation

@@ -52,7 +52,7 @@ std::string StatusWord(TLineStatus status, TLineProblem problem) {
 }  // namespace
 
 TTranslationView::TTranslationView(TMainForm& main)
-    : main_(main), form_(kViewCaption), lines_(main.Translation, TMainForm::CheckOptions()) {
+    : main_(main), form_(kViewCaption), lines_(main.Translation, main.CheckOptions()) {
   form_.ClientWidth = 900;
   form_.ClientHeight = 600;
   form_.MinClientWidth = 480;
@@ -335,7 +335,7 @@ void TTranslationView::FitTextColumns(int listWidth) {
   fittedWidths_ = {text, text};
 }
 
-const TCodePage& TTranslationView::CodePage() const { return *TMainForm::TextOptions().codePage; }
+const TCodePage& TTranslationView::CodePage() const { return main_.TableCodePage(); }
 
 void TTranslationView::Show() {
   form_.ShowModeless();

@@ -20,7 +20,7 @@ TTextPlace After(const TMatch& match) {
 struct TReplaceSearch {
   TReplaceDialog& dialog;
   TOpenTranslation& translation;
-  const TCodePage& codePage;
+  TCheckOptions checks;            // of the lines changed; their code page is what is typed
   std::function<void()> remember;  // keeps the dialog's fields for its next opening
   std::function<void(std::size_t)> show;
   std::optional<TMatch> found;
@@ -33,7 +33,7 @@ struct TReplaceSearch {
 // page cannot hold them.
 bool Take(TReplaceSearch& search) {
   TReplaceDialog& dialog = search.dialog;
-  const TCodePage& codePage = search.codePage;
+  const TCodePage& codePage = *search.checks.codePage;
   search.remember();
   TFindOptions& options = search.options;
   options.scope = static_cast<TFindScope>(std::min<std::size_t>(dialog.Scope(), 2));
@@ -72,8 +72,8 @@ void FindNextMatch(TReplaceSearch& search) {
 // Replaces the match shown last and finds the next; finds one first when none is shown.
 void ReplaceFound(TReplaceSearch& search) {
   if (!search.found || !Take(search)) return FindNextMatch(search);
-  TReplaced replaced = ReplaceMatch(search.translation, search.options, search.with, *search.found,
-                                    TMainForm::CheckOptions());
+  TReplaced replaced =
+      ReplaceMatch(search.translation, search.options, search.with, *search.found, search.checks);
   const TTextPlace at = search.found->place;
   search.found.reset();
   if (!replaced.refused.empty()) {
@@ -88,8 +88,7 @@ void ReplaceEvery(TReplaceSearch& search) {
   TReplaceDialog& dialog = search.dialog;
   search.found.reset();
   if (!Take(search)) return;
-  TReplaced replaced =
-      ReplaceAll(search.translation, search.options, search.with, TMainForm::CheckOptions());
+  TReplaced replaced = ReplaceAll(search.translation, search.options, search.with, search.checks);
   const std::string report = "Replaced " + Counted(replaced.replacements, "match", "matches") +
                              " in " + Counted(replaced.lines, "line", "lines");
   dialog.Tell(report + ".");
@@ -116,9 +115,9 @@ void TMainForm::ReplaceClick(TForm& owner, std::size_t from,
       replace_ = {dialog.What(),      dialog.With(),      dialog.Scope(),
                   dialog.MatchCase(), dialog.WholeWord(), dialog.YoIsYe()};
     };
-    TReplaceSearch search{dialog, Translation, *TextOptions().codePage,         remember,
-                          show,   {},          {from, TTextField::Original, 0}, {},
-                          {}};
+    TReplaceSearch search{
+        dialog, Translation, CheckOptions(), remember, show, {}, {from, TTextField::Original, 0},
+        {},     {}};
     dialog.OnFindNext = [&] { FindNextMatch(search); };
     dialog.OnReplace = [&] { ReplaceFound(search); };
     dialog.OnReplaceAll = [&] { ReplaceEvery(search); };

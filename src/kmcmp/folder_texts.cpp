@@ -79,7 +79,7 @@ bool TFolderTexts::PrepareTogether() {
          read ? table.run.files.Shown(table.o.textsPath, true) : "", table.run.textLines});
   }
   TFindings found;
-  for (TGameFinding& one : GameConsistency(translations, *TCodePage::Find(run_.o.codePage))) {
+  for (TGameFinding& one : GameConsistency(translations, *run_.Settings().codePage)) {
     const std::string line = Worded(one.finding) + "\n";
     if (importing_) {
       run_.console.WriteMessage(runs_[one.table].run.told + line);

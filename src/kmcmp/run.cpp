@@ -146,36 +146,35 @@ std::uint32_t TRun::CountFor(const std::string& path) {
   return *count;
 }
 
-TTextOptions TRun::TextOptions() const {
+TTranslationSettings CommandLineSettings(const TOptions& o) {
   if (!o.language.empty() && !IsLanguageTag(o.language)) {
     throw TUsageError{"--language '" + o.language +
                       "' is no language tag, such as ru, pt_BR or sr@latin"};
   }
-  TTextOptions options;
-  options.codePage = TCodePage::Find(o.codePage);
-  options.inputCodePage = o.inputCodePage != 0 ? TCodePage::Find(o.inputCodePage) : nullptr;
-  options.language = o.language;
-  options.perRecord = o.perRecord;
-  options.useFuzzy = o.useFuzzy;
-  options.maxLength = o.maxLength;
-  options.generator = "kmcmp " KMTOOLS_VERSION;
-  return options;
+  TTranslationSettings settings;
+  settings.codePage = TCodePage::Find(o.codePage);
+  settings.inputCodePage = o.inputCodePage != 0 ? TCodePage::Find(o.inputCodePage) : nullptr;
+  settings.maxLength = o.maxLength;
+  settings.language = o.language;
+  settings.perRecord = o.perRecord;
+  settings.useFuzzy = o.useFuzzy;
+  settings.generator = "kmcmp " KMTOOLS_VERSION;
+  settings.charsetFile = o.charset;
+  settings.glossaryFile = o.glossary;
+  settings.skipChecks.insert(o.skipChecks.begin(), o.skipChecks.end());
+  return settings;
 }
 
+TTranslationSettings& TRun::Settings() const {
+  if (!settings_) settings_ = CommandLineSettings(o);
+  return *settings_;
+}
+
+TTextOptions TRun::TextOptions() const { return Settings().TextOptions(); }
+
 TCheckOptions TRun::CheckOptions() {
-  TCheckOptions checks;
-  checks.codePage = TCodePage::Find(o.codePage);
-  checks.maxLength = o.maxLength;
-  if (!o.charset.empty()) {
-    checks.charset = ReadCharset(files.Read(o.charset), o.charset);
-    checks.charsetName = o.charset;
-  }
-  if (!o.glossary.empty()) {
-    checks.glossary = std::make_shared<const TGlossary>(
-        TGlossary::Read(files.Read(o.glossary), files.Shown(o.glossary, true), *checks.codePage));
-  }
-  for (const std::string& key : o.skipChecks) checks.skip.insert(key);
-  return checks;
+  Settings().ReadCheckFiles(files);
+  return Settings().CheckOptions();
 }
 
 std::array<TRun::TInput, 6> TRun::Inputs() const {

@@ -22,6 +22,7 @@
 #include "translation/checks.h"
 #include "translation/game.h"
 #include "translation/open_translation.h"
+#include "translation/translation_settings.h"
 
 namespace kmcmp {
 
@@ -121,7 +122,11 @@ class TRun {
   // The record count the kind chosen gives `path`.
   std::uint32_t CountFor(const std::string& path);
 
+  // The command line's settings, made when first asked for (a --language
+  // that is no language tag is refused then), and the options they give.
+  TTranslationSettings& Settings() const;
   TTextOptions TextOptions() const;
+  // Reads --charset and --glossary, when given, the first time.
   TCheckOptions CheckOptions();
 
   // Every file a command reads: its argument, how the command line names
@@ -171,7 +176,12 @@ class TRun {
 
  private:
   std::string askedFor_;  // for the warning: "of mono", "asked for"
+  mutable std::optional<TTranslationSettings> settings_;
 };
+
+// The settings of a translation as the command line gives them; throws
+// TUsageError for a --language that is no language tag.
+TTranslationSettings CommandLineSettings(const TOptions& o);
 
 // The format --translation is read in: --translation-format's, or the one its
 // name tells; none for a translated table. A name that tells none is refused:
