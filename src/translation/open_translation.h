@@ -150,6 +150,11 @@ class TOpenTranslation {
   // "import of 'a.po'", "replace all"; "" when there is none.
   std::string UndoName() const { return CanUndo() ? history_.ToUndo()->name : ""; }
   std::string RedoName() const { return CanRedo() ? history_.ToRedo()->name : ""; }
+  // Changes with each step of undo done (not by an undo or a redo): for
+  // the order of steps across several tables.
+  std::size_t StepsMade() const { return history_.Made(); }
+  // How many steps undo can take back now.
+  std::size_t UndoCount() const { return history_.Done(); }
   // False, and nothing done, when there is no step to undo (redo).
   bool Undo();
   bool Redo();

@@ -16,6 +16,7 @@ void TUndoHistory::Push(TUndoStep step) {
   if (written_ != kLost && written_ > position_) written_ = kLost;  // its state undone for good
   lineChanges_ += step.changes.size();
   steps_.push_back(std::move(step));
+  ++made_;
   ++position_;
   std::size_t forgotten = 0;
   while (lineChanges_ > mostLineChanges_ && steps_.size() - forgotten > 1) {

@@ -64,6 +64,11 @@ class TUndoHistory {
     return position_ == steps_.size() ? nullptr : &steps_[position_];
   }
   std::size_t Steps() const { return steps_.size(); }
+  // How many steps were ever done (pushed), none forgotten: a step done
+  // since another time changes it, as no undo or redo does.
+  std::size_t Made() const { return made_; }
+  // How many steps an undo can take back now.
+  std::size_t Done() const { return position_; }
   void StepBack() { --position_; }
   void StepForward() { ++position_; }
   // The state now is the one a Save or Export wrote.
@@ -86,4 +91,5 @@ class TUndoHistory {
   bool wroteSinceClear_ = false;
   std::size_t mostLineChanges_;
   std::size_t lineChanges_ = 0;  // in steps_
+  std::size_t made_ = 0;
 };

@@ -107,11 +107,13 @@ TFindings TViewLines::FindingsOf(std::size_t i, std::string_view text) const {
   return findings;
 }
 
-std::string TViewLines::CountsText() const {
-  return GroupedCount(counts_.translated) + " of " + GroupedCount(counts_.records) +
-         " translated, " + GroupedCount(counts_.fuzzy) + " fuzzy, " +
-         GroupedCount(counts_.withProblems) + " with problems";
+std::string CountsText(const TStatusCounts& counts) {
+  return GroupedCount(counts.translated) + " of " + GroupedCount(counts.records) + " translated, " +
+         GroupedCount(counts.fuzzy) + " fuzzy, " + GroupedCount(counts.withProblems) +
+         " with problems";
 }
+
+std::string TViewLines::CountsText() const { return ::CountsText(counts_); }
 
 TByteCount TViewLines::ByteCountOf(std::string_view text) const {
   TByteCount count;

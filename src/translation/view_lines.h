@@ -55,6 +55,8 @@ struct TByteCount {
 
 // "1 234": a count with its thousands set apart by spaces.
 std::string GroupedCount(std::size_t count);
+// "1 234 of 5 063 translated, 12 fuzzy, 3 with problems"
+std::string CountsText(const TStatusCounts& counts);
 
 class TViewLines {
  public:
