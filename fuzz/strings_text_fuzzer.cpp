@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const std::string& line : lines) {
     if (line.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos) std::abort();
   }
-  std::string written =
+  const TBytes written =
       EncodeStringsText(lines.size(), [&](std::size_t i) -> std::string_view { return lines[i]; });
   if (Decoded(written) != lines) std::abort();
   return 0;

@@ -7,9 +7,9 @@
 #include "kmcmp/options.h"
 #include "platform/files.h"
 
-std::string UpdatedCatalog(TTextFormat format, const std::string& tableName,
-                           std::span<const std::string_view> newSources,
-                           const TUpdatedTranslation& updated, const TTextOptions& options) {
+TWritten UpdatedCatalog(TTextFormat format, const std::string& tableName,
+                        std::span<const std::string_view> newSources,
+                        const TUpdatedTranslation& updated, const TTextOptions& options) {
   TExportTexts texts;
   texts.tableName = tableName;
   texts.count = newSources.size();
@@ -95,8 +95,8 @@ bool PrepareUpdate(TRun& run, TUpdatePlan& plan) {
 }
 
 void WriteUpdate(TRun& run, const TUpdatePlan& plan) {
-  const std::string catalog = UpdatedCatalog(plan.format, run.files.TableName(run.o.textsPath),
-                                             plan.sources, *plan.updated, plan.options);
+  const TWritten catalog = UpdatedCatalog(plan.format, run.files.TableName(run.o.textsPath),
+                                          plan.sources, *plan.updated, plan.options);
   platform::NamingTheFile("write", run.files.Shown(plan.output, false),
                           [&] { run.files.Write(plan.output, catalog); });
   run.console.WriteMessage(run.told + plan.updated->counts.Report() + "\n" + run.told +

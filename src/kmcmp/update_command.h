@@ -12,9 +12,9 @@
 
 // The catalog file (PO or CSV, as `format`) of the new table `tableName`,
 // whose records' texts are `newSources`, with what `updated` gives them.
-std::string UpdatedCatalog(TTextFormat format, const std::string& tableName,
-                           std::span<const std::string_view> newSources,
-                           const TUpdatedTranslation& updated, const TTextOptions& options);
+TWritten UpdatedCatalog(TTextFormat format, const std::string& tableName,
+                        std::span<const std::string_view> newSources,
+                        const TUpdatedTranslation& updated, const TTextOptions& options);
 
 // What the catalog written holds: "translated T of M records; U untranslated;
 // F fuzzy; O obsolete entries".

@@ -350,7 +350,7 @@ TPlace CsvPlaceOf(std::string_view bytes, const TEntry& entry, std::size_t offse
   return place;
 }
 
-std::string WriteCsvFile(const TExportTexts& texts, const TTextOptions& options) {
+TWritten WriteCsvFile(const TExportTexts& texts, const TTextOptions& options) {
   return WriteCsv(texts.tableName, texts.Catalog(true), *options.codePage);
 }
 

@@ -51,6 +51,6 @@ TPlace CsvPlaceOf(std::string_view bytes, const TEntry& entry, std::size_t offse
                   TPlaceCursor& cursor);
 
 // The rows' functions: one row per record of `texts`, and the rows of a file.
-std::string WriteCsvFile(const TExportTexts& texts, const TTextOptions& options);
+TWritten WriteCsvFile(const TExportTexts& texts, const TTextOptions& options);
 TCatalog ReadCsvFile(TBytes& bytes, const std::string& path, const TTextOptions& options,
                      TFindings& findings);

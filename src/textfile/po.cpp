@@ -744,11 +744,11 @@ std::string WritePoOf(const TExportTexts& texts, const TTextOptions& options, bo
 
 }  // namespace
 
-std::string WritePoFile(const TExportTexts& texts, const TTextOptions& options) {
+TWritten WritePoFile(const TExportTexts& texts, const TTextOptions& options) {
   return WritePoOf(texts, options, false);
 }
 
-std::string WritePotFile(const TExportTexts& texts, const TTextOptions& options) {
+TWritten WritePotFile(const TExportTexts& texts, const TTextOptions& options) {
   return WritePoOf(texts, options, true);
 }
 

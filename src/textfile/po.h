@@ -58,7 +58,7 @@ TPlace PoPlaceOf(std::string_view bytes, const TEntry& entry, std::size_t offset
 
 // The rows' functions: the catalog of `texts` as a PO file, or as a template,
 // and the catalog a PO file holds.
-std::string WritePoFile(const TExportTexts& texts, const TTextOptions& options);
-std::string WritePotFile(const TExportTexts& texts, const TTextOptions& options);
+TWritten WritePoFile(const TExportTexts& texts, const TTextOptions& options);
+TWritten WritePotFile(const TExportTexts& texts, const TTextOptions& options);
 TCatalog ReadPoFile(TBytes& bytes, const std::string& path, const TTextOptions& options,
                     TFindings& findings);

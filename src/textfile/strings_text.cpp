@@ -28,9 +28,10 @@ constexpr std::size_t kEncodeInPartsFrom = 1 << 17;
 constexpr unsigned kMostEncodeParts = 8;
 
 // The same bytes as one pass gives: each part's size first, then each part
-// copied to its own place. The buffer is zeroed once by resize; lineOf is
+// copied to its own place. The buffer is not zeroed: each thread is the first
+// to touch its part's fresh pages, and takes their faults itself. lineOf is
 // called twice a line, from several threads at once.
-std::string EncodeInParts(std::size_t count, const TTextOf& lineOf, unsigned parts) {
+TBytes EncodeInParts(std::size_t count, const TTextOf& lineOf, unsigned parts) {
   auto first = [&](unsigned part) { return count / parts * part; };
   auto end = [&](unsigned part) { return part + 1 == parts ? count : first(part + 1); };
   std::vector<std::size_t> at(parts + 1, 0);
@@ -40,8 +41,9 @@ std::string EncodeInParts(std::size_t count, const TTextOf& lineOf, unsigned par
     at[part + 1] = size;
   });
   for (unsigned part = 0; part < parts; ++part) at[part + 1] += at[part];
-  std::string out;
-  out.resize(at[parts]);
+  TBytes out;
+  out.Reserve(at[parts]);
+  out.Resize(at[parts]);
   platform::RunInParts(parts, [&](unsigned part) {
     char* into = out.data() + at[part];
     for (std::size_t i = first(part); i < end(part); ++i) {
@@ -57,16 +59,19 @@ std::string EncodeInParts(std::size_t count, const TTextOf& lineOf, unsigned par
 
 }  // namespace
 
-std::string EncodeStringsText(std::size_t count, const TTextOf& lineOf, std::size_t sizeBound) {
+TBytes EncodeStringsText(std::size_t count, const TTextOf& lineOf, std::size_t sizeBound) {
   const unsigned parts = platform::PartsFor(count, kEncodeInPartsFrom / 2, kMostEncodeParts);
   if (count >= kEncodeInPartsFrom && parts > 1) return EncodeInParts(count, lineOf, parts);
   std::size_t size = sizeBound;
   if (size == 0) {
     for (std::size_t i = 0; i < count; ++i) size += lineOf(i).size() + 2;
   }
-  std::string out;
-  out.reserve(size);  // room never written is never touched, so costs no memory
-  for (std::size_t i = 0; i < count; ++i) out.append(lineOf(i)).append("\r\n", 2);
+  TBytes out;
+  out.Reserve(size);  // room never written is never touched, so costs no memory
+  for (std::size_t i = 0; i < count; ++i) {
+    out.Append(lineOf(i));
+    out.Append("\r\n");
+  }
   return out;
 }
 
@@ -255,7 +260,7 @@ TLines DecodeStringsText(TBytes bytes, const std::string& path, TFindings& findi
   return TLines(std::move(bytes), std::move(ends));
 }
 
-std::string WriteStringsText(const TExportTexts& texts, const TTextOptions&) {
+TWritten WriteStringsText(const TExportTexts& texts, const TTextOptions&) {
   return EncodeStringsText(texts.count, texts.lineOf, texts.sizeBound);
 }
 

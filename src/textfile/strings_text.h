@@ -29,7 +29,7 @@
 // output can pass saves a pass over the texts to size it (0: unknown). Many
 // lines are encoded in parts at once: lineOf may be called from several
 // threads together, and only reads.
-std::string EncodeStringsText(std::size_t count, const TTextOf& lineOf, std::size_t sizeBound = 0);
+TBytes EncodeStringsText(std::size_t count, const TTextOf& lineOf, std::size_t sizeBound = 0);
 
 // The lines of the strings text file `path`, decoded in the file's own buffer,
 // and what reading them found. A file of 4 GiB or more is refused, naming it
@@ -37,6 +37,6 @@ std::string EncodeStringsText(std::size_t count, const TTextOf& lineOf, std::siz
 TLines DecodeStringsText(TBytes bytes, const std::string& path, TFindings& findings);
 
 // The rows' functions: the working texts as a strings text file, and its lines.
-std::string WriteStringsText(const TExportTexts& texts, const TTextOptions& options);
+TWritten WriteStringsText(const TExportTexts& texts, const TTextOptions& options);
 TLines ReadStringsText(TBytes bytes, const std::string& path, const TTextOptions& options,
                        TFindings& findings);

@@ -141,8 +141,7 @@ TTextFormat FormatOfChosenFile(std::string_view path, std::int32_t filterIndex) 
   return *told;
 }
 
-std::string ExportTexts(TTextFormat format, const TExportTexts& texts,
-                        const TTextOptions& options) {
+TWritten ExportTexts(TTextFormat format, const TExportTexts& texts, const TTextOptions& options) {
   return RowOf(format).write(texts, options);
 }
 

@@ -18,6 +18,7 @@
 #include "textfile/codepage.h"
 #include "textfile/findings.h"
 #include "textfile/lines.h"
+#include "textfile/written.h"
 
 // Each has its row in kFormats (text_formats.cpp), in this order: a value
 // without one does not compile.
@@ -97,7 +98,7 @@ struct TTextFormatRow {
   std::string_view help;       // for kmcmp's help: "utf8 (the same in UTF-8)"
 
   // The file carrying `texts`.
-  std::string (*write)(const TExportTexts& texts, const TTextOptions& options);
+  TWritten (*write)(const TExportTexts& texts, const TTextOptions& options);
   // A file of lines, line i for record i: its lines in the code page. nullptr
   // for a catalog format.
   TLines (*readLines)(TBytes bytes, const std::string& path, const TTextOptions& options,
@@ -144,8 +145,8 @@ TTextFormat FormatOfFilter(std::int32_t filterIndex);
 // the strings text or UTF-8) or the name tells none.
 TTextFormat FormatOfChosenFile(std::string_view path, std::int32_t filterIndex);
 
-std::string ExportTexts(TTextFormat format, const TExportTexts& texts,
-                        const TTextOptions& options = {});
+TWritten ExportTexts(TTextFormat format, const TExportTexts& texts,
+                     const TTextOptions& options = {});
 
 // What a text file gives an import.
 struct TImportedTexts {

@@ -614,7 +614,7 @@ TPlace TmxPlaceOf(std::string_view bytes, const TEntry& entry, std::size_t offse
   return cursor.place;
 }
 
-std::string WriteTmxFile(const TExportTexts& texts, const TTextOptions& options) {
+TWritten WriteTmxFile(const TExportTexts& texts, const TTextOptions& options) {
   return WriteTmx({texts.tableName, options.language, options.generator}, texts.Catalog(true),
                   *options.codePage);
 }

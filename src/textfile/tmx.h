@@ -71,6 +71,6 @@ TPlace TmxPlaceOf(std::string_view bytes, const TEntry& entry, std::size_t offse
 
 // The rows' functions: the translated records of `texts` as a memory, and the
 // entries a memory holds.
-std::string WriteTmxFile(const TExportTexts& texts, const TTextOptions& options);
+TWritten WriteTmxFile(const TExportTexts& texts, const TTextOptions& options);
 TCatalog ReadTmxFile(TBytes& bytes, const std::string& path, const TTextOptions& options,
                      TFindings& findings);

@@ -3,7 +3,7 @@
 #include "textfile/strings_text.h"
 #include "textfile/text_error.h"
 
-std::string WriteUtf8Text(const TExportTexts& texts, const TTextOptions& options) {
+TWritten WriteUtf8Text(const TExportTexts& texts, const TTextOptions& options) {
   std::string utf8;
   for (std::size_t i = 0; i < texts.count; ++i) {
     utf8 += options.codePage->ToUtf8(texts.lineOf(i)) + "\r\n";

@@ -8,7 +8,7 @@
 
 #include "textfile/text_formats.h"
 
-std::string WriteUtf8Text(const TExportTexts& texts, const TTextOptions& options);
+TWritten WriteUtf8Text(const TExportTexts& texts, const TTextOptions& options);
 
 // Throws TTextError naming FILE:LINE:COLUMN for each byte that is no UTF-8 and
 // each character the code page cannot hold.

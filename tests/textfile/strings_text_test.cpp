@@ -11,8 +11,9 @@ using namespace std::string_literals;
 using Lines = std::vector<std::string>;
 
 std::string Encode(const Lines& lines) {
-  return EncodeStringsText(lines.size(),
-                           [&](std::size_t i) -> std::string_view { return lines[i]; });
+  return std::string(EncodeStringsText(lines.size(), [&](std::size_t i) -> std::string_view {
+                       return lines[i];
+                     }).View());
 }
 
 Lines Decode(std::string bytes) {

@@ -42,7 +42,7 @@ TEST(ImportTexts, TakesTheCodePagesOwnBytesForTextNotForAMark) {
     exported.count = texts.size();
     exported.sourceOf =
         exported.lineOf = [&](std::size_t i) -> std::string_view { return texts[i]; };
-    std::string txt = ExportTexts(TTextFormat::Plain, exported);
+    std::string txt(ExportTexts(TTextFormat::Plain, exported).View());
     TImportedTexts imported = Import(TTextFormat::Plain, txt, texts);
     EXPECT_EQ(LinesIn(imported), texts) << texts[0];
     EXPECT_TRUE(imported.findings.empty()) << texts[0];
