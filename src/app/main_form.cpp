@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "app/translation_view.h"
+#include "commands/command_messages.h"
 #include "platform/file_error.h"
 #include "textfile/text_error.h"
 #include "translation/kinds.h"
@@ -86,10 +87,10 @@ void BindButtons(TMainForm& main) {
   };
   main.SaveFileButton->OnClick = bind(&TMainForm::SaveFileClick);
   main.OpenFileButton->OnClick = bind(&TMainForm::OpenFileClick);
-  main.ImportStringsButton->OnClick = bind(&TMainForm::ImportStringsClick);
+  main.ImportStringsButton->OnClick = [&main](TButton&) { main.Commands().Import.Click(); };
   main.MailMeButton->OnClick = bind(&TMainForm::MailMeClick);
   main.ExitButton->OnClick = bind(&TMainForm::ExitClick);
-  main.ExportStringsButton->OnClick = bind(&TMainForm::ExportStringsClick);
+  main.ExportStringsButton->OnClick = [&main](TButton&) { main.Commands().Export.Click(); };
 }
 
 // The list's own keys: Ctrl+Z and Ctrl+Y undo and redo, Enter edits the line.
@@ -175,13 +176,17 @@ TMainForm& NewMainForm() {
   TForm& form = AddMainWindow(main, std::move(owned));
   AddFileDialogs(main, form);
   AddControls(main, form);
+  main.commands_ = std::make_unique<TWindowCommands>(
+      main,
+      TFileDialogs{*main.OpenDialog, *main.SaveDialog, *main.ImportDialog, *main.ExportDialog});
   BindButtons(main);
   BindWindowEvents(main, form);
 
-  // Each change a person makes can be taken back; the list shows what changed.
-  main.Translation.KeepUndo(true);
-  main.linesShown_ = main.Translation.OnLinesChanged(
+  // The list shows what changed in the current table, and another table whole.
+  main.linesShown_ = main.Table().OnLinesChanged(
       [&main](const TLinesChanged& changed) { main.ShowChangedLines(changed); });
+  main.tableShown_ =
+      main.tables_.OnCurrentChanged([&main](const TLinesChanged&) { main.ShowTable(); });
   main.ShowRecentFiles();
 
   // The window system creates the window as the steps above describe it,
@@ -196,7 +201,7 @@ TMainForm& NewMainForm() {
 }
 
 void TMainForm::ShowTranslationView() {
-  RunCommand([this] {
+  RunCommand(*Form, [this] {
     if (View == nullptr) View = Form->Own(std::make_unique<TTranslationView>(*this));
     View->Show();
   });
@@ -205,35 +210,49 @@ void TMainForm::ShowTranslationView() {
 bool TMainForm::TakeViewText() { return View == nullptr || View->TakeTyped(); }
 
 void TMainForm::UndoClick() {
-  RunCommand([this] { Translation.Undo(); });
+  RunCommand(*Form, [this] { Table().Undo(); });
 }
 
 void TMainForm::RedoClick() {
-  RunCommand([this] { Translation.Redo(); });
+  RunCommand(*Form, [this] { Table().Redo(); });
+}
+
+void TMainForm::ShowTable() {
+  linesShown_ =
+      Table().OnLinesChanged([this](const TLinesChanged& changed) { ShowChangedLines(changed); });
+  // The bar filled while reading and runs back down as the list fills.
+  const TOpenTranslation& table = Table();
+  StringListBox->Clear();
+  for (std::size_t i = 0; i < table.LineCount(); ++i) {
+    StringListBox->Add(table.Line(i));
+    std::uint32_t position = ProgressBar->Position();
+    ProgressBar->SetPosition(position == 0 ? 0 : position - 1);
+    Form->Update();
+  }
 }
 
 void TMainForm::ShowChangedLines(const TLinesChanged& changed) {
-  if (fillingList_) return;
+  const TOpenTranslation& table = Table();
   TListBox& list = *StringListBox;
   const std::size_t current = list.Current();
   const bool currentSelected = current < list.Count() && list.IsSelected(current);
-  if (changed.all && list.Count() > Translation.LineCount()) {
+  if (changed.all && list.Count() > table.LineCount()) {
     list.Clear();  // fewer lines: an undo of an import that added some
-    for (std::size_t i = 0; i < Translation.LineCount(); ++i) list.Add(Translation.Line(i));
+    for (std::size_t i = 0; i < table.LineCount(); ++i) list.Add(table.Line(i));
     return;
   }
   auto show = [&](std::size_t i) {
     // Only a line whose text differs is sent to the window again (a list
     // line keeps a text up to its first 0 byte).
-    std::string_view text = Translation.Line(i);
+    std::string_view text = table.Line(i);
     text = text.substr(0, text.find('\0'));
     if (i == list.Count() || list.Line(i) != text) list.SetLine(i, text);
   };
   if (changed.all) {
-    for (std::size_t i = 0; i < Translation.LineCount(); ++i) show(i);
+    for (std::size_t i = 0; i < table.LineCount(); ++i) show(i);
   } else {
     for (std::uint32_t i : changed.lines) {
-      if (i <= list.Count() && i < Translation.LineCount()) show(i);
+      if (i <= list.Count() && i < table.LineCount()) show(i);
     }
   }
   if (currentSelected && current < list.Count() && !list.IsSelected(current)) {
@@ -263,86 +282,3 @@ TTextOptions TMainForm::TextOptions() const {
 }
 
 TCheckOptions TMainForm::CheckOptions() const { return Settings.CheckOptions(); }
-
-namespace {
-
-// A message box wraps its text at some 40 characters (Wine's does, the
-// narrowest), fewer where words break early; on a 768 px screen it has room
-// for about 50 lines beside its caption and buttons.
-constexpr std::size_t kBoxLineCharacters = 36;
-
-// The lines `text` takes in a message box, wrapped.
-std::size_t BoxLinesOf(std::string_view text) {
-  std::size_t lines = 0, characters = 0;
-  auto endLine = [&] {
-    lines += std::max<std::size_t>(1, (characters + kBoxLineCharacters - 1) / kBoxLineCharacters);
-    characters = 0;
-  };
-  for (char c : text) {
-    if (c == '\n') {
-      endLine();
-    } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
-      ++characters;  // a character's first byte in UTF-8
-    }
-  }
-  endLine();
-  return lines;
-}
-
-}  // namespace
-
-std::string TMainForm::BoxMessage(const std::string& report, TFindings findings,
-                                  std::size_t lines) {
-  for (TFinding& finding : findings) finding.file = std::string(FileNameOf(finding.file));
-  // The report and its blank line, and the line for how many more.
-  std::size_t used = (report.empty() ? 0 : BoxLinesOf(FindingsMessage(report, {})) + 1) + 1;
-  std::size_t fit = 0;
-  while (fit < findings.size() && fit < 20) {
-    std::size_t more = BoxLinesOf(FindingsMessage("", {findings[fit]}));
-    if (used + more > lines && fit != 0) break;
-    used += more;
-    ++fit;
-  }
-  return FindingsMessage(report, findings, fit);
-}
-
-std::string TMainForm::BoxMessage(const TTextError& error, std::size_t lines) {
-  const std::vector<std::string>& problems = error.Problems();
-  // The lines told, without the one that counts the rest.
-  const std::size_t told = error.Count() > problems.size() ? problems.size() - 1 : problems.size();
-  std::string text;
-  std::size_t used = 1, fit = 0;  // the line for how many more
-  for (; fit < told; ++fit) {
-    std::size_t more = BoxLinesOf(problems[fit]);
-    if (used + more > lines && fit != 0) break;
-    used += more;
-    text += (text.empty() ? "" : "\n") + problems[fit];
-  }
-  if (fit < error.Count()) text += "\nand " + std::to_string(error.Count() - fit) + " more";
-  return text;
-}
-
-void TMainForm::ShowFindings(const std::string& report, const TFindings& all) {
-  // The records that moved are one line: the warnings stay in sight.
-  const TFindings findings = MovesCounted(all);
-  std::string text = BoxMessage(report, findings);
-  if (text.empty()) return;
-  bool notesOnly = std::all_of(findings.begin(), findings.end(), [](const TFinding& finding) {
-    return finding.severity == TSeverity::Note;
-  });
-  Form->ShowMessage(text, notesOnly ? TMessageIcon::Information : TMessageIcon::Warning);
-}
-
-void TMainForm::RunCommand(const std::function<void()>& body) {
-  try {
-    body();
-  } catch (const platform::FileError& error) {
-    std::string text = error.what();
-    text[0] = static_cast<char>(text[0] - 'a' + 'A');  // "cannot ..." begins a sentence here
-    Form->ShowError(text);
-  } catch (const TTextError& error) {
-    Form->ShowError(BoxMessage(error));  // each problem names the file and the place
-  } catch (const std::exception& error) {
-    Form->ShowError(std::string("The command failed: ") + error.what());
-  }
-}

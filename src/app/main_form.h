@@ -1,15 +1,20 @@
-// The main window: its controls, its four file dialogs, its six buttons' click
-// handlers and the translation it shows. The data commands (Open, Save,
-// Export and Import strings) live in commands/; each gathers its arguments
-// from a dialog, calls one operation of the open translation and shows what
-// it found.
+// The main window: its controls, its four file dialogs, the tables it holds
+// (a workspace, one table of which is current: commands/window_tables.h),
+// and the wiring of its buttons, keys and menus to its commands. The
+// commands live in commands/ as objects given the window through
+// TTableWindow; each gathers its arguments from a dialog, calls one
+// operation of the current table and shows what it found.
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "app/gui.h"
+#include "commands/table_window.h"
+#include "commands/window_commands.h"
+#include "commands/window_tables.h"
 #include "textfile/findings.h"
 #include "textfile/text_error.h"
 #include "textfile/text_formats.h"
@@ -34,7 +39,7 @@ class TTranslationView;
 // text files written as this program.
 TTranslationSettings WindowSettings(const TCodePage& codePage);
 
-class TMainForm : public TObject {
+class TMainForm : public TObject, public TTableWindow {
  public:
   TForm* Form = nullptr;
   TButton* OpenFileButton = nullptr;
@@ -51,15 +56,22 @@ class TMainForm : public TObject {
   TFileDialog* ImportDialog = nullptr;
   TFileDialog* ExportDialog = nullptr;
 
-  // The file the window has open and the working texts the list shows.
-  TOpenTranslation Translation;
   // The translation view, once F2 (or its system menu item) has opened it.
   TTranslationView* View = nullptr;
 
+  // The tables the window holds: Table() is the current one, whose working
+  // texts the list shows.
+  TWindowTables& Tables() override { return tables_; }
+  const TWindowTables& Tables() const override { return tables_; }
+  TWorkspace& Workspace() { return tables_.Workspace(); }
+  TForm& Window() override { return *Form; }
+  TListBox& LineList() override { return *StringListBox; }
+  TProgressBar& Bar() override { return *ProgressBar; }
+  // The commands, made with the window.
+  TWindowCommands& Commands() { return *commands_; }
+
   void OpenFileClick(TControl* sender);
   void SaveFileClick(TControl* sender);
-  void ImportStringsClick(TControl* sender);
-  void ExportStringsClick(TControl* sender);
   void MailMeClick(TControl* sender);
   void ExitClick(TControl* sender);
 
@@ -88,10 +100,10 @@ class TMainForm : public TObject {
   void RedoClick();
   // What the translation changed, in the list: every line the core names.
   void ShowChangedLines(const TLinesChanged& changed);
+  // Another table became current: the list shows its lines, the bar running down.
+  void ShowTable();
 
-  // Takes the text typed in the view's edit pane and not taken yet: false
-  // when it was refused, and the command asking does not run.
-  bool TakeViewText();
+  bool TakeViewText() override;
 
   // The edit dialog for line i (Enter or a double click on it).
   void EditLine(std::size_t i);
@@ -104,12 +116,11 @@ class TMainForm : public TObject {
   // Ctrl+H: "Find and replace" over `owner` (the main window or the view),
   // searching from line `from` on; `show` shows each line a match is found in.
   void ReplaceClick(TForm& owner, std::size_t from, const std::function<void(std::size_t)>& show);
-  // The memory between runs (commands/recent_files.cpp). Shows `dialog` in
-  // the folder it was last confirmed in (the Open dialog's when it has none)
-  // and remembers the folder of the file chosen: true when one was.
-  bool Choose(TFileDialog& dialog);
-  // `path` was opened or saved: it becomes the first of the recent files.
-  void RememberFile(const std::string& path);
+  // The memory between runs (recent_files.cpp): a dialog opens in the folder
+  // it was last confirmed in, the Open dialog's when it has none.
+  bool Choose(TFileDialog& dialog) override;
+  void RememberFile(const std::string& path) override;
+  void ForgetFile(const std::string& path) override;
   // The recent files as items of the system menu, most recent first, below
   // the window's other items.
   void ShowRecentFiles();
@@ -118,23 +129,6 @@ class TMainForm : public TObject {
   // A recent file chosen: opened as Open file opens it, or, when it is not
   // there any more, taken off the list with a message saying so.
   void OpenRecentFile(const std::string& path);
-
-  // Runs a command's body; a file error it raises is shown in a message box
-  // owned by the main window, and the program goes on.
-  void RunCommand(const std::function<void()>& body);
-
-  // A report and findings in one box (information with a report and notes
-  // alone, warning with more); nothing when there is nothing to say.
-  void ShowFindings(const std::string& report, const TFindings& findings);
-  // The report and, a line each, as many of `findings` as fit `lines` lines
-  // of a message box (twenty at most), then how many more: a box of
-  // kBoxLines such lines fits the screen. Files are named without their
-  // folders: the translator has just chosen them.
-  static std::string BoxMessage(const std::string& report, TFindings findings,
-                                std::size_t lines = kBoxLines);
-  static constexpr std::size_t kBoxLines = 46;
-  // The same for the problems of a file that cannot be read, a line each.
-  static std::string BoxMessage(const TTextError& error, std::size_t lines = kBoxLines);
 
   // Takes `utf8`, typed for line i, as the line's new text when it can be
   // one, after asking where it must (in boxes owned by `asker`, the window
@@ -156,8 +150,8 @@ class TMainForm : public TObject {
   const TCodePage& TableCodePage() const { return *Settings.codePage; }
   // How the window writes and reads text files (dated now), and how it
   // checks translations: as Settings says.
-  TTextOptions TextOptions() const;
-  TCheckOptions CheckOptions() const;
+  TTextOptions TextOptions() const override;
+  TCheckOptions CheckOptions() const override;
 
  private:
   friend TMainForm& NewMainForm();  // connects the list to the translation
@@ -167,9 +161,12 @@ class TMainForm : public TObject {
   // Shows the translation's line i in the list, selected alone and in view.
   void ShowLine(std::size_t i);
 
+  TWindowTables tables_;
+  std::unique_ptr<TWindowCommands> commands_;
+  TConnection tableShown_;  // the list follows the current table
+
   std::vector<TMenuItem*> recentItems_;  // in the system menu, a separator first
   TConnection linesShown_;               // the list follows the translation's changes
-  bool fillingList_ = false;             // Open fills the list itself, with the bar
   std::string savedFileName_;            // the path saved to last since Open; empty for none
   std::string findWhat_;                 // the last search, UTF-8
   bool findMatchCase_ = false;

@@ -4,6 +4,7 @@
 
 #include "app/main_form.h"
 #include "app/settings.h"
+#include "commands/command_messages.h"
 #include "platform/paths.h"
 
 namespace {
@@ -52,7 +53,7 @@ std::string StatusWord(TLineStatus status, TLineProblem problem) {
 }  // namespace
 
 TTranslationView::TTranslationView(TMainForm& main)
-    : main_(main), form_(kViewCaption), lines_(main.Translation, main.CheckOptions()) {
+    : main_(main), form_(kViewCaption), lines_(main.Table(), main.CheckOptions()) {
   form_.ClientWidth = 900;
   form_.ClientHeight = 600;
   form_.MinClientWidth = 480;
@@ -63,6 +64,8 @@ TTranslationView::TTranslationView(TMainForm& main)
   AddMenus();
   BindKeys();
   linesChanged_ = lines_.OnChanged([this](const TLinesChanged& changed) { TakeChange(changed); });
+  tableChanged_ = main_.Tables().OnCurrentChanged(
+      [this](const TLinesChanged&) { lines_.Follow(main_.Table()); });
   form_.OnResize = [this](int width, int height) { Layout(width, height); };
   form_.OnCloseQuery = [this] { return TakeTyped(); };  // closed, the pane keeps nothing
   form_.OnClose = [this] { Remember(); };
@@ -343,7 +346,7 @@ void TTranslationView::Show() {
 }
 
 void TTranslationView::ShowCaption() {
-  const std::string& opened = main_.Translation.OpenedFileName;
+  const std::string& opened = main_.Table().OpenedFileName;
   form_.SetCaption(opened.empty() ? std::string(kViewCaption)
                                   : std::string(FileNameOf(opened)) + " - " + kViewCaption);
 }
@@ -351,7 +354,7 @@ void TTranslationView::ShowCaption() {
 std::string TTranslationView::CellText(std::size_t row, std::size_t column) const {
   if (row >= rows_.size() || rows_[row] >= lines_.Count()) return {};
   const std::size_t i = rows_[row];
-  const TOpenTranslation& translation = main_.Translation;
+  const TOpenTranslation& translation = main_.Table();
   switch (column) {
     case kNumberColumn:
       return std::to_string(i + 1);
@@ -403,7 +406,7 @@ void TTranslationView::Select(std::size_t line) {
 void TTranslationView::ShowInPane(std::optional<std::size_t> line) {
   if (line && *line >= lines_.Count()) line.reset();
   shownLine_ = line;
-  const TOpenTranslation& translation = main_.Translation;
+  const TOpenTranslation& translation = main_.Table();
   const bool record = line && *line < translation.RecordCount();
   OriginalBox->SetText(record ? CodePage().ToUtf8(translation.Source(*line)) : "");
   shownText_ = line ? CodePage().ToUtf8(lines_.TranslationOf(*line)) : "";
@@ -498,7 +501,7 @@ bool TTranslationView::AcceptAndGo(bool forward) {
   const std::size_t line = *shownLine_;
   if (!Typed() && lines_.StatusOf(line) == TLineStatus::Fuzzy) {
     // The guess the box shows is what is taken.
-    main_.RunCommand([&] { main_.Translation.MarkTranslated(line); });
+    RunCommand(main_.Window(), [&] { main_.Table().MarkTranslated(line); });
   } else if (!TakeTyped()) {
     return false;
   }
@@ -525,7 +528,7 @@ void TTranslationView::Escape() {
 }
 
 void TTranslationView::CopyOriginal() {
-  if (!shownLine_ || *shownLine_ >= main_.Translation.RecordCount()) return;
+  if (!shownLine_ || *shownLine_ >= main_.Table().RecordCount()) return;
   TranslationBox->SetText(OriginalBox->Text());
   ShowFindings();
   if (TranslationBox->Window) TranslationBox->Window->Focus();
@@ -537,7 +540,7 @@ void TTranslationView::MarkTranslated() {
     TakeTyped();  // the text typed is taken as a translation, approved
     return;
   }
-  main_.RunCommand([&] { main_.Translation.MarkTranslated(*shownLine_); });
+  RunCommand(main_.Window(), [&] { main_.Table().MarkTranslated(*shownLine_); });
 }
 
 void TTranslationView::Undo() {
@@ -546,14 +549,14 @@ void TTranslationView::Undo() {
     return;
   }
   selectUndone_ = true;
-  main_.RunCommand([&] { main_.Translation.Undo(); });
+  RunCommand(main_.Window(), [&] { main_.Table().Undo(); });
   selectUndone_ = false;
 }
 
 void TTranslationView::Redo() {
   if (Typed()) return;  // a redo would drop the text typed
   selectUndone_ = true;
-  main_.RunCommand([&] { main_.Translation.Redo(); });
+  RunCommand(main_.Window(), [&] { main_.Table().Redo(); });
   selectUndone_ = false;
 }
 

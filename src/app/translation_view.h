@@ -123,6 +123,7 @@ class TTranslationView : public TObject {
   TForm form_;
   TViewLines lines_;
   TConnection linesChanged_;
+  TConnection tableChanged_;  // the lines follow the main window's current table
   TLineFilter filter_ = TLineFilter::All;
   TLabel* showLabel_ = nullptr;
   TLabel* holdingLabel_ = nullptr;

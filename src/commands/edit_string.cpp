@@ -2,6 +2,7 @@
 // line), Next untranslated in it (Ctrl+Enter), and Ctrl+U in the main window.
 #include "app/dialogs.h"
 #include "app/main_form.h"
+#include "commands/command_messages.h"
 #include "translation/checks.h"
 
 namespace {
@@ -52,8 +53,8 @@ bool TMainForm::AcceptEdit(std::size_t i, const std::string& utf8, TForm& asker)
 
   // The checks: an error is refused, a warning asked about.
   std::string errors, warnings;
-  if (text != Translation.Source(i)) {
-    for (const TProblem& problem : Translation.CheckText(i, text, CheckOptions())) {
+  if (text != Table().Source(i)) {
+    for (const TProblem& problem : Table().CheckText(i, text, CheckOptions())) {
       std::string& list = problem.severity == TSeverity::Error ? errors : warnings;
       list += "\n\n[" + std::string(problem.key) + "] " + problem.message + ".";
     }
@@ -69,7 +70,7 @@ bool TMainForm::AcceptEdit(std::size_t i, const std::string& utf8, TForm& asker)
                 TMessageButtons::YesNo, TMessageIcon::Warning) != TAnswer::Yes) {
     return false;
   }
-  std::string lost = Translation.WouldBeLost(i, text);
+  std::string lost = Table().WouldBeLost(i, text);
   if (!lost.empty()) {
     lost[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(lost[0])));
     if (asker.Ask(lost + ".\n\nKeep it?", TMessageButtons::YesNo, TMessageIcon::Warning) !=
@@ -77,21 +78,21 @@ bool TMainForm::AcceptEdit(std::size_t i, const std::string& utf8, TForm& asker)
       return false;
     }
   }
-  Translation.Edit(i, text);
+  Table().Edit(i, text);
   ShowLine(i);
   return true;
 }
 
 void TMainForm::EditLine(std::size_t i) {
-  RunCommand([&] {
-    if (i >= Translation.RecordCount()) return;  // no line, or one past the records
+  RunCommand(*Form, [&] {
+    if (i >= Table().RecordCount()) return;  // no line, or one past the records
     const TCodePage& codePage = *TextOptions().codePage;
     TEditStringDialog dialog;
     std::size_t line = i;
     bool everyLineTranslated = false;
     auto show = [&] {
-      dialog.ShowLine(line, Translation.RecordCount(), codePage.ToUtf8(Translation.Source(line)),
-                      codePage.ToUtf8(Translation.Line(line)));
+      dialog.ShowLine(line, Table().RecordCount(), codePage.ToUtf8(Table().Source(line)),
+                      codePage.ToUtf8(Table().Line(line)));
     };
     // The box holds one line: a paste of several would be cut at the first
     // line break, so it is refused whole, the box's text as it was.
@@ -106,7 +107,7 @@ void TMainForm::EditLine(std::size_t i) {
     };
     dialog.OnNext = [&] {
       if (!AcceptEdit(line, dialog.Translation(), dialog.Form())) return;
-      std::optional<std::size_t> next = Translation.NextUntranslated(line);
+      std::optional<std::size_t> next = Table().NextUntranslated(line);
       if (!next) {
         everyLineTranslated = true;  // told once the dialog is gone
         dialog.Close();
@@ -124,8 +125,8 @@ void TMainForm::EditLine(std::size_t i) {
 }
 
 void TMainForm::NextUntranslatedClick() {
-  RunCommand([&] {
-    std::optional<std::size_t> next = Translation.NextUntranslated(StringListBox->Current());
+  RunCommand(*Form, [&] {
+    std::optional<std::size_t> next = Table().NextUntranslated(StringListBox->Current());
     if (!next) {
       Form->ShowMessage(kEveryLineTranslated, TMessageIcon::Information);
       return;

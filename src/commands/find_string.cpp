@@ -2,16 +2,17 @@
 // in its original, from the line after the current one, going round.
 #include "app/dialogs.h"
 #include "app/main_form.h"
+#include "commands/command_messages.h"
 
 void TMainForm::FindNext(TForm& asker) {
-  RunCommand([&] {
+  RunCommand(*Form, [&] {
     if (findWhat_.empty()) return FindClick();
     const TCodePage& codePage = *TextOptions().codePage;
     std::string what;
     std::vector<TCodePage::TBad> bad;
     codePage.FromUtf8(findWhat_, what, bad);
     std::optional<std::size_t> found =
-        bad.empty() ? Translation.Find(what, findMatchCase_, StringListBox->Current(), codePage)
+        bad.empty() ? Table().Find(what, findMatchCase_, StringListBox->Current(), codePage)
                     : std::nullopt;  // a character no line can hold
     if (!found) {
       asker.ShowMessage("Cannot find \"" + findWhat_ + "\".", TMessageIcon::Information);
@@ -23,7 +24,7 @@ void TMainForm::FindNext(TForm& asker) {
 }
 
 void TMainForm::FindClick() {
-  RunCommand([&] {
+  RunCommand(*Form, [&] {
     TFindDialog dialog;
     dialog.Remember(findWhat_, findMatchCase_);
     dialog.OnFindNext = [&] {

@@ -3,37 +3,41 @@
 // records (a name ending .po or .csv is read so whatever the filter), asking
 // first when that replaces hand edits no Save has written, and tells in one
 // box what the import, its checks and a save would find.
-#include "app/main_form.h"
+#include "commands/import_strings.h"
+
+#include "commands/command_messages.h"
 #include "platform/files.h"
 #include "stringtable/progress.h"
 
-void TMainForm::ImportStringsClick(TControl*) {
-  RunCommand([this] {
-    if (!TakeViewText()) return;  // a line typed in the view goes first
-    ImportDialog->FileName = Translation.OpenedFileName + ".txt";
-    if (!Choose(*ImportDialog)) return;
-    const std::string path = ImportDialog->FileName;
+void TImportCommand::Click() {
+  TForm& form = window_.Window();
+  RunCommand(form, [this, &form] {
+    if (!window_.TakeViewText()) return;  // a line typed in the view goes first
+    TOpenTranslation& table = window_.Table();
+    dialog_.FileName = table.OpenedFileName + ".txt";
+    if (!window_.Choose(dialog_)) return;
+    const std::string path = dialog_.FileName;
     if (!platform::FileExists(path)) return;
-    const TTextFormat format = FormatOfChosenFile(path, ImportDialog->FilterIndex);
+    const TTextFormat format = FormatOfChosenFile(path, dialog_.FilterIndex);
     if (RowOf(format).ExportOnly()) {
-      Form->ShowError("'" + path +
-                      "' is a PO template (.pot), which holds no translations: translate it "
-                      "into a .po file first.");
+      form.ShowError("'" + path +
+                     "' is a PO template (.pot), which holds no translations: translate it "
+                     "into a .po file first.");
       return;
     }
     // Hand edits no Save has written are the one copy of that work: asked about first.
-    auto mayReplace = [this](std::size_t edited) {
-      return Form->Ask(
-                 "Import replaces " + Counted(edited, "line", "lines") + " you edited. Go on?",
-                 TMessageButtons::YesNo) == TAnswer::Yes;
+    auto mayReplace = [&form](std::size_t edited) {
+      return form.Ask("Import replaces " + Counted(edited, "line", "lines") + " you edited. Go on?",
+                      TMessageButtons::YesNo) == TAnswer::Yes;
     };
     // The whole file is read before a line changes: a failed read changes nothing.
-    TImport imported = Translation.Import(path, format, TextOptions(), CheckOptions(), mayReplace);
+    TImport imported =
+        table.Import(path, format, window_.TextOptions(), window_.CheckOptions(), mayReplace);
     if (imported.declined) return;  // the list shows the lines it changed as they change
 
     TNoProgress quiet;
     TFindings findings = std::move(imported.findings);
-    for (TFinding& loss : Translation.SaveLosses(quiet)) findings.push_back(std::move(loss));
-    ShowFindings(imported.report, findings);
+    for (TFinding& loss : table.SaveLosses(quiet)) findings.push_back(std::move(loss));
+    ShowFindings(form, imported.report, findings);
   });
 }

@@ -2,11 +2,12 @@
 // the same for a file named at start or dropped onto the window.
 #include "app/main_form.h"
 #include "commands/bar_progress.h"
+#include "commands/command_messages.h"
 #include "platform/files.h"
 #include "translation/kinds.h"
 
 void TMainForm::OpenFileClick(TControl*) {
-  RunCommand([this] {
+  RunCommand(*Form, [this] {
     if (!KeepEdits()) return;
     if (!Choose(*OpenDialog)) return;
     OpenPath(OpenDialog->FileName, OpenDialog->FilterIndex);
@@ -14,7 +15,7 @@ void TMainForm::OpenFileClick(TControl*) {
 }
 
 void TMainForm::OpenPath(const std::string& path, std::int32_t filterIndex) {
-  RunCommand([&] {
+  RunCommand(*Form, [&] {
     if (!platform::FileExists(path)) return;
 
     // The filter tells the kind, or under the first the file's name does.
@@ -23,55 +24,44 @@ void TMainForm::OpenPath(const std::string& path, std::int32_t filterIndex) {
     std::optional<std::uint32_t> count = CountFor(*row, path);
     if (!count) {
       // Nothing was read, so the proposals stay with the file the list shows.
-      Translation.NoteUnknownKind();
+      Table().NoteUnknownKind();
       Form->ShowError(kUnknownKindMessage);
       return;
     }
 
-    // The translation changes only after a complete read; the bar is put back
-    // on a failure.
+    // The tables change only after a complete read; the bar is put back on
+    // a failure. The list shows the new table's lines as it becomes current.
     const std::uint32_t barMaximum = ProgressBar->Maximum();
     const std::uint32_t barPosition = ProgressBar->Position();
     TBarProgress progress(*ProgressBar);
     try {
-      fillingList_ = true;  // the list is filled below, the bar running down
-      Translation.Open(path, *count, progress);
-      fillingList_ = false;
-      savedFileName_.clear();
-      RememberFile(path);
+      Tables().OpenOnly(path, *count, progress);
     } catch (...) {
-      fillingList_ = false;
       ProgressBar->SetRange(barMaximum);
       ProgressBar->SetPosition(barPosition);
       throw;
     }
+    savedFileName_.clear();
+    RememberFile(path);
 
-    // The bar filled while reading and runs back down as the list fills.
-    StringListBox->Clear();
-    for (std::size_t i = 0; i < Translation.LineCount(); ++i) {
-      StringListBox->Add(Translation.Line(i));
-      std::uint32_t position = ProgressBar->Position();
-      ProgressBar->SetPosition(position == 0 ? 0 : position - 1);
-      Form->Update();
-    }
     // Fewer records than the kind has: the file is most likely of another kind.
     const tkmkind* kind = KindFor(*row, path);
     std::optional<TFinding> missing =
-        kind == nullptr ? std::nullopt : Translation.MissingRecords("of " + std::string(kind->key));
-    if (missing) ShowFindings("", {*missing});
+        kind == nullptr ? std::nullopt : Table().MissingRecords("of " + std::string(kind->key));
+    if (missing) ShowFindings(*Form, "", {*missing});
   });
 }
 
 bool TMainForm::KeepEdits() {
   if (!TakeViewText()) return false;  // a line typed in the view is an edit too
-  if (!Translation.HasUnsavedEdits()) return true;
+  if (!Table().HasUnsavedEdits()) return true;
   // Named as the file Yes proposes.
   switch (Form->Ask("Save changes to " + std::string(FileNameOf(SaveName())) + "?",
                     TMessageButtons::YesNoCancel)) {
     case TAnswer::Yes: {
       // As Save file does; on only when it saved.
       bool saved = false;
-      RunCommand([&] {
+      RunCommand(*Form, [&] {
         SaveDialog->FileName = SaveName();
         saved = Choose(*SaveDialog) && SaveTo(SaveDialog->FileName);
       });

@@ -5,6 +5,7 @@
 // dialog's last line what it did, and in a box the lines it did not change.
 #include "app/dialogs.h"
 #include "app/main_form.h"
+#include "commands/command_messages.h"
 #include "translation/replace.h"
 
 namespace {
@@ -95,10 +96,9 @@ void ReplaceEvery(TReplaceSearch& search) {
   if (!replaced.refused.empty()) {
     // A finding a line, as many as fit the screen.
     dialog.Form().ShowMessage(
-        TMainForm::BoxMessage(report + "; " +
-                                  Counted(replaced.refused.size(), "line is", "lines are") +
-                                  " not changed",
-                              replaced.refused),
+        BoxMessage(report + "; " + Counted(replaced.refused.size(), "line is", "lines are") +
+                       " not changed",
+                   replaced.refused),
         TMessageIcon::Warning);
   }
 }
@@ -107,7 +107,7 @@ void ReplaceEvery(TReplaceSearch& search) {
 
 void TMainForm::ReplaceClick(TForm& owner, std::size_t from,
                              const std::function<void(std::size_t)>& show) {
-  RunCommand([&] {
+  RunCommand(*Form, [&] {
     TReplaceDialog dialog;
     dialog.Remember(replace_.what, replace_.with, replace_.scope, replace_.matchCase,
                     replace_.wholeWord, replace_.yoIsYe);
@@ -116,7 +116,7 @@ void TMainForm::ReplaceClick(TForm& owner, std::size_t from,
                   dialog.MatchCase(), dialog.WholeWord(), dialog.YoIsYe()};
     };
     TReplaceSearch search{
-        dialog, Translation, CheckOptions(), remember, show, {}, {from, TTextField::Original, 0},
+        dialog, Table(), CheckOptions(), remember, show, {}, {from, TTextField::Original, 0},
         {},     {}};
     dialog.OnFindNext = [&] { FindNextMatch(search); };
     dialog.OnReplace = [&] { ReplaceFound(search); };

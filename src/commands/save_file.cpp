@@ -4,6 +4,7 @@
 // again; Ctrl+Shift+S is Save file.
 #include "app/main_form.h"
 #include "commands/bar_progress.h"
+#include "commands/command_messages.h"
 #include "platform/paths.h"
 
 namespace {
@@ -34,11 +35,11 @@ std::string TranslationBeside(const std::string& opened) {
 }  // namespace
 
 void TMainForm::SaveFileClick(TControl*) {
-  RunCommand([this] {
+  RunCommand(*Form, [this] {
     if (!TakeViewText()) return;  // a line typed in the view goes first
     // A table is written as the one read with the list's lines as its texts:
     // with none read there is nothing to write them into.
-    if (Translation.OpenedFileName.empty()) {
+    if (Table().OpenedFileName.empty()) {
       Form->ShowMessage(kOpenFirstMessage, TMessageIcon::Information);
       return;
     }
@@ -52,23 +53,23 @@ void TMainForm::SaveClick() {
   if (!TakeViewText()) return;  // a line typed in the view goes first
   // Before the first save of the opened table there is no file to write
   // again: Save file, with its dialog (or its message when nothing is open).
-  if (savedFileName_.empty() || Translation.OpenedFileName.empty()) {
+  if (savedFileName_.empty() || Table().OpenedFileName.empty()) {
     SaveFileButton->Click();
     return;
   }
   const std::string path = savedFileName_;
-  RunCommand([&] { SaveTo(path); });
+  RunCommand(*Form, [&] { SaveTo(path); });
 }
 
 std::string TMainForm::SaveName() const {
-  return savedFileName_.empty() ? TranslationBeside(Translation.OpenedFileName) : savedFileName_;
+  return savedFileName_.empty() ? TranslationBeside(Table().OpenedFileName) : savedFileName_;
 }
 
 bool TMainForm::SaveTo(const std::string& path) {
-  if (Translation.OpenedFileName.empty()) return false;  // as Save file tells
+  if (Table().OpenedFileName.empty()) return false;  // as Save file tells
   TBarProgress progress(*ProgressBar);
-  TFindings losses = Translation.SaveLosses(progress);
-  TFindings errors = Translation.Check(CheckOptions());
+  TFindings losses = Table().SaveLosses(progress);
+  TFindings errors = Table().Check(CheckOptions());
   std::erase_if(errors, [](const TFinding& f) { return f.severity != TSeverity::Error; });
   if (!losses.empty() || !errors.empty()) {
     // The two lists share the lines of a box that fits the screen, beside the
@@ -89,7 +90,7 @@ bool TMainForm::SaveTo(const std::string& path) {
     }
   }
   // The file is replaced only once the new one is complete.
-  Translation.Save(path, progress);
+  Table().Save(path, progress);
   savedFileName_ = path;
   RememberFile(path);
   return true;

@@ -15,12 +15,22 @@ std::string GroupedCount(std::size_t count) {
 }
 
 TViewLines::TViewLines(TOpenTranslation& translation, const TCheckOptions& checks)
-    : translation_(translation), checks_(checks) {
+    : translation_(&translation), checks_(checks) {
+  Connect();
+}
+
+void TViewLines::Connect() {
   TakeEvery();
-  connection_ = translation_.OnLinesChanged([this](const TLinesChanged& changed) {
+  connection_ = translation_->OnLinesChanged([this](const TLinesChanged& changed) {
     Take(changed);
     changed_.Emit(changed);
   });
+}
+
+void TViewLines::Follow(TOpenTranslation& translation) {
+  translation_ = &translation;
+  Connect();
+  changed_.Emit(TLinesChanged::Every());
 }
 
 void TViewLines::SetCheckOptions(const TCheckOptions& checks) {
@@ -30,16 +40,16 @@ void TViewLines::SetCheckOptions(const TCheckOptions& checks) {
 }
 
 std::string_view TViewLines::TranslationOf(std::size_t i) const {
-  if (i >= translation_.RecordCount()) return translation_.Line(i);
-  return translation_.StateOf(i).translation;
+  if (i >= translation_->RecordCount()) return translation_->Line(i);
+  return translation_->StateOf(i).translation;
 }
 
 TLineStatus TViewLines::StatusNow(std::size_t i) const {
-  if (i >= translation_.RecordCount()) return TLineStatus::PastRecords;
-  const TTranslationStatus status = translation_.StateOf(i).status;
+  if (i >= translation_->RecordCount()) return TLineStatus::PastRecords;
+  const TTranslationStatus status = translation_->StateOf(i).status;
   return status == TTranslationStatus::Untranslated ? TLineStatus::Untranslated
          : status == TTranslationStatus::Fuzzy      ? TLineStatus::Fuzzy
-         : translation_.IsEdited(i)                 ? TLineStatus::Edited
+         : translation_->IsEdited(i)                ? TLineStatus::Edited
                                                     : TLineStatus::Translated;
 }
 
@@ -51,7 +61,7 @@ std::uint8_t TViewLines::Worked(std::size_t i) const {
   const TLineStatus status = StatusNow(i);
   TLineProblem problem = TLineProblem::None;
   if (status != TLineStatus::Untranslated && status != TLineStatus::PastRecords) {
-    for (const TProblem& found : translation_.CheckText(i, TranslationOf(i), checks_)) {
+    for (const TProblem& found : translation_->CheckText(i, TranslationOf(i), checks_)) {
       problem = std::max(problem, found.severity == TSeverity::Error ? TLineProblem::Error
                                                                      : TLineProblem::Warning);
     }
@@ -78,7 +88,7 @@ void TViewLines::Count(std::uint8_t line, int by) {
 
 void TViewLines::TakeEvery() {
   counts_ = {};
-  lines_.resize(translation_.LineCount());
+  lines_.resize(translation_->LineCount());
   for (std::size_t i = 0; i < lines_.size(); ++i) {
     lines_[i] = Worked(i);
     Count(lines_[i], +1);
@@ -86,7 +96,7 @@ void TViewLines::TakeEvery() {
 }
 
 void TViewLines::Take(const TLinesChanged& changed) {
-  if (changed.all || translation_.LineCount() != lines_.size()) {
+  if (changed.all || translation_->LineCount() != lines_.size()) {
     TakeEvery();
     return;
   }
@@ -100,8 +110,8 @@ void TViewLines::Take(const TLinesChanged& changed) {
 
 TFindings TViewLines::FindingsOf(std::size_t i, std::string_view text) const {
   TFindings findings;
-  if (i >= translation_.RecordCount()) return findings;
-  for (TProblem& problem : translation_.CheckText(i, text, checks_)) {
+  if (i >= translation_->RecordCount()) return findings;
+  for (TProblem& problem : translation_->CheckText(i, text, checks_)) {
     findings.push_back(FindingOf(std::move(problem), i + 1));
   }
   return findings;
@@ -121,7 +131,7 @@ TByteCount TViewLines::ByteCountOf(std::string_view text) const {
   count.limitIsMaximum = checks_.maxLength.has_value();
   count.limit = checks_.maxLength       ? *checks_.maxLength
                 : checks_.longestSource ? checks_.longestSource
-                                        : translation_.LongestSource();
+                                        : translation_->LongestSource();
   return count;
 }
 
@@ -154,17 +164,17 @@ bool TViewLines::Passes(std::size_t i, TLineFilter filter, std::string_view text
   if (!StatusPasses(StatusOf(i), ProblemOf(i), filter)) return false;
   if (text.empty()) return true;
   TTextSearch search(text, *checks_.codePage);
-  return (i < translation_.RecordCount() && search.Holds(translation_.Source(i))) ||
+  return (i < translation_->RecordCount() && search.Holds(translation_->Source(i))) ||
          search.Holds(TranslationOf(i));
 }
 
 std::vector<std::uint32_t> TViewLines::Filtered(TLineFilter filter, std::string_view text) const {
   std::vector<std::uint32_t> shown;
   const TTextSearch search(text, *checks_.codePage);
-  const std::size_t records = translation_.RecordCount();
+  const std::size_t records = translation_->RecordCount();
   for (std::size_t i = 0; i < lines_.size(); ++i) {
     if (!StatusPasses(StatusOf(i), ProblemOf(i), filter)) continue;
-    if (!search.Empty() && !(i < records && search.Holds(translation_.Source(i))) &&
+    if (!search.Empty() && !(i < records && search.Holds(translation_->Source(i))) &&
         !search.Holds(TranslationOf(i))) {
       continue;
     }

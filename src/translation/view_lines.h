@@ -65,6 +65,10 @@ class TViewLines {
   TViewLines(const TViewLines&) = delete;
   TViewLines& operator=(const TViewLines&) = delete;
 
+  // Follows `translation` instead, every line anew (the window shows another table).
+  void Follow(TOpenTranslation& translation);
+  const TOpenTranslation& Translation() const { return *translation_; }
+
   // Checks every translation again with other options (a glossary, a maximum length).
   void SetCheckOptions(const TCheckOptions& checks);
   const TCheckOptions& CheckOptions() const { return checks_; }
@@ -110,6 +114,8 @@ class TViewLines {
   }
 
  private:
+  // Every line as the translation has it now, and its changes from now on.
+  void Connect();
   TLineStatus StatusNow(std::size_t i) const;
   std::uint8_t Worked(std::size_t i) const;  // status | problem << 3
   // Line i's status anew, its problems as they were: its text has not changed.
@@ -121,7 +127,7 @@ class TViewLines {
     return StatusOf(i) == TLineStatus::Untranslated || StatusOf(i) == TLineStatus::Fuzzy;
   }
 
-  TOpenTranslation& translation_;
+  TOpenTranslation* translation_;
   TCheckOptions checks_;
   std::vector<std::uint8_t> lines_;
   TStatusCounts counts_;

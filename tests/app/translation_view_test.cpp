@@ -207,9 +207,9 @@ TEST_F(TranslationViewTest, CtrlEnterTakesTheLineAndGoesToTheNextOfTheFilterToTr
   EXPECT_EQ(ui.Caret(*view->OriginalBox).caret, 0u);  // the start of the original in view
   ui.Type(*view->TranslationBox, "\xD0\xA1\xD0\xB2\xD0\xB8\xD1\x82\xD0\xBE\xD0\xBA");  // "Свиток"
   Press({kKeyReturn, true});
-  EXPECT_EQ(main->Translation.Line(3), Ansi("\xD0\xA1\xD0\xB2\xD0\xB8\xD1\x82\xD0\xBE\xD0\xBA"));
-  EXPECT_EQ(Shown()[3], main->Translation.Line(3));  // the main window shows it too
-  EXPECT_EQ(view->CurrentLine(), 5u);                // the next untranslated line of the filter
+  EXPECT_EQ(main->Table().Line(3), Ansi("\xD0\xA1\xD0\xB2\xD0\xB8\xD1\x82\xD0\xBE\xD0\xBA"));
+  EXPECT_EQ(Shown()[3], main->Table().Line(3));  // the main window shows it too
+  EXPECT_EQ(view->CurrentLine(), 5u);            // the next untranslated line of the filter
   EXPECT_EQ(ui.Focus(), view->TranslationBox);
   EXPECT_EQ(Painted()[0][1], "edited");  // still listed until the filter runs again
 
@@ -231,7 +231,7 @@ TEST_F(TranslationViewTest, EscRestoresTheTextAndASecondLeavesThePane) {
   Press({kKeyEscape});
   EXPECT_EQ(ui.Focus(), view->List);
   EXPECT_TRUE(ui.Screen(view->Form()).visible);
-  EXPECT_EQ(main->Translation.Line(0), Ansi(GameLines()[0].russian));
+  EXPECT_EQ(main->Table().Line(0), Ansi(GameLines()[0].russian));
 }
 
 TEST_F(TranslationViewTest, RefusesALineBreakTypedOrPastedNamingIt) {
@@ -250,7 +250,7 @@ TEST_F(TranslationViewTest, RefusesALineBreakTypedOrPastedNamingIt) {
             "The pasted text holds a line break (U+000D), which no string record can hold: it is "
             "not pasted.");
   EXPECT_EQ(view->TranslationBox->Text(), "one");
-  EXPECT_TRUE(main->Translation.IsUntranslated(3));
+  EXPECT_TRUE(main->Table().IsUntranslated(3));
 }
 
 TEST_F(TranslationViewTest, ChecksAsTheTextIsTypedInKmcmpCheckWords) {
@@ -284,17 +284,17 @@ TEST_F(TranslationViewTest, CopiesTheOriginalAndMarksAFuzzyLineTranslated) {
   Press({'C', true, true});
   EXPECT_EQ(view->TranslationBox->Text(), GameLines()[8].english);
   EXPECT_EQ(ui.Focus(), view->TranslationBox);
-  EXPECT_TRUE(main->Translation.IsUntranslated(8));  // until taken
+  EXPECT_TRUE(main->Table().IsUntranslated(8));  // until taken
 
   ui.Select(*view->List, 2);  // the copy, not taken, is taken on leaving
-  EXPECT_EQ(main->Translation.Line(8), GameLines()[8].english);
-  EXPECT_FALSE(main->Translation.IsUntranslated(8));
+  EXPECT_EQ(main->Table().Line(8), GameLines()[8].english);
+  EXPECT_FALSE(main->Table().IsUntranslated(8));
 
   ui.Select(*view->List, 4);
   EXPECT_EQ(Painted()[4][1], "fuzzy");
   Press({'D', true});
   EXPECT_EQ(Painted()[4][1], "edited");
-  EXPECT_EQ(main->Translation.Line(4), Ansi(GameLines()[4].russian));
+  EXPECT_EQ(main->Table().Line(4), Ansi(GameLines()[4].russian));
   EXPECT_EQ(Shown()[4], Ansi(GameLines()[4].russian));
 }
 
@@ -313,7 +313,7 @@ TEST_F(TranslationViewTest, UndoAndRedoInTheListAndInTheMainWindow) {
   EXPECT_EQ(Shown()[5], "Bravo");
   Focus(*view->List);
   Press({'Z', true});
-  EXPECT_EQ(main->Translation.Line(5), GameLines()[5].english);
+  EXPECT_EQ(main->Table().Line(5), GameLines()[5].english);
   EXPECT_EQ(Shown()[5], GameLines()[5].english);
   EXPECT_EQ(view->CurrentLine(), 5u);  // the line taken back is shown
   EXPECT_EQ(Painted()[5][1], "untranslated");
@@ -361,7 +361,7 @@ TEST_F(TranslationViewTest, ATextTypedAndNotTakenIsNeverLost) {
   Focus(*view->List);
   Press({'Z', true});
   EXPECT_EQ(view->TranslationBox->Text(), "");
-  EXPECT_EQ(main->Translation.Line(0), Ansi(GameLines()[0].russian));
+  EXPECT_EQ(main->Table().Line(0), Ansi(GameLines()[0].russian));
   // A filter that still lists the line leaves its text typed as it is, unchecked.
   Press({'2', true});
   ui.Type(*view->TranslationBox, "%d");
@@ -372,7 +372,7 @@ TEST_F(TranslationViewTest, ATextTypedAndNotTakenIsNeverLost) {
   // A filter that hides the line takes its text first.
   ui.Type(*view->TranslationBox, dobro);
   Press({'3', true});
-  EXPECT_EQ(main->Translation.Line(8), Ansi(dobro));
+  EXPECT_EQ(main->Table().Line(8), Ansi(dobro));
   Press({'1', true});
   ui.Type(*view->TextFilterBox, "");
 
@@ -386,7 +386,7 @@ TEST_F(TranslationViewTest, ATextTypedAndNotTakenIsNeverLost) {
   ui.Select(*view->List, 12);
   ui.Type(*view->TranslationBox, dobro + "!");
   ui.CloseBox(view->Form());
-  EXPECT_EQ(main->Translation.Line(12), Ansi(dobro + "!"));
+  EXPECT_EQ(main->Table().Line(12), Ansi(dobro + "!"));
   // A text the checks refuse keeps the window open, and Open does not run.
   ui.Press(*main->Form, {kKeyF2});
   ui.Select(*view->List, 6);
@@ -394,7 +394,7 @@ TEST_F(TranslationViewTest, ATextTypedAndNotTakenIsNeverLost) {
   ui.CloseBox(view->Form());
   EXPECT_TRUE(ui.Screen(view->Form()).visible);
   Open(dir.Write("mono.cmp", MakeSampleTable(40, 5).bytes), 4);
-  EXPECT_EQ(main->Translation.RecordCount(), 24u);
+  EXPECT_EQ(main->Table().RecordCount(), 24u);
   EXPECT_EQ(view->TranslationBox->Text(), dobro);
 }
 
@@ -430,7 +430,7 @@ TEST_F(TranslationViewTest, RemembersItsPlaceSizePaneAndColumnsAndListsTheRecent
   EXPECT_EQ(now[now.size() - 2].caption, "&1 " + dir.File("mono.cmp"));
   EXPECT_EQ(now.back().caption, "&2 " + dir.File("treasure.cmp"));
   ui.MenuCommand(view->Form(), now.back().id);
-  EXPECT_EQ(main->Translation.OpenedFileName, dir.File("treasure.cmp"));
+  EXPECT_EQ(main->Table().OpenedFileName, dir.File("treasure.cmp"));
 }
 
 // The n-th control of kind T on `form`, from 0.
@@ -486,7 +486,7 @@ TEST_F(TranslationViewTest, FindsAndReplacesThroughTheChecksAsOneStepOfUndo) {
   EXPECT_EQ(ui.notes.back().rfind("Replaced 0 matches in 0 lines; 1 line is not changed.", 0), 0u);
   EXPECT_NE(ui.notes.back().find("Record 7: error: [format]"), std::string::npos)
       << ui.notes.back();
-  EXPECT_EQ(main->Translation.Line(6), Ansi(GameLines()[6].russian));
+  EXPECT_EQ(main->Table().Line(6), Ansi(GameLines()[6].russian));
   EXPECT_EQ(told[3], "Replaced 1 match in 1 line.");
   EXPECT_EQ(Painted()[0][3], stalnoi + " \xD0\xBC\xD0\xB5\xD1\x87");
   EXPECT_EQ(Shown()[0], Ansi(stalnoi + " \xD0\xBC\xD0\xB5\xD1\x87"));

@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "commands/command_messages.h"
 #include "platform/files.h"
 #include "stringtable/reader.h"
 #include "support/cmp_builder.h"
@@ -29,7 +30,7 @@ class CommandsTest : public GuiTest {
     bool operator==(const State&) const = default;
   };
   State Now() {
-    const TOpenTranslation& t = main->Translation;
+    const TOpenTranslation& t = main->Table();
     return {t.OpenedFileName,
             t.StringCount,
             t.FileRecords,
@@ -55,8 +56,8 @@ TEST_F(CommandsTest, TranslatesAFileOpenedWithEachFilter) {
     std::string path = dir.Write(c.name, sample.bytes);
 
     Open(path, c.filter);
-    EXPECT_EQ(main->Translation.OpenedFileName, path);
-    EXPECT_EQ(main->Translation.StringCount, c.count);
+    EXPECT_EQ(main->Table().OpenedFileName, path);
+    EXPECT_EQ(main->Table().StringCount, c.count);
     EXPECT_EQ(Shown(), sample.Texts());
     EXPECT_TRUE(ui.Screen(*main->StringListBox).selected[0]);
     EXPECT_EQ(main->ProgressBar->Position(), 0u);  // filled while reading, run down while listing
@@ -215,7 +216,7 @@ TEST_F(CommandsTest, ABoxTellsTwentyFindingsAndHowManyMore) {
   Click(main->ImportStringsButton);
   ASSERT_EQ(ui.notes.size(), 1u);
   std::vector<std::string> told = LinesOf(ui.notes[0]);
-  const std::size_t found = main->Translation.LastFindings.size() + 30 + 1;  // + losses, read-back
+  const std::size_t found = main->Table().LastFindings.size() + 30 + 1;  // + losses, read-back
   ASSERT_GE(told.size(), 2u);
   ASSERT_LE(told.size(), 21u) << ui.notes[0];
   EXPECT_EQ(told.back(), "and " + std::to_string(found - (told.size() - 1)) + " more");
@@ -276,7 +277,7 @@ TEST(BoxMessage, TellsAsManyFindingsAsFitTwentyAtMostAndHowManyMore) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.findings.size()) + " of " +
                  std::to_string(c.findings[0].message.size()));
-    std::vector<std::string> lines = LinesOf(TMainForm::BoxMessage(c.report, c.findings, c.lines));
+    std::vector<std::string> lines = LinesOf(BoxMessage(c.report, c.findings, c.lines));
     std::size_t more = c.findings.size() - c.shown;
     std::vector<std::string> expected;
     if (!c.report.empty()) expected = {"A report.", ""};
@@ -593,7 +594,7 @@ TEST_F(CommandsTest, ImportRefusesATableThatHoldsTheTranslationAlready) {
           "since would not reach it; import into the original table 'dialogs.cmp', the one '" +
           po + "' was made from");
   EXPECT_TRUE(Now() == before);
-  EXPECT_FALSE(main->Translation.HasUnsavedEdits());
+  EXPECT_FALSE(main->Table().HasUnsavedEdits());
 }
 
 TEST_F(CommandsTest, ExportRefusesANameEndingAsATables) {
@@ -631,7 +632,7 @@ TEST_F(CommandsTest, TheFifthFilterReadsATableOfNoKnownKindToItsEnd) {
   std::string path = dir.Write("dialogs.cmp", bytes);
   Open(path, 5);
   EXPECT_TRUE(ui.errors.empty());
-  EXPECT_EQ(main->Translation.StringCount, 0xFFFFFFFFu);
+  EXPECT_EQ(main->Table().StringCount, 0xFFFFFFFFu);
   EXPECT_EQ(Shown(), texts);
 
   Pick(dir.File("saved.cmp"));
@@ -752,7 +753,7 @@ TEST_F(CommandsTest, OpeningAFileThatVanishedOrAFolderDoesNothing) {
   Open(dir.Utf8());
   Pick(dir.File("gone.txt"));
   Click(main->ImportStringsButton);
-  EXPECT_EQ(main->Translation.OpenedFileName, "");
+  EXPECT_EQ(main->Table().OpenedFileName, "");
   EXPECT_TRUE(ui.errors.empty());
 }
 
@@ -823,8 +824,8 @@ TEST_F(CommandsTest, OpeningAgainReplacesEverything) {
   EXPECT_EQ(Shown(), first.Texts());
   Open(dir.Write("itemgen.cmp", second.bytes));
   EXPECT_EQ(Shown(), second.Texts());
-  EXPECT_EQ(ContentsOf(main->Translation.FileRecords), second.contents);
-  EXPECT_EQ(WordsOf(main->Translation.TrailerWords), second.contents.trailer);
+  EXPECT_EQ(ContentsOf(main->Table().FileRecords), second.contents);
+  EXPECT_EQ(WordsOf(main->Table().TrailerWords), second.contents.trailer);
 }
 
 TEST_F(CommandsTest, ShowsProgressAtMostOncePerFrameAndOnceAtTheEnd) {

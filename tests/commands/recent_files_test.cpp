@@ -92,7 +92,7 @@ TEST_F(RecentFilesTest, TheLastFourFilesAreInTheSystemMenuMostRecentFirst) {
   EXPECT_EQ(Menu(), menu);
 
   ChooseFromMenu(2);  // opened as Open file opens it
-  EXPECT_EQ(main->Translation.OpenedFileName, tables[2]);
+  EXPECT_EQ(main->Table().OpenedFileName, tables[2]);
   EXPECT_EQ(Shown(), MakeSampleTable(5, 5).Texts());
   EXPECT_EQ(Menu().front(), "&1 " + tables[2]);
   EXPECT_TRUE(ui.errors.empty()) << ui.errors.front();
@@ -108,7 +108,7 @@ TEST_F(RecentFilesTest, AFileThatIsNoLongerThereIsTakenOffWithAMessageNamingIt) 
   EXPECT_NE(ui.errors[0].find("'" + gone + "'"), std::string::npos) << ui.errors[0];
   EXPECT_NE(ui.errors[0].find("no such file"), std::string::npos) << ui.errors[0];
   EXPECT_EQ(Menu(), std::vector<std::string>{"&1 " + kept});
-  EXPECT_EQ(main->Translation.OpenedFileName, kept);  // the table open stays
+  EXPECT_EQ(main->Table().OpenedFileName, kept);  // the table open stays
   EXPECT_EQ(Shown().size(), 7u);
 }
 
@@ -116,14 +116,14 @@ TEST_F(RecentFilesTest, ARecentFileIsOpenedOnlyOnceTheEditsAreDealtWith) {
   const std::string first = Table("first", "itemgen.cmp"), edited = Table("game", "mono.cmp", 7);
   Open(first);
   Open(edited);
-  main->Translation.Edit(0, "changed");
+  main->Table().Edit(0, "changed");
   ui.replies.push_back(TAnswer::Cancel);
   ChooseFromMenu(1);
   EXPECT_EQ(ui.boxes.back().text, "Save changes to mono.translated.cmp?");
-  EXPECT_EQ(main->Translation.OpenedFileName, edited);
+  EXPECT_EQ(main->Table().OpenedFileName, edited);
   ui.replies.push_back(TAnswer::No);
   ChooseFromMenu(1);
-  EXPECT_EQ(main->Translation.OpenedFileName, first);
+  EXPECT_EQ(main->Table().OpenedFileName, first);
 }
 
 TEST_F(RecentFilesTest, SettingsThatCannotBeWrittenRememberNothingAndFailNothing) {

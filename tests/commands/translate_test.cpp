@@ -420,7 +420,7 @@ TEST_F(TranslateTest, CtrlSWritesTheFileSavedLastAgainWithoutADialog) {
     EXPECT_EQ(platform::ReadWholeFile(saved), sample.WithTexts(texts));
     EXPECT_EQ(ui.dialogs.size(), dialogs);
     EXPECT_EQ(ui.boxes.size(), boxes);
-    EXPECT_FALSE(main->Translation.HasUnsavedEdits());
+    EXPECT_FALSE(main->Table().HasUnsavedEdits());
 
     // Ctrl+Shift+S is Save as: the dialog, proposing the file saved last.
     Cancel();
@@ -518,7 +518,7 @@ TEST_F(TranslateTest, OpensAFileNamedAtStartOrDroppedOntoTheWindow) {
   std::string dropped = dir.Write("mono.cmp", mono.bytes);
   ui.Drop(*main->Form, {dropped, table});  // the first of several
   EXPECT_EQ(Shown(), mono.Texts());
-  EXPECT_EQ(main->Translation.OpenedFileName, dropped);
+  EXPECT_EQ(main->Table().OpenedFileName, dropped);
 
   ui.Drop(*main->Form, {dir.Write("dialogs.cmp", mono.bytes)});
   EXPECT_EQ(ui.errors.back(), "Dont't auto recognize filetype!");

@@ -266,3 +266,30 @@ TEST(LinesChangedSignal, KeepsItsListenersSafeWhicheverGoesFirst) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ViewLinesTest, FollowsAnotherTranslationFromThenOn) {
+  TViewLines view(translation);
+  std::vector<TLinesChanged> told;
+  TConnection listening =
+      view.OnChanged([&](const TLinesChanged& changed) { told.push_back(changed); });
+
+  TOpenTranslation other;
+  TNoProgress quiet;
+  other.Open(dir.Write("u.cmp", TableOf({"Axe", "Bow"})), 2, quiet);
+  other.Edit(1, kRing);
+  view.Follow(other);
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_TRUE(told[0].all);  // every line anew
+  EXPECT_EQ(&view.Translation(), &other);
+  EXPECT_EQ(Statuses(view), (std::vector{Untranslated, Edited}));
+
+  translation.Edit(0, kSword);  // the one it left tells it nothing
+  EXPECT_EQ(told.size(), 1u);
+  other.Edit(0, kShield);
+  ASSERT_EQ(told.size(), 2u);
+  EXPECT_EQ(Statuses(view), (std::vector{Edited, Edited}));
+}
+
+}  // namespace

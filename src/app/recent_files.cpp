@@ -5,6 +5,7 @@
 #include "app/main_form.h"
 #include "app/settings.h"
 #include "app/translation_view.h"
+#include "commands/command_messages.h"
 #include "platform/files.h"
 
 namespace {
@@ -42,6 +43,11 @@ void TMainForm::RememberFile(const std::string& path) {
   ShowRecentFiles();
 }
 
+void TMainForm::ForgetFile(const std::string& path) {
+  RemoveRecentFile(Ui().Settings(), path);
+  ShowRecentFiles();
+}
+
 void TMainForm::ShowRecentFiles() {
   ShowRecentFilesIn(Form->SystemMenu(), recentItems_);
   if (View != nullptr) View->ShowRecentFiles();
@@ -60,10 +66,9 @@ void TMainForm::ShowRecentFilesIn(TMenu& menu, std::vector<TMenuItem*>& items) {
 }
 
 void TMainForm::OpenRecentFile(const std::string& path) {
-  RunCommand([&] {
+  RunCommand(*Form, [&] {
     if (!platform::FileExists(path)) {
-      RemoveRecentFile(Ui().Settings(), path);
-      ShowRecentFiles();
+      ForgetFile(path);
       Form->ShowError("Cannot open '" + path +
                       "': there is no such file any more (it was moved, renamed or deleted). "
                       "It is taken off the recent files.");

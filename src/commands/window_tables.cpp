@@ -1,0 +1,31 @@
+#include "commands/window_tables.h"
+
+TWindowTables::TWindowTables(platform::TFileAccess& files) : workspace_(files), unopened_(files) {
+  unopened_.KeepUndo(true);
+}
+
+std::optional<std::size_t> TWindowTables::CurrentIndex() const {
+  for (std::size_t k = 0; k < workspace_.Count(); ++k) {
+    if (&workspace_.Translation(k) == current_) return k;
+  }
+  return std::nullopt;
+}
+
+TOpenTranslation& TWindowTables::OpenOnly(const std::string& path, std::uint32_t count,
+                                          TProgress& progress) {
+  TOpenTranslation& opened = workspace_.Open(path, count, progress);
+  // A workspace of one: the tables of other names go.
+  for (std::size_t k = workspace_.Count(); k-- > 0;) {
+    if (&workspace_.Translation(k) != &opened) workspace_.Close(workspace_.Table(k).name);
+  }
+  Become(opened);
+  return opened;
+}
+
+void TWindowTables::MakeCurrent(std::size_t k) { Become(workspace_.Translation(k)); }
+
+void TWindowTables::Become(TOpenTranslation& table) {
+  table.KeepUndo(true);
+  current_ = &table;
+  currentChanged_.Emit(TLinesChanged::Every());
+}
