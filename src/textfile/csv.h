@@ -20,7 +20,7 @@
 
 #include "textfile/catalog.h"
 #include "textfile/codepage.h"
-#include "textfile/text_formats.h"
+#include "textfile/format_io.h"
 
 // A CSV field quoted as RFC 4180 quotes one ("" for a quote inside).
 std::string CsvQuoted(std::string_view utf8);

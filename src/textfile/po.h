@@ -23,7 +23,7 @@
 
 #include "textfile/catalog.h"
 #include "textfile/codepage.h"
-#include "textfile/text_formats.h"
+#include "textfile/format_io.h"
 
 struct TPoHeader {
   std::string project;       // Project-Id-Version: the table's file name

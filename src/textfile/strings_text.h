@@ -22,8 +22,8 @@
 
 #include "stringtable/model.h"
 #include "textfile/findings.h"
+#include "textfile/format_io.h"
 #include "textfile/lines.h"
-#include "textfile/text_formats.h"
 
 // The file carrying lineOf(0) .. lineOf(count - 1). A `sizeBound` that no
 // output can pass saves a pass over the texts to size it (0: unknown). Many

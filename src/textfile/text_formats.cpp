@@ -1,59 +1,9 @@
 #include "textfile/text_formats.h"
 
 #include <algorithm>
-#include <array>
 
 #include "platform/paths.h"
-#include "textfile/csv.h"
-#include "textfile/po.h"
 #include "textfile/spreadsheet.h"
-#include "textfile/strings_text.h"
-#include "textfile/tmx.h"
-#include "textfile/utf8_text.h"
-
-namespace {
-
-// A row per TTextFormat, in its order; the window's text dialogs offer the
-// rows with a filter name, in this order. The array has a place for every
-// format, so that a format without its row leaves one empty, which the
-// static_assert below refuses.
-constexpr std::array<TTextFormatRow, static_cast<std::size_t>(TTextFormat::Count)> kFormats{{
-    // "Text documents (*.txt)"
-    {TTextFormat::Plain, "txt",
-     "\xD2\xE5\xEA\xF1\xF2\xEE\xE2\xFB\xE5 \xE4\xEE\xEA\xF3\xEC\xE5\xED\xF2\xFB (*.txt)", "*.txt",
-     "", "the raw texts, one per line", WriteStringsText, ReadStringsText, nullptr, nullptr},
-    // "UTF-8 text"
-    {TTextFormat::Utf8, "utf8", "\xD2\xE5\xEA\xF1\xF2 UTF-8 (*.txt)", "*.txt", "",
-     "the same in UTF-8", WriteUtf8Text, ReadUtf8Text, nullptr, nullptr},
-    // "gettext translation"
-    {TTextFormat::Po, "po", "\xCF\xE5\xF0\xE5\xE2\xEE\xE4 gettext (*.po)", "*.po", ".po",
-     "a gettext catalog", WritePoFile, nullptr, ReadPoFile, PoPlaceOf},
-    {TTextFormat::Pot, "pot", nullptr, "*.pot", ".pot", "a PO template, every translation empty",
-     WritePotFile, nullptr, nullptr, nullptr},
-    // "CSV table"
-    {TTextFormat::Csv, "csv", "\xD2\xE0\xE1\xEB\xE8\xF6\xE0 CSV (*.csv)", "*.csv", ".csv",
-     "a spreadsheet table", WriteCsvFile, nullptr, ReadCsvFile, CsvPlaceOf},
-    // Not offered by the window, which names no language for the translations.
-    {TTextFormat::Tmx, "tmx", nullptr, "*.tmx", ".tmx",
-     "a TMX translation memory, a unit per translated record (--language names its language)",
-     WriteTmxFile, nullptr, ReadTmxFile, TmxPlaceOf},
-}};
-
-// True when row i is the format i's, with its key and help.
-constexpr bool EveryFormatHasItsRow() {
-  for (std::size_t i = 0; i < kFormats.size(); ++i) {
-    const TTextFormatRow& row = kFormats[i];
-    if (static_cast<std::size_t>(row.format) != i || row.key.empty() || row.help.empty()) {
-      return false;
-    }
-  }
-  return true;
-}
-static_assert(
-    EveryFormatHasItsRow(),
-    "kFormats has a row for every TTextFormat, in its order, each with a key and its help");
-
-}  // namespace
 
 std::span<const TTextFormatRow> TextFormats() { return kFormats; }
 

@@ -1,10 +1,13 @@
 // The text formats a table's texts are written to and read from, as one table
-// of rows: what each is called, what it looks like, and the module that
-// writes and reads it. kmcmp's --format choices and help, the window's dialog
-// filters and their indexes, and the extension rule all come from the rows,
-// so that a new format is one module and one row.
+// of rows (kFormats, below): what each is called, what it looks like, and the
+// module that writes and reads it. kmcmp's --format choices and help, the
+// window's dialog filters and their indexes, and the extension rule all come
+// from the rows. A new format is its module in this folder (which includes
+// textfile/format_io.h; CMake finds its .cpp) and three lines here: its
+// module's header, its value in TTextFormat and its row.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -15,13 +18,19 @@
 
 #include "stringtable/model.h"
 #include "textfile/catalog.h"
-#include "textfile/codepage.h"
 #include "textfile/findings.h"
+#include "textfile/format_io.h"
 #include "textfile/lines.h"
-#include "textfile/written.h"
 
-// Each has its row in kFormats (text_formats.cpp), in this order: a value
-// without one does not compile.
+// The formats' modules: each one's writer, reader and place of a byte.
+#include "textfile/csv.h"
+#include "textfile/po.h"
+#include "textfile/strings_text.h"
+#include "textfile/tmx.h"
+#include "textfile/utf8_text.h"
+
+// Each has its row in kFormats below, in this order: a value without one
+// does not compile.
 enum class TTextFormat {
   Plain,  // the strings text file: raw bytes, one line per record, CR LF
   Utf8,   // the same lines in UTF-8
@@ -30,62 +39,6 @@ enum class TTextFormat {
   Csv,    // a spreadsheet table: location, source, target
   Tmx,    // a TMX translation memory
   Count   // no format: how many there are; a new one goes before it
-};
-
-// The texts an export writes: for each of `count` records its source (the
-// table's text) and its working text (a list's line, or a translation). The
-// plain and UTF-8 texts carry the working texts; PO and CSV the sources, with
-// each working text that differs from its source as its translation.
-struct TExportTexts {
-  std::string tableName;  // the table's file name, for references and headers
-  std::size_t count = 0;
-  TTextOf sourceOf;
-  TTextOf lineOf;  // may be called from several threads together: it only reads
-  // When known, a size no plain export of these texts passes (for a table's
-  // own texts, the table's size); it spares a pass over them.
-  std::size_t sizeBound = 0;
-  // For PO and CSV, when given: each record's translation with its state
-  // (a translation equal to its source, a fuzzy one, what its entry carried),
-  // and what a catalog read before kept beside its entries (a PO header's
-  // fields, obsolete entries). Without, a working text that differs from its
-  // source is its translation.
-  TStateOf stateOf;
-  const TCatalogKept* kept = nullptr;
-
-  // The catalog of the texts, an entry per record with `perRecord`.
-  TCatalog Catalog(bool perRecord) const;
-};
-
-struct TTextOptions {
-  const TCodePage* codePage = &TCodePage::Default();
-  // The code page a UTF-8 text, CSV or PO file was saved in instead of UTF-8
-  // (a PO file's header may name its own); nullptr: UTF-8.
-  const TCodePage* inputCodePage = nullptr;
-  std::string language;                  // a PO file's Language
-  bool perRecord = false;                // every PO entry with its record number as context
-  bool useFuzzy = false;                 // import fuzzy PO entries too
-  std::optional<std::size_t> maxLength;  // a PO file's entries say the game holds this many bytes
-  std::string generator;                 // a PO file's X-Generator: "kmcmp 1.0.0"
-  std::int64_t created = 0;              // a PO file's dates, seconds since 1970
-  // The file name of the table a catalog is imported into ("itemgen.cmp"):
-  // of a catalog of several tables it takes that one's entries. "": any.
-  std::string tableName;
-};
-
-// Where a walk through an entry's translation in its file stands: a format's
-// placeOf goes on from it when asked for a later byte of the same entry.
-struct TPlaceCursor {
-  const TEntry* entry = nullptr;
-  std::size_t produced = 0;  // the translation's bytes passed
-  std::size_t byte = 0;      // the file's byte the walk stands at
-  TPlace place{0, 0};
-
-  // Ready to walk to byte `offset` of `of`'s translation: on from here, or
-  // from its start.
-  void StartFor(const TEntry& of, std::size_t offset) {
-    if (entry == &of && produced <= offset) return;
-    *this = {&of, 0, of.translationByte, {of.translationLine, of.translationColumn}};
-  }
 };
 
 // One text format.
@@ -115,6 +68,46 @@ struct TTextFormatRow {
   bool ByText() const { return readCatalog != nullptr; }
   bool ExportOnly() const { return readLines == nullptr && readCatalog == nullptr; }
 };
+
+// A row per TTextFormat, in its order; the window's text dialogs offer the
+// rows with a filter name, in this order. The array has a place for every
+// format, so that a format without its row leaves one empty, which the
+// static_assert below refuses.
+inline constexpr std::array<TTextFormatRow, static_cast<std::size_t>(TTextFormat::Count)> kFormats{{
+    // "Text documents (*.txt)"
+    {TTextFormat::Plain, "txt",
+     "\xD2\xE5\xEA\xF1\xF2\xEE\xE2\xFB\xE5 \xE4\xEE\xEA\xF3\xEC\xE5\xED\xF2\xFB (*.txt)", "*.txt",
+     "", "the raw texts, one per line", WriteStringsText, ReadStringsText, nullptr, nullptr},
+    // "UTF-8 text"
+    {TTextFormat::Utf8, "utf8", "\xD2\xE5\xEA\xF1\xF2 UTF-8 (*.txt)", "*.txt", "",
+     "the same in UTF-8", WriteUtf8Text, ReadUtf8Text, nullptr, nullptr},
+    // "gettext translation"
+    {TTextFormat::Po, "po", "\xCF\xE5\xF0\xE5\xE2\xEE\xE4 gettext (*.po)", "*.po", ".po",
+     "a gettext catalog", WritePoFile, nullptr, ReadPoFile, PoPlaceOf},
+    {TTextFormat::Pot, "pot", nullptr, "*.pot", ".pot", "a PO template, every translation empty",
+     WritePotFile, nullptr, nullptr, nullptr},
+    // "CSV table"
+    {TTextFormat::Csv, "csv", "\xD2\xE0\xE1\xEB\xE8\xF6\xE0 CSV (*.csv)", "*.csv", ".csv",
+     "a spreadsheet table", WriteCsvFile, nullptr, ReadCsvFile, CsvPlaceOf},
+    // Not offered by the window, which names no language for the translations.
+    {TTextFormat::Tmx, "tmx", nullptr, "*.tmx", ".tmx",
+     "a TMX translation memory, a unit per translated record (--language names its language)",
+     WriteTmxFile, nullptr, ReadTmxFile, TmxPlaceOf},
+}};
+
+// True when row i is the format i's, with its key and help.
+constexpr bool EveryFormatHasItsRow() {
+  for (std::size_t i = 0; i < kFormats.size(); ++i) {
+    const TTextFormatRow& row = kFormats[i];
+    if (static_cast<std::size_t>(row.format) != i || row.key.empty() || row.help.empty()) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(
+    EveryFormatHasItsRow(),
+    "kFormats has a row for every TTextFormat, in its order, each with a key and its help");
 
 // Every format, Plain first: the one any name without a known extension asks for.
 std::span<const TTextFormatRow> TextFormats();

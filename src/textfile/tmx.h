@@ -37,7 +37,7 @@
 
 #include "textfile/catalog.h"
 #include "textfile/codepage.h"
-#include "textfile/text_formats.h"
+#include "textfile/format_io.h"
 
 struct TTmxHeader {
   std::string table;      // for the tuids: "itemgen.cmp"

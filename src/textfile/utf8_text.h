@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "textfile/text_formats.h"
+#include "textfile/format_io.h"
 
 TWritten WriteUtf8Text(const TExportTexts& texts, const TTextOptions& options);
 

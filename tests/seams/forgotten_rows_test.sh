@@ -2,7 +2,9 @@
 # A value added to TTextFormat or TCheck without its row in the table of rows
 # must not compile: each table's module is compiled from a scratch copy of
 # src/, first as it is (it compiles), then with a value added before Count
-# and no row (it must fail, at the table's static_assert).
+# and no row (it must fail, at the table's static_assert). And a new format
+# as the README tells a newcomer to add one, a module of its own and three
+# lines in text_formats.h, compiles.
 # Usage: forgotten_rows_test.sh SOURCE_DIR GENERATED_DIR COMPILER
 set -u
 source_dir=$1 generated=$2 compiler=$3
@@ -36,6 +38,34 @@ probe() {
   fi
 }
 
+# A format of lines, its module's header and three lines in text_formats.h:
+# its header, its value and its row.
+newcomer_format() {
+  rm -rf "$scratch/src" && cp -r "$source_dir/src" "$scratch/src"
+  cat >"$scratch/src/textfile/numbered_text.h" <<'EOF_MODULE'
+#pragma once
+#include <string>
+#include "textfile/format_io.h"
+TWritten WriteNumberedText(const TExportTexts& texts, const TTextOptions& options);
+TLines ReadNumberedText(TBytes bytes, const std::string& path, const TTextOptions& options,
+                        TFindings& findings);
+EOF_MODULE
+  local header="$scratch/src/textfile/text_formats.h"
+  sed -i 's|^\(#include "textfile/csv.h"\)$|\1\n#include "textfile/numbered_text.h"|' "$header"
+  sed -i 's|^\(  Tmx,    // a TMX translation memory\)$|\1\n  Numbered,|' "$header"
+  sed -i 's|^}};$|    {TTextFormat::Numbered, "num", nullptr, "*.num", ".num", "numbered lines", WriteNumberedText, ReadNumberedText, nullptr, nullptr},\n}};|' "$header"
+  if [ "$(grep -ci 'numbered' "$header")" != 3 ]; then
+    echo "FAIL: text_formats.h has no place for a new format's header, value or row"; failed=1; return
+  fi
+  if compiles textfile/text_formats.cpp; then
+    echo "ok: a new format is its module and three lines in text_formats.h"
+  else
+    echo "FAIL: a new format with its header, value and row does not compile:"; cat "$scratch/out"
+    failed=1
+  fi
+}
+
+newcomer_format
 probe textfile/text_formats.h 'Tmx,    // a TMX translation memory' textfile/text_formats.cpp \
   'kFormats has a row for every TTextFormat'
 probe translation/checks.h 'Consistency,' translation/checks.cpp \
