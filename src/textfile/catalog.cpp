@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <span>
 #include <tuple>
 #include <unordered_map>
 #include <unordered_set>
@@ -217,7 +218,33 @@ void RefuseTranslatedAlready(const TCatalog& catalog, bool useFuzzy, std::size_t
                     "' was made from"});
 }
 
-// Carries a catalog onto the records of a table, a text at a time.
+constexpr std::uint32_t kNoText = 0xFFFFFFFF;
+
+// Items grouped by key as runs of one array: those of key k are
+// items[begin[k], begin[k + 1]), in their order.
+struct TRuns {
+  std::vector<std::uint32_t> begin, items;
+
+  // The runs of the items i with keyOf[i] below `keys` (kNoText: none).
+  TRuns(const std::vector<std::uint32_t>& keyOf, std::size_t keys) : begin(keys + 1, 0) {
+    for (std::uint32_t key : keyOf) begin[key == kNoText ? keys : key] += key != kNoText;
+    std::uint32_t sum = 0;
+    for (std::uint32_t& at : begin) sum += std::exchange(at, sum);
+    items.resize(sum);
+    std::vector<std::uint32_t> next(begin.begin(), begin.end() - 1);
+    for (std::size_t i = 0; i < keyOf.size(); ++i) {
+      if (keyOf[i] != kNoText) items[next[keyOf[i]]++] = static_cast<std::uint32_t>(i);
+    }
+  }
+  TRuns() = default;
+  std::span<const std::uint32_t> Of(std::uint32_t key) const {
+    return {items.data() + begin[key], items.data() + begin[key + 1]};
+  }
+};
+
+// Carries a catalog onto the records of a table: the index of its texts (the
+// records and the entries of each), the matchers in order (catalog.h tells
+// what each does), what the matches give each record and what is told of them.
 class TApplier {
  public:
   TApplier(const TCatalog& catalog, std::size_t count, const TTextOf& sourceOf, bool useFuzzy,
@@ -232,26 +259,35 @@ class TApplier {
         otherTable_(catalog.size(), false) {
     if (!table.empty()) table_ = AsciiLowered(FileNameOf(table));
     applied_.translations.resize(count);
-    applied_.entryOf.assign(count, -1);
     applied_.fuzzyUsed = useFuzzy;
   }
 
   TApplied Run() {
     SetAsideOtherTables();
-    std::set<std::size_t> repeats = RefuseDuplicates(catalog_, path_, table_, otherTable_);
-    for (std::size_t i = 0; i < count_; ++i) {
-      recordsOf_[sourceOf_(i)].push_back(static_cast<std::uint32_t>(i));
-    }
-    for (std::size_t e = 0; e < catalog_.size(); ++e) {
-      if (!repeats.contains(e) && !otherTable_[e]) Sort(e);
-    }
-    for (const auto& [source, entries] : entriesOf_) ApplyToText(recordsOf_[source], entries);
-    ApplyUnmatched();
+    Index(RefuseDuplicates(catalog_, path_, table_, otherTable_));
+    const TMatcher matchers[] = {
+        [this](TMatches& m) { MatchOccurrences(m); }, [this](TMatches& m) { MatchInOrder(m); },
+        [this](TMatches& m) { MatchForText(m); },     [this](TMatches& m) { MatchPastTheLast(m); },
+        [this](TMatches& m) { MatchTranslated(m); },
+    };
+    applied_.matches = RunMatchers(count_, catalog_.size(), matchers);
+    RefuseTranslatedAlready(catalog_, useFuzzy_, alreadyThere_, path_, otherTable_);
+    Tell();
     Count();
     return std::move(applied_);
   }
 
  private:
+  // What is told of a text, in this order: entries for it as a whole that
+  // another translates, records taken by entries whose record moved, entries
+  // left past its last record, and those every record of it took another's.
+  enum class TWhy : std::uint8_t { Conflicting, Moved, Fewer, OwnContexts };
+  struct TTold {
+    std::uint32_t text;
+    TWhy why;
+    std::uint32_t item;  // the entry; the record for Moved
+  };
+
   // A catalog whose entries name several tables, this one among them,
   // gives it only those that name it or none; the others are kept, not
   // used. One that names a single table, or not this one, is taken whole,
@@ -279,194 +315,249 @@ class TApplier {
                                  TSeverity::Note});
   }
 
-  // Entry e among the entries of its text (a fuzzy one too: its record takes
-  // it, and uses it only with `useFuzzy`), or those for no record.
-  void Sort(std::size_t e) {
+  // Each distinct text of the table a number, with its records and its
+  // entries (but for the repeats and those of other tables).
+  void Index(const std::set<std::size_t>& repeats) {
+    textOfRecord_.resize(count_);
+    for (std::size_t i = 0; i < count_; ++i) {
+      auto [at, added] =
+          textIds_.try_emplace(sourceOf_(i), static_cast<std::uint32_t>(texts_.size()));
+      if (added) texts_.push_back(at->first);
+      textOfRecord_[i] = at->second;
+    }
+    holders_ = TRuns(textOfRecord_, texts_.size());
+    std::vector<std::uint32_t> textOfEntry(catalog_.size(), kNoText);
+    forText_.assign(catalog_.size(), false);
+    for (std::size_t e = 0; e < catalog_.size(); ++e) {
+      if (!repeats.contains(e) && !otherTable_[e]) textOfEntry[e] = Sort(e);
+    }
+    entries_ = TRuns(textOfEntry, texts_.size());
+    whole_.assign(texts_.size(), -1);
+  }
+
+  // The text entry e is for (a fuzzy one too: its record takes it, and uses
+  // it only with `useFuzzy`), or none: then it is for no record.
+  std::uint32_t Sort(std::size_t e) {
     const TEntry& entry = catalog_[e];
-    std::string_view source = entry.source;
     translationOf_[e] = &entry.translation;
-    if (!recordsOf_.contains(source) && entry.source.find("\\\\") != std::string::npos &&
-        recordsOf_.contains(Undoubled(entry.source))) {
-      undoubled_[e] = Undoubled(entry.translation);
-      translationOf_[e] = &undoubled_[e];
-      source = recordsOf_.find(Undoubled(entry.source))->first;
-      readUndoubled_ = true;
+    auto text = textIds_.find(entry.source);
+    if (text == textIds_.end() && entry.source.find("\\\\") != std::string::npos) {
+      text = textIds_.find(Undoubled(entry.source));
+      if (text != textIds_.end()) {
+        undoubled_[e] = Undoubled(entry.translation);
+        translationOf_[e] = &undoubled_[e];
+        readUndoubled_ = true;
+      }
     }
-    auto holders = recordsOf_.find(source);
-    if (holders == recordsOf_.end()) {
+    if (text == textIds_.end()) {
       unmatched_.push_back(e);
-    } else {
-      entriesOf_[holders->first].push_back(e);
+      return kNoText;
     }
+    forText_[e] = WhereOf(entry, table_).ForText();
+    return text->second;
   }
 
-  // What the entries of one text give the records that hold it, `taken` per
-  // holder: the records a context names first, then the entries whose record
-  // moved, in their old order, then an entry for the text as a whole.
-  struct TText {
-    const std::vector<std::uint32_t>& holders;
-    std::vector<std::int32_t> taken;
-    std::vector<std::pair<std::uint32_t, std::size_t>> moved;  // old place, entry
-    std::vector<std::size_t> forText;
-  };
-
-  void ApplyToText(const std::vector<std::uint32_t>& holders,
-                   const std::vector<std::size_t>& entries) {
-    TText text{holders, std::vector<std::int32_t>(holders.size(), -1), {}, {}};
-    for (std::size_t e : entries) Place(text, e);
-    std::optional<std::size_t> whole = WholeOf(text.forText);
-    std::stable_sort(text.moved.begin(), text.moved.end());
-    std::size_t next = 0;
-    for (std::size_t k = 0; k < holders.size(); ++k) {
-      if (text.taken[k] >= 0) continue;
-      if (next < text.moved.size()) {
-        TakeMoved(text, k, text.moved[next++]);
-      } else if (whole) {
-        text.taken[k] = static_cast<std::int32_t>(*whole);
-      }
-    }
-    if (!whole) GivePastTheLast(text.taken);
-    for (; next < text.moved.size(); ++next) {
-      ++applied_.stale;
-      Unused(text.moved[next].second,
-             "stale entry: fewer records hold its text than it was made for, so it is not used");
-    }
-    if (whole &&
-        std::count(text.taken.begin(), text.taken.end(), static_cast<std::int32_t>(*whole)) == 0) {
-      TellUnused(Agreeing(text.forText, *whole),
-                 "every record of its text has a translation under a context of its own");
-    }
-    for (std::size_t k = 0; k < holders.size(); ++k) {
-      if (text.taken[k] >= 0) applied_.entryOf[holders[k]] = text.taken[k];
-    }
+  static void Add(TMatches& m, std::uint32_t record, std::size_t e, TMatchHow how) {
+    m.Add({record, static_cast<std::uint32_t>(e), how});
   }
 
-  // Entry e into the record its context names, the moved ones, or those for the text.
-  void Place(TText& text, std::size_t e) {
-    TWhere where = WhereOf(catalog_[e], table_);
-    if (where.ForText()) {
-      text.forText.push_back(e);
-    } else if (where.occurrence != 0) {
-      std::size_t k = where.occurrence - 1;
-      if (k < text.holders.size() && text.taken[k] < 0) {
-        text.taken[k] = static_cast<std::int32_t>(e);
-      } else {
-        text.moved.emplace_back(where.occurrence, e);
-      }
-    } else {
-      bool found = false;
-      for (std::uint32_t n : where.numbers) {
-        auto at = std::lower_bound(text.holders.begin(), text.holders.end(), n - 1);
-        if (at != text.holders.end() && *at == n - 1 && text.taken[at - text.holders.begin()] < 0) {
-          text.taken[at - text.holders.begin()] = static_cast<std::int32_t>(e);
-          found = true;
+  // An entry naming the k-th record of its text, or records by number, takes
+  // those that still hold the text, unless an earlier entry took them.
+  void MatchOccurrences(TMatches& m) const {
+    for (std::uint32_t t = 0; t < texts_.size(); ++t) {
+      std::span<const std::uint32_t> holders = holders_.Of(t);
+      for (std::uint32_t e : entries_.Of(t)) {
+        if (forText_[e]) continue;
+        TWhere where = WhereOf(catalog_[e], table_);
+        if (where.occurrence != 0 && where.occurrence <= holders.size() &&
+            !m.IsMatched(holders[where.occurrence - 1])) {
+          Add(m, holders[where.occurrence - 1], e, TMatchHow::Occurrence);
+        }
+        for (std::uint32_t n : where.numbers) {
+          auto at = std::lower_bound(holders.begin(), holders.end(), n - 1);
+          if (at != holders.end() && *at == n - 1 && !m.IsMatched(*at)) {
+            Add(m, *at, e, TMatchHow::Occurrence);
+          }
         }
       }
-      if (!found) text.moved.emplace_back(where.numbers.front(), e);
     }
   }
 
-  // Of the entries for a text as a whole (no context, or one that names no
+  // The place an entry names: its occurrence, or its first record number.
+  std::uint32_t PlaceNamed(std::size_t e) const {
+    TWhere where = WhereOf(catalog_[e], table_);
+    return where.occurrence != 0 ? where.occurrence : where.numbers.front();
+  }
+
+  // The entries whose record moved keep their order: in the order of the
+  // places they named, onto the records of their text left; those past the
+  // last record are left.
+  void MatchInOrder(TMatches& m) {
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> moved;  // old place, entry
+    for (std::uint32_t t = 0; t < texts_.size(); ++t) {
+      moved.clear();
+      for (std::uint32_t e : entries_.Of(t)) {
+        if (!forText_[e] && !m.IsTaken(e)) moved.emplace_back(PlaceNamed(e), e);
+      }
+      if (moved.empty()) continue;
+      std::stable_sort(moved.begin(), moved.end());
+      std::size_t next = 0;
+      for (std::uint32_t record : holders_.Of(t)) {
+        if (next < moved.size() && !m.IsMatched(record)) {
+          Add(m, record, moved[next++].second, TMatchHow::InOrder);
+        }
+      }
+      for (; next < moved.size(); ++next) told_.push_back({t, TWhy::Fewer, moved[next].second});
+    }
+  }
+
+  // The records of a text still free take its entry for the text as a whole.
+  void MatchForText(TMatches& m) {
+    for (std::uint32_t t = 0; t < texts_.size(); ++t) {
+      std::optional<std::size_t> whole = WholeOf(t);
+      if (!whole) continue;
+      whole_[t] = static_cast<std::int32_t>(*whole);
+      bool took = false;
+      for (std::uint32_t record : holders_.Of(t)) {
+        if (m.IsMatched(record)) continue;
+        Add(m, record, *whole, TMatchHow::ForText);
+        took = true;
+      }
+      if (took || translationOf_[*whole]->empty()) continue;
+      for (std::uint32_t e : entries_.Of(t)) {
+        if (forText_[e] && *translationOf_[e] == *translationOf_[*whole]) {
+          told_.push_back({t, TWhy::OwnContexts, e});
+        }
+      }
+    }
+  }
+
+  // Of the entries for text t as a whole (no context, or one that names no
   // record), the one its records take: they must agree, else the one without
-  // a context is taken; those of another translation are told and not used.
-  std::optional<std::size_t> WholeOf(const std::vector<std::size_t>& forText) {
+  // a context is taken; those of another translation are left.
+  std::optional<std::size_t> WholeOf(std::uint32_t t) {
     std::optional<std::size_t> whole;
-    for (std::size_t e : forText) {
+    for (std::uint32_t e : entries_.Of(t)) {
+      if (!forText_[e]) continue;
       bool better = !whole || (translationOf_[*whole]->empty() && !translationOf_[e]->empty()) ||
                     (!catalog_[e].context && catalog_[*whole].context);
       if (better) whole = e;
     }
-    std::vector<std::size_t> others;
-    for (std::size_t e : forText) {
-      if (!translationOf_[e]->empty() && *translationOf_[e] != *translationOf_[*whole]) {
-        others.push_back(e);
+    if (!whole) return whole;
+    const std::size_t told = told_.size();
+    for (std::uint32_t e : entries_.Of(t)) {
+      if (forText_[e] && !translationOf_[e]->empty() &&
+          *translationOf_[e] != *translationOf_[*whole]) {
+        told_.push_back({t, TWhy::Conflicting, e});
       }
     }
-    if (others.empty()) return whole;
-    if (!catalog_[*whole].context) {
-      TellUnused(others, "the entry without a context at line " +
-                             std::to_string(catalog_[*whole].line) + " translates its text");
-      return whole;
-    }
-    others.push_back(*whole);
-    TellUnused(others,
-               "its text has other translations under other contexts, and none tells "
-               "which record each is for");
+    if (told_.size() == told || !catalog_[*whole].context) return whole;
+    // None is without a context to decide: all of them are told, the chosen one in its place.
+    told_.push_back({t, TWhy::Conflicting, static_cast<std::uint32_t>(*whole)});
+    std::sort(told_.begin() + static_cast<std::ptrdiff_t>(told), told_.end(),
+              [](const TTold& a, const TTold& b) { return a.item < b.item; });
     return std::nullopt;
   }
 
-  // The entries of `entries` that translate their text as `e` does (not empty).
-  std::vector<std::size_t> Agreeing(const std::vector<std::size_t>& entries, std::size_t e) const {
-    std::vector<std::size_t> agreeing;
-    for (std::size_t other : entries) {
-      if (!translationOf_[e]->empty() && *translationOf_[other] == *translationOf_[e]) {
-        agreeing.push_back(other);
+  // A record of a text past those its entries were for takes the last one's.
+  void MatchPastTheLast(TMatches& m) const {
+    for (std::uint32_t t = 0; t < texts_.size(); ++t) {
+      std::optional<std::uint32_t> last;
+      for (std::uint32_t record : holders_.Of(t)) {
+        if (std::optional<TEntryMatch> match = m.Of(record)) {
+          last = match->entry;
+        } else if (last) {
+          Add(m, record, *last, TMatchHow::PastTheLast);
+        }
       }
     }
-    return agreeing;
   }
 
-  // Entries for a text that no record takes, each named by its line.
-  void TellUnused(std::vector<std::size_t> entries, const std::string& why) {
-    std::sort(entries.begin(), entries.end());
-    for (std::size_t e : entries) {
-      const std::optional<std::string>& context = catalog_[e].context;
-      Unused(e, (context ? "its context '" + *context + "' names no record, and " : std::string()) +
-                    why + ", so it is not used");
+  // True when a record holds entry e's translation as its text.
+  bool TranslationHeld(std::size_t e) const {
+    const std::string& translation = catalog_[e].translation;
+    return !translation.empty() && textIds_.contains(translation);
+  }
+
+  // An entry whose source is in no record may have its translation there
+  // already: the records that hold it take it (and the table may be made
+  // from the catalog, which is refused).
+  void MatchTranslated(TMatches& m) {
+    for (std::size_t e : unmatched_) {
+      if (!TranslationHeld(e)) continue;
+      alreadyThere_ += !catalog_[e].fuzzy || useFuzzy_;
+      for (std::uint32_t record : holders_.Of(textIds_.find(catalog_[e].translation)->second)) {
+        if (!m.IsMatched(record)) Add(m, record, e, TMatchHow::Translated);
+      }
     }
   }
 
-  void TakeMoved(TText& text, std::size_t k, std::pair<std::uint32_t, std::size_t> move) {
-    auto [old, e] = move;
-    text.taken[k] = static_cast<std::int32_t>(e);
+  // What the carry tells, worded from the matches and the entries the
+  // matchers left: text by text, in the order of their sources, as TWhy
+  // orders; then the entries for no record.
+  void Tell() {
+    for (std::uint32_t i = 0; i < count_; ++i) {
+      std::optional<TEntryMatch> match = applied_.matches.Of(i);
+      if (match && match->how == TMatchHow::InOrder) {
+        told_.push_back({textOfRecord_[i], TWhy::Moved, i});
+      }
+    }
+    std::stable_sort(told_.begin(), told_.end(), [this](const TTold& a, const TTold& b) {
+      return a.text != b.text ? texts_[a.text] < texts_[b.text] : a.why < b.why;
+    });
+    for (const TTold& told : told_) {
+      switch (told.why) {
+        case TWhy::Conflicting:
+          TellUnused(
+              told.item,
+              whole_[told.text] < 0
+                  ? "its text has other translations under other contexts, and none "
+                    "tells which record each is for"
+                  : "the entry without a context at line " +
+                        std::to_string(catalog_[static_cast<std::size_t>(whole_[told.text])].line) +
+                        " translates its text");
+          break;
+        case TWhy::Moved:
+          TellMoved(*applied_.matches.Of(told.item));
+          break;
+        case TWhy::Fewer:
+          Stale(told.item, "fewer records hold its text than it was made for");
+          break;
+        case TWhy::OwnContexts:
+          TellUnused(told.item,
+                     "every record of its text has a translation under a context of its own");
+          break;
+      }
+    }
+    for (std::size_t e : unmatched_) {
+      if (!TranslationHeld(e)) Stale(e, "its source text is in no record");
+    }
+  }
+
+  void TellMoved(const TEntryMatch& match) {
+    const TEntry& entry = catalog_[match.entry];
     ++applied_.moved;
-    const std::string was = WhereOf(catalog_[e], table_).occurrence != 0
-                                ? "the " + Occurrence(old) + " record of its text"
-                                : "record " + std::to_string(old);
-    applied_.findings.push_back({TFindingKind::Moved, catalog_[e].line,
-                                 At(path_, catalog_[e].line) + "moved: " + was + " is now record " +
-                                     std::to_string(text.holders[k] + 1) +
+    TWhere where = WhereOf(entry, table_);
+    const std::string was = where.occurrence != 0
+                                ? "the " + Occurrence(where.occurrence) + " record of its text"
+                                : "record " + std::to_string(where.numbers.front());
+    applied_.findings.push_back({TFindingKind::Moved, entry.line,
+                                 At(path_, entry.line) + "moved: " + was + " is now record " +
+                                     std::to_string(match.record + 1) +
                                      ", and its translation goes with it",
                                  TSeverity::Note});
   }
 
-  // A record of the text past those the entries were for takes the last one's.
-  static void GivePastTheLast(std::vector<std::int32_t>& taken) {
-    std::int32_t last = -1;
-    for (std::int32_t& entry : taken) {
-      if (entry >= 0) {
-        last = entry;
-      } else {
-        entry = last;
-      }
-    }
+  // An entry for a text that no record takes, named by its line.
+  void TellUnused(std::size_t e, const std::string& why) {
+    const std::optional<std::string>& context = catalog_[e].context;
+    Unused(e, (context ? "its context '" + *context + "' names no record, and " : std::string()) +
+                  why + ", so it is not used");
   }
 
-  // Entries for no record: the table may already hold their translations;
-  // else they are stale.
-  void ApplyUnmatched() {
-    std::unordered_multimap<std::string_view, std::uint32_t> holderOfText;
-    if (!unmatched_.empty()) {
-      for (std::size_t i = 0; i < count_; ++i) {
-        holderOfText.emplace(sourceOf_(i), static_cast<std::uint32_t>(i));
-      }
-    }
-    std::size_t alreadyThere = 0;
-    for (std::size_t e : unmatched_) {
-      const TEntry& entry = catalog_[e];
-      if (entry.translation.empty() || !holderOfText.contains(entry.translation)) {
-        ++applied_.stale;
-        Unused(e, "stale entry: its source text is in no record, so it is not used");
-        continue;
-      }
-      alreadyThere += !entry.fuzzy || useFuzzy_;
-      auto [from, to] = holderOfText.equal_range(entry.translation);
-      for (auto it = from; it != to; ++it) {
-        if (applied_.entryOf[it->second] < 0)
-          applied_.entryOf[it->second] = static_cast<std::int32_t>(e);
-      }
-    }
-    RefuseTranslatedAlready(catalog_, useFuzzy_, alreadyThere, path_, otherTable_);
+  void Stale(std::size_t e, const std::string& why) {
+    ++applied_.stale;
+    Unused(e, "stale entry: " + why + ", so it is not used");
   }
 
   // The translations the records took, counted.
@@ -480,8 +571,9 @@ class TApplier {
            TSeverity::Note});
     }
     // Each record's translation: its entry's, unless empty, or fuzzy and not asked for.
+    const std::vector<std::int32_t>& entryOf = applied_.matches.EntryOf();
     for (std::size_t i = 0; i < count_; ++i) {
-      std::int32_t e = applied_.entryOf[i];
+      std::int32_t e = entryOf[i];
       if (e < 0) continue;
       const std::string& translation = *translationOf_[static_cast<std::size_t>(e)];
       if (translation.empty()) continue;
@@ -494,14 +586,10 @@ class TApplier {
     applied_.untranslated = count_ - applied_.translated - (useFuzzy_ ? applied_.fuzzy : 0);
   }
 
-  void Warn(std::size_t e, const std::string& message) {
-    applied_.findings.push_back(
-        {TFindingKind::Told, catalog_[e].line, At(path_, catalog_[e].line) + message});
-  }
-
   // Entry e, which no record takes: told, and kept for the catalogs written.
   void Unused(std::size_t e, const std::string& message) {
-    Warn(e, message);
+    applied_.findings.push_back(
+        {TFindingKind::Told, catalog_[e].line, At(path_, catalog_[e].line) + message});
     applied_.unused.push_back(e);
   }
 
@@ -511,15 +599,23 @@ class TApplier {
   const bool useFuzzy_;
   const std::string& path_;
   TApplied applied_;
-  // The records that hold each text, in order.
-  std::unordered_map<std::string_view, std::vector<std::uint32_t>> recordsOf_;
+  // The index: each distinct text of the table by number, the text of each
+  // record, the records of each text in order, its entries in the catalog's.
+  std::unordered_map<std::string_view, std::uint32_t> textIds_;
+  std::vector<std::string_view> texts_;
+  std::vector<std::uint32_t> textOfRecord_;
+  TRuns holders_, entries_;
+  std::vector<bool> forText_;           // per entry: for its text as a whole (no place named)
+  std::vector<std::size_t> unmatched_;  // the entries whose source is in no record
   // Each entry's translation: its own, or read singly from a po2csv source.
   std::vector<const std::string*> translationOf_;
   std::vector<std::string> undoubled_;
   bool readUndoubled_ = false;
-  // The entries of each text in the table; the rest are for no record.
-  std::map<std::string_view, std::vector<std::size_t>> entriesOf_;
-  std::vector<std::size_t> unmatched_;
+  // What the matchers leave: per text, the entry its records take as a
+  // whole (-1: none), and what is to be told.
+  std::vector<std::int32_t> whole_;
+  std::vector<TTold> told_;
+  std::size_t alreadyThere_ = 0;  // entries for no record whose translations records hold
   // The table's file name, lowered, while the catalog names several; else empty.
   std::string table_;
   std::vector<bool> otherTable_;  // per entry: of another table, set aside

@@ -21,6 +21,7 @@
 
 #include "stringtable/model.h"
 #include "textfile/findings.h"
+#include "textfile/matching.h"
 
 // What an entry carries beside its texts, as translators' tools leave it, kept
 // from the file read to the file written. UTF-8, as the file has it: none of
@@ -136,9 +137,9 @@ TCatalog BuildCatalog(std::size_t count, const TTextOf& sourceOf, const TStateOf
 // What a catalog gives the records of a table.
 struct TApplied {
   std::vector<std::optional<std::string>> translations;  // per record; none: keeps its text
-  // Per record, the entry it took (-1: none), even one whose translation is
-  // empty or fuzzy and not used: its notes go with the record.
-  std::vector<std::int32_t> entryOf;
+  // Per record, the entry it took and how (matching.h), even one whose
+  // translation is empty or fuzzy and not used: its notes go with the record.
+  TMatches matches;
   // Records: translated (by an entry that is not fuzzy; a translation equal
   // to its source is one), fuzzy (by a fuzzy entry, used when `fuzzyUsed`),
   // untranslated (the rest). Entries: stale, moved, and those of other
@@ -158,10 +159,14 @@ struct TApplied {
 
 // The records of a table whose texts are sourceOf(i) take the translations
 // of `catalog`, which was read from `path`. By text: each entry is for the
-// records that hold its source; among several translations of one text, a
-// context picks its record, and those whose record moved keep their order
-// (the k-th record holding the text takes the k-th one's, a record past the
-// last the last one's; each a finding of kind Moved). The entries for a text
+// records that hold its source, matched (matching.h) in this order: an entry
+// whose context names a record (its occurrence, "#2", or its number) that
+// still holds the text takes it (Occurrence); those whose record moved keep
+// their order, the k-th record of the text left taking the k-th one's
+// (InOrder, each a finding of kind Moved); the records left take the entry
+// for the text as a whole (ForText), or else a record past the last the last
+// one's (PastTheLast); and a record that holds the translation of an entry
+// whose source is in no record takes it (Translated). The entries for a text
 // as a whole must agree, else the one without a context is taken, or none;
 // the others are told by line. An empty translation leaves a record; fuzzy
 // entries are used only with `useFuzzy`. An entry whose source is in no record

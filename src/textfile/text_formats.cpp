@@ -161,7 +161,7 @@ TImportedTexts ImportTexts(TTextFormat format, TBytes bytes, const std::string& 
   imported.positional = false;
   imported.report = applied.Report();
   imported.translations = std::move(applied.translations);
-  imported.entryOf = std::move(applied.entryOf);
+  imported.entryOf = std::move(applied.matches).ReleaseEntryOf();
   imported.kept = KeptOf(imported.catalog, applied.unused, *options.codePage);
   imported.bytes = std::move(bytes);
   imported.placeOf = row.placeOf;

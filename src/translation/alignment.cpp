@@ -323,3 +323,13 @@ TAlignment AlignRecords(std::span<const std::string_view> olds,
   result.matches = std::move(m.matches);
   return result;
 }
+
+TMatcher MatchAligned(std::span<const std::string_view> olds,
+                      std::span<const std::string_view> news, double similarity) {
+  return [olds, news, similarity](TMatches& matches) {
+    for (const TRecordMatch& match : AlignRecords(olds, news, similarity).matches) {
+      if (matches.IsMatched(match.newRecord)) continue;
+      matches.Add({match.newRecord, match.oldRecord, match.how, match.score});
+    }
+  };
+}

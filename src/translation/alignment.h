@@ -13,15 +13,11 @@
 #include <string_view>
 #include <vector>
 
-enum class TMatchHow : std::uint8_t {
-  Aligned,    // the same text, in the order both versions share
-  Moved,      // the same text out of that order: the only record of it left on either side
-  Ambiguous,  // the same text out of that order, where another of its records could be the one
-  Near,       // a changed text and the old text most like it in its block
-};
+#include "textfile/matching.h"
 
-// New record `newRecord` is old record `oldRecord` (both from 0); `score` is
-// the texts' similarity ratio (1.0 for the same text).
+// New record `newRecord` is old record `oldRecord` (both from 0), found as
+// `how` tells (Aligned, Moved, Ambiguous or Near); `score` is the texts'
+// similarity ratio (1.0 for the same text).
 struct TRecordMatch {
   std::uint32_t oldRecord, newRecord;
   TMatchHow how;
@@ -50,3 +46,9 @@ inline constexpr double kDefaultSimilarity = 0.6;
 TAlignment AlignRecords(std::span<const std::string_view> olds,
                         std::span<const std::string_view> news,
                         double similarity = kDefaultSimilarity);
+
+// The alignment as a matcher of a carry onto the new version, whose entries
+// are the old version's records: each new record that alignment matched.
+TMatcher MatchAligned(std::span<const std::string_view> olds,
+                      std::span<const std::string_view> news,
+                      double similarity = kDefaultSimilarity);

@@ -361,18 +361,18 @@ TImport TOpenTranslation::ImportTable(const std::string& path, std::uint32_t cou
   TNoProgress quiet;
   LoadStringTable(path, count, translated, trailer, quiet, files_);
   TImport result;
-  const std::string what = "import of '" + files_.Shown(path, true) + "'";
+  // What each record takes, by what it matched: the translated record of its
+  // number, or the translation of the entry the original and its translation
+  // made for it.
+  TApplied applied;
   if (original.empty()) {
     if (translated.Count() != RecordCount()) {
       throw OtherVersion(files_.Shown(path, true), translated.Count(),
                          files_.Shown(OpenedFileName, true), RecordCount());
     }
-    Begin(what, true);
-    for (std::size_t i = 0; i < RecordCount(); ++i) {
-      if (translated.Text(i) == Source(i)) continue;
-      SetLine(i, translated.Text(i), kSet);
-      result.records.push_back(static_cast<std::uint32_t>(i));
-    }
+    const TMatcher byNumber[] = {
+        MatchByNumber([&](std::size_t i) { return translated.Text(i) != Source(i); })};
+    applied.matches = RunMatchers(RecordCount(), translated.Count(), byNumber);
   } else {
     // Record i of the original and of its translation make an entry, for the
     // record of that number; carried by text, as a catalog's entries are.
@@ -382,17 +382,24 @@ TImport TOpenTranslation::ImportTable(const std::string& path, std::uint32_t cou
       throw NotItsTranslation(files_.Shown(path, true), translated.Count(),
                               files_.Shown(original, true), from.Count());
     }
-    TApplied applied = ApplyCatalog(
+    applied = ApplyCatalog(
         CatalogOfTranslatedTable(from, translated), RecordCount(),
         [this](std::size_t i) { return Source(i); }, false, files_.Shown(path, true));
-    Begin(what, true);
-    for (std::size_t i = 0; i < applied.translations.size(); ++i) {
-      if (!applied.translations[i]) continue;
-      SetLine(i, *applied.translations[i], kSet);
-      result.records.push_back(static_cast<std::uint32_t>(i));
-    }
     result.report = applied.Report();
     result.findings = std::move(applied.findings);
+  }
+  Begin("import of '" + files_.Shown(path, true) + "'", true);
+  for (std::size_t i = 0; i < RecordCount(); ++i) {
+    std::optional<TEntryMatch> match = applied.matches.Of(i);
+    if (!match) continue;
+    if (original.empty()) {
+      SetLine(i, translated.Text(match->entry), kSet);
+    } else if (applied.translations[i]) {
+      SetLine(i, *applied.translations[i], kSet);
+    } else {
+      continue;
+    }
+    result.records.push_back(static_cast<std::uint32_t>(i));
   }
   linesFromCatalog_ = false;
   LastFindings = result.findings;

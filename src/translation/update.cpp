@@ -70,11 +70,7 @@ class TUpdater {
  public:
   TUpdater(const TOpenTranslation& old, std::span<const std::string_view> news,
            const TUpdateOptions& options)
-      : old_(old),
-        news_(news),
-        options_(options),
-        codePage_(*options.checks.codePage),
-        used_(old.RecordCount()) {
+      : old_(old), news_(news), options_(options), codePage_(*options.checks.codePage) {
     result_.states_.resize(news.size());
     result_.kept_ = old.Kept();
     if (options_.checks.longestSource == 0) {
@@ -88,14 +84,21 @@ class TUpdater {
     GatherOld();
     std::vector<std::string_view> olds(old_.RecordCount());
     for (std::size_t o = 0; o < olds.size(); ++o) olds[o] = old_.Source(o);
-    TAlignment alignment = AlignRecords(olds, news_, options_.similarity);
-    std::vector<bool> matched(news_.size());
-    for (const TRecordMatch& match : alignment.matches) {
-      Take(match);
-      matched[match.newRecord] = true;
-    }
+    // The entries carried: the old records, then the old catalog's obsolete entries.
+    const TMatcher matchers[] = {
+        MatchAligned(olds, news_, options_.similarity),
+        [this](TMatches& m) { MatchSameText(m); },
+        [this](TMatches& m) { MatchRevived(m); },
+    };
+    result_.matches_ =
+        RunMatchers(news_.size(), olds.size() + result_.kept_.obsolete.size(), matchers);
     for (std::uint32_t n = 0; n < news_.size(); ++n) {
-      if (!matched[n]) TakeUnmatched(n);
+      if (std::optional<TEntryMatch> match = result_.matches_.Of(n)) {
+        Take(*match);
+      } else {
+        ++result_.counts.fresh;
+        Remember(n);
+      }
     }
     KeepObsolete();
     return std::move(result_);
@@ -117,9 +120,8 @@ class TUpdater {
 
   TRecordState& StateOf(std::uint32_t n) { return result_.states_[n]; }
 
-  void Take(const TRecordMatch& match) {
-    used_[match.oldRecord] = true;
-    const std::uint32_t o = match.oldRecord, n = match.newRecord;
+  void Take(const TEntryMatch& match) {
+    const std::uint32_t o = match.entry, n = match.record;
     switch (match.how) {
       case TMatchHow::Aligned:
         StateOf(n) = old_.StateOf(o);
@@ -139,6 +141,14 @@ class TUpdater {
       case TMatchHow::Near:
         Suggest(o, n, match.score);
         return;
+      case TMatchHow::SameText:
+        TakeSameText(n, o);
+        return;
+      case TMatchHow::Revived:
+        TakeRevived(n, o - old_.RecordCount());
+        return;
+      default:
+        return;  // the others are a catalog's matches, none of an older version
     }
   }
 
@@ -147,7 +157,8 @@ class TUpdater {
   // first), fuzzy, with the others named beside it.
   void Uncertain(std::uint32_t n, TRecordState preferred) {
     const TOldText& text = oldTexts_[news_[n]];
-    if (!HasTranslation(preferred)) preferred = StateOfTranslation(text, text.translations[0]);
+    if (!HasTranslation(preferred))
+      preferred = old_.StateOf(OldRecordOf(text, text.translations[0]));
     preferred.status = TTranslationStatus::Fuzzy;
     std::string others;
     std::size_t named = 0;
@@ -161,13 +172,13 @@ class TUpdater {
     StateOf(n) = preferred;
   }
 
-  // The state of the first old record of `text` translated as `translation`.
-  TRecordState StateOfTranslation(const TOldText& text, std::string_view translation) const {
+  // The first old record of `text` translated as `translation`, else its first.
+  std::uint32_t OldRecordOf(const TOldText& text, std::string_view translation) const {
     for (std::uint32_t o : text.records) {
       TRecordState state = old_.StateOf(o);
-      if (HasTranslation(state) && state.translation == translation) return state;
+      if (HasTranslation(state) && state.translation == translation) return o;
     }
-    return {};
+    return text.records[0];
   }
 
   // A changed text takes its old text's translation as a fuzzy suggestion,
@@ -205,48 +216,68 @@ class TUpdater {
     result_.counts.lowestSimilarity = std::min(result_.counts.lowestSimilarity, score);
   }
 
-  // A new record alignment left alone: a new occurrence of an old text takes
-  // its translation (fuzzy where the text had several); a text the old
-  // version lacks is new, an obsolete entry's translation or near texts of
-  // the old catalog beside it.
-  void TakeUnmatched(std::uint32_t n) {
-    auto found = oldTexts_.find(news_[n]);
-    if (found == oldTexts_.end()) {
-      ++result_.counts.fresh;
-      if (!Revive(n)) Remember(n);
-      return;
-    }
-    ++result_.counts.kept;
-    const TOldText& text = found->second;
-    if (text.translations.size() > 1) {
-      Uncertain(n, {});
-    } else if (text.translations.size() == 1) {
-      StateOf(n) = StateOfTranslation(text, text.translations[0]);
+  // A new record alignment left, of a text the old version holds: a new
+  // occurrence of it, which takes the first old record of its first
+  // translation (or of none).
+  void MatchSameText(TMatches& m) const {
+    for (std::uint32_t n = 0; n < news_.size(); ++n) {
+      auto found = oldTexts_.find(news_[n]);
+      if (m.IsMatched(n) || found == oldTexts_.end()) continue;
+      const TOldText& text = found->second;
+      m.Add({n, OldRecordOf(text, text.translations.empty() ? "" : text.translations[0]),
+             TMatchHow::SameText});
     }
   }
 
-  // An obsolete entry of the old catalog whose text is back: its record's fuzzy translation.
-  bool Revive(std::uint32_t n) {
-    if (!obsoleteOf_) {
-      obsoleteOf_.emplace();
-      for (std::size_t k = 0; k < result_.kept_.obsolete.size(); ++k) {
-        std::string source;
-        std::vector<TCodePage::TBad> bad;
-        codePage_.FromUtf8(result_.kept_.obsolete[k].source, source, bad);
-        if (bad.empty()) obsoleteOf_->try_emplace(std::move(source), k);
-      }
+  // A new occurrence of an old text takes its translation, fuzzy where the
+  // text had several.
+  void TakeSameText(std::uint32_t n, std::uint32_t o) {
+    ++result_.counts.kept;
+    const TOldText& text = oldTexts_.find(news_[n])->second;
+    if (text.translations.size() > 1) {
+      Uncertain(n, old_.StateOf(o));
+    } else if (text.translations.size() == 1) {
+      StateOf(n) = old_.StateOf(o);
     }
-    auto found = obsoleteOf_->find(std::string(news_[n]));
-    if (found == obsoleteOf_->end() || revived_.contains(found->second)) return false;
-    const TEntry& entry = result_.kept_.obsolete[found->second];
-    std::string& translation = result_.texts_.emplace_back();
+  }
+
+  // An obsolete entry of the old catalog whose text a new record left
+  // alone holds (a text the old version lacks): the first such record's.
+  void MatchRevived(TMatches& m) const {
+    if (result_.kept_.obsolete.empty()) return;
+    std::unordered_map<std::string, std::size_t> obsoleteOf;  // by source, in the code page
+    for (std::size_t k = 0; k < result_.kept_.obsolete.size(); ++k) {
+      std::string source;
+      std::vector<TCodePage::TBad> bad;
+      codePage_.FromUtf8(result_.kept_.obsolete[k].source, source, bad);
+      if (bad.empty()) obsoleteOf.try_emplace(std::move(source), k);
+    }
+    const std::size_t first = old_.RecordCount();
+    for (std::uint32_t n = 0; n < news_.size(); ++n) {
+      auto found = m.IsMatched(n) ? obsoleteOf.end() : obsoleteOf.find(std::string(news_[n]));
+      if (found == obsoleteOf.end() || m.IsTaken(first + found->second)) continue;
+      if (!RevivedTranslation(result_.kept_.obsolete[found->second])) continue;
+      m.Add({n, static_cast<std::uint32_t>(first + found->second), TMatchHow::Revived});
+    }
+  }
+
+  // An obsolete entry's translation in the code page; none when empty or
+  // when the code page cannot hold it.
+  std::optional<std::string> RevivedTranslation(const TEntry& entry) const {
+    std::string translation;
     std::vector<TCodePage::TBad> bad;
     codePage_.FromUtf8(entry.translation, translation, bad);
-    if (!bad.empty() || translation.empty()) return false;
-    revived_.insert(found->second);
+    if (!bad.empty() || translation.empty()) return std::nullopt;
+    return translation;
+  }
+
+  // The obsolete entry `k` whose text is back: its record's fuzzy translation.
+  void TakeRevived(std::uint32_t n, std::size_t k) {
+    ++result_.counts.fresh;
+    const TEntry& entry = result_.kept_.obsolete[k];
+    const std::string& translation = result_.texts_.emplace_back(*RevivedTranslation(entry));
     StateOf(n) = {TTranslationStatus::Fuzzy, translation, &result_.notes_.emplace_back(entry.notes),
                   nullptr};
-    return true;
   }
 
   // Near texts of the whole old catalog, as comments beside a new text.
@@ -259,12 +290,8 @@ class TUpdater {
   TUpdateOptions options_;
   const TCodePage& codePage_;
   TUpdatedTranslation result_;
-  std::vector<bool> used_;  // the old records a new one took
   std::unordered_map<std::string_view, TOldText> oldTexts_;
   std::unordered_map<std::string_view, std::uint32_t> newCount_;
-  // The old catalog's obsolete entries by their source in the code page, once needed.
-  std::optional<std::unordered_map<std::string, std::size_t>> obsoleteOf_;
-  std::unordered_set<std::size_t> revived_;
   // The translation memory: the old texts translated, each once, and a record of each.
   std::optional<TSimilarIndex> memory_;
   std::vector<std::string_view> memoryTexts_;
@@ -331,7 +358,7 @@ void TUpdater::KeepObsolete() {
   std::vector<TEntry> added;
   for (std::uint32_t o = 0; o < old_.RecordCount(); ++o) {
     TRecordState state = old_.StateOf(o);
-    if (used_[o] || !HasTranslation(state)) continue;
+    if (result_.matches_.IsTaken(o) || !HasTranslation(state)) continue;
     std::string_view source = old_.Source(o);
     if (!takenOf[source].insert(state.translation).second) continue;
     const std::size_t kept = ++keptOf[source];
@@ -346,7 +373,7 @@ void TUpdater::KeepObsolete() {
   std::vector<TEntry>& obsolete = result_.kept_.obsolete;
   std::vector<TEntry> still;
   for (std::size_t k = 0; k < obsolete.size(); ++k) {
-    if (!revived_.contains(k)) still.push_back(std::move(obsolete[k]));
+    if (!result_.matches_.IsTaken(old_.RecordCount() + k)) still.push_back(std::move(obsolete[k]));
   }
   result_.counts.obsolete = added.size();
   obsolete = std::move(added);

@@ -53,6 +53,9 @@ class TUpdatedTranslation {
   }
   // The old catalog's header and obsolete entries, with the new obsolete ones.
   const TCatalogKept& Kept() const { return kept_; }
+  // How each new record found what it holds: its entry an old record, or
+  // past them the old catalog's obsolete entry it revived.
+  const TMatches& Matches() const { return matches_; }
 
   TUpdateCounts counts;
 
@@ -63,6 +66,7 @@ class TUpdatedTranslation {
   std::deque<std::vector<std::string>> comments_;  // "#." lines made anew
   std::deque<std::string> texts_;                  // translations in UTF-8 converted back, kept
   TCatalogKept kept_;
+  TMatches matches_;
 };
 
 // Carries the translation `old` holds (a table opened and its catalog

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "textfile/catalog.h"
 #include "textfile/findings.h"
@@ -12,3 +14,18 @@ inline void PrintTo(const TEntry& e, std::ostream* os) {
 }
 
 inline void PrintTo(const TFinding& f, std::ostream* os) { *os << f.line << ": " << f.message; }
+
+// Each record's match as "how ENTRY" ("near 3"), "-" for none.
+inline std::vector<std::string> ShownMatches(const TMatches& matches) {
+  static const char* kHow[] = {"aligned",    "moved",    "ambiguous", "near",
+                               "occurrence", "in order", "for text",  "past the last",
+                               "translated", "number",   "same text", "revived"};
+  std::vector<std::string> shown;
+  for (std::size_t i = 0; i < matches.RecordCount(); ++i) {
+    std::optional<TEntryMatch> match = matches.Of(i);
+    shown.push_back(match ? std::string(kHow[static_cast<int>(match->how)]) + " " +
+                                std::to_string(match->entry)
+                          : "-");
+  }
+  return shown;
+}

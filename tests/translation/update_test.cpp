@@ -10,6 +10,7 @@
 #include "stringtable/progress.h"
 #include "support/cmp_builder.h"
 #include "support/game_strings.h"
+#include "support/printers.h"
 #include "support/temp_dir.h"
 #include "translation/open_translation.h"
 
@@ -117,6 +118,42 @@ TEST(UpdateTranslation, GivesEachNewRecordWhatItsOldRecordHad) {
     for (const TEntry& entry : updated.Kept().obsolete) obsolete.push_back(Shown(entry));
     EXPECT_EQ(got, c.expected);
     EXPECT_EQ(obsolete, c.obsolete);
+  }
+}
+
+TEST(UpdateTranslation, SaysHowEachNewRecordFoundItsOldOneTheSameTextBeforeANearOne) {
+  struct HowCase {
+    const char* name;
+    Texts olds, news;
+    std::vector<std::string> matches;  // of each new record
+  };
+  // (Each old text 4k - 1 bytes long, so that the old table ends on a whole word.)
+  const HowCase cases[] = {
+      {"an edited text beside its old one unchanged: the unchanged one takes it, the edit none",
+       {"Alf", "Open the gate!!", "Bea"},
+       {"Alf", "Open the gates!!", "Open the gate!!", "Bea"},
+       {"aligned 0", "-", "aligned 1", "aligned 2"}},
+      {"an edited text alone: its old one, near",
+       {"Alf", "Open the gate!!", "Bea"},
+       {"Alf", "Open the gates!!", "Bea"},
+       {"aligned 0", "near 1", "aligned 2"}},
+      {"a text found out of order",
+       {"Alf", "Bea", "Cid", "Dee"},
+       {"Alf", "Cid", "Dee", "Bea"},
+       {"aligned 0", "aligned 2", "aligned 3", "moved 1"}},
+      {"a new occurrence of an old text: its old record, by text",
+       {"Alf", "OK!"},
+       {"Alf", "OK!", "OK!"},
+       {"aligned 0", "aligned 1", "same text 1"}},
+  };
+  for (const HowCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    OldVersion old(c.olds, Texts(c.olds.size(), "t"));
+    std::vector<std::string_view> news(c.news.begin(), c.news.end());
+    TUpdatedTranslation updated = UpdateTranslation(old.translation, news);
+    EXPECT_EQ(ShownMatches(updated.Matches()), c.matches);
+    // Counted from the same matches: a record the same text gave is kept, one near suggested.
+    EXPECT_EQ(updated.counts.suggested, updated.Matches().Count(TMatchHow::Near));
   }
 }
 
