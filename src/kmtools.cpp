@@ -21,7 +21,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   if (args.size() > 1) {
     const std::string path = view ? args[2] : args[1];
     main.Form->OnShown = [&main, path, view] {
-      main.OpenPath(path, 1);
+      main.Commands().Open.OpenPath(path, 1);
       if (view) main.ShowTranslationView();
     };
   }

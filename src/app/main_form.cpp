@@ -80,17 +80,15 @@ void AddControls(TMainForm& main, TForm& form) {
   main.ProgressBar->Place(8, 280, 401, 20);
 }
 
-// Each button's click goes to its handler, which receives the button as the sender.
+// Each button's click goes to its command.
 void BindButtons(TMainForm& main) {
-  auto bind = [&main](void (TMainForm::*handler)(TControl*)) {
-    return [&main, handler](TButton& sender) { (main.*handler)(&sender); };
-  };
-  main.SaveFileButton->OnClick = bind(&TMainForm::SaveFileClick);
-  main.OpenFileButton->OnClick = bind(&TMainForm::OpenFileClick);
-  main.ImportStringsButton->OnClick = [&main](TButton&) { main.Commands().Import.Click(); };
-  main.MailMeButton->OnClick = bind(&TMainForm::MailMeClick);
-  main.ExitButton->OnClick = bind(&TMainForm::ExitClick);
-  main.ExportStringsButton->OnClick = [&main](TButton&) { main.Commands().Export.Click(); };
+  TWindowCommands& commands = main.Commands();
+  main.SaveFileButton->OnClick = [&commands](TButton&) { commands.Save.Click(); };
+  main.OpenFileButton->OnClick = [&commands](TButton&) { commands.Open.Click(); };
+  main.ImportStringsButton->OnClick = [&commands](TButton&) { commands.Import.Click(); };
+  main.MailMeButton->OnClick = [&main](TButton& sender) { main.MailMeClick(&sender); };
+  main.ExitButton->OnClick = [&main](TButton& sender) { main.ExitClick(&sender); };
+  main.ExportStringsButton->OnClick = [&commands](TButton&) { commands.Export.Click(); };
 }
 
 // The list's own keys: Ctrl+Z and Ctrl+Y undo and redo, Enter edits the line.
@@ -100,7 +98,7 @@ bool ListKey(TMainForm& main, const TKey& key) {
     return true;
   }
   if (key.code != kKeyReturn || key.ctrl || key.alt) return false;
-  main.EditLine(main.StringListBox->Current());
+  main.Commands().Edit.EditLine(main.StringListBox->Current());
   return true;
 }
 
@@ -111,7 +109,7 @@ bool CtrlKey(TMainForm& main, int code) {
       main.OpenFileButton->Click();
       return true;
     case 'S':
-      main.SaveClick();
+      main.Commands().Save.SaveAgain();
       return true;
     case 'E':
       main.ExportStringsButton->Click();
@@ -120,16 +118,17 @@ bool CtrlKey(TMainForm& main, int code) {
       main.ImportStringsButton->Click();
       return true;
     case 'F':
-      main.FindClick();
+      main.Commands().Find.Click();
       return true;
     case 'U':
-      main.NextUntranslatedClick();
+      main.Commands().Edit.NextUntranslated();
       return true;
     case 'H':
-      main.ReplaceClick(*main.Form, main.StringListBox->Current(), [&main](std::size_t line) {
-        main.StringListBox->SelectOnly(line);
-        main.Form->Update(true);  // shown at once, the dialog still open over it
-      });
+      main.Commands().Replace.Click(
+          *main.Form, main.StringListBox->Current(), [&main](std::size_t line) {
+            main.StringListBox->SelectOnly(line);
+            main.Form->Update(true);  // shown at once, the dialog still open over it
+          });
       return true;
     default:
       return false;
@@ -139,7 +138,7 @@ bool CtrlKey(TMainForm& main, int code) {
 // The window's keys, wherever the focus is in it.
 bool WindowKey(TMainForm& main, const TKey& key) {
   if (key.code == kKeyF3 && !key.ctrl && !key.alt) {
-    main.FindNextClick();
+    main.Commands().Find.Next();
     return true;
   }
   if (key.code == kKeyF2 && !key.ctrl && !key.alt && !key.shift) {
@@ -156,13 +155,16 @@ bool WindowKey(TMainForm& main, const TKey& key) {
 
 // Added to the six buttons: editing, keys, the close question, dropped files.
 void BindWindowEvents(TMainForm& main, TForm& form) {
-  main.StringListBox->OnDoubleClick = [&main](TListBox&, std::size_t line) { main.EditLine(line); };
+  main.StringListBox->OnDoubleClick = [&main](TListBox&, std::size_t line) {
+    main.Commands().Edit.EditLine(line);
+  };
   main.StringListBox->OnKey = [&main](const TKey& key) { return ListKey(main, key); };
   form.OnKey = [&main](const TKey& key) { return WindowKey(main, key); };
-  form.OnCloseQuery = [&main] { return main.KeepEdits(); };
+  form.OnCloseQuery = [&main] { return main.Commands().Save.KeepEdits(); };
   form.AcceptsFiles = true;
   form.OnDropFiles = [&main](const std::vector<std::string>& paths) {
-    if (!paths.empty() && main.KeepEdits()) main.OpenPath(paths.front(), 1);
+    TWindowCommands& commands = main.Commands();
+    if (!paths.empty() && commands.Save.KeepEdits()) commands.Open.OpenPath(paths.front(), 1);
   };
   form.Focused = main.StringListBox;
   form.SystemMenu().Add("Translation view\tF2", [&main] { main.ShowTranslationView(); });

@@ -28,10 +28,6 @@
 inline constexpr const char* ContactAddress = KMTOOLS_CONTACT_ADDRESS;
 
 inline constexpr const char* kMainCaption = "Orlent's Kelmaris Translation Tool";
-inline constexpr const char* kUnknownKindMessage = "Dont't auto recognize filetype!";
-inline constexpr const char* kOpenFirstMessage =
-    "A .cmp file must be opened first: Save file writes the opened table with the list's lines "
-    "as its texts.";
 
 class TTranslationView;
 
@@ -70,27 +66,8 @@ class TMainForm : public TObject, public TTableWindow {
   // The commands, made with the window.
   TWindowCommands& Commands() { return *commands_; }
 
-  void OpenFileClick(TControl* sender);
-  void SaveFileClick(TControl* sender);
   void MailMeClick(TControl* sender);
   void ExitClick(TControl* sender);
-
-  // Opens `path` as Open file does once its dialog has returned it with
-  // `filterIndex`: for a file named at start or dropped onto the window.
-  void OpenPath(const std::string& path, std::int32_t filterIndex);
-  // Save file's work after its dialog: true when the table was written.
-  bool SaveTo(const std::string& path);
-  // Ctrl+S: writes the file saved last since the table was opened again,
-  // without a dialog; before such a save, Save file.
-  void SaveClick();
-  // The name Save file and "Save changes to NAME?" propose: the path saved
-  // to last since the table was opened, or else a translation's name beside
-  // the opened file.
-  std::string SaveName() const;
-  // Before the edits made here are dropped: asks "Save changes to NAME?".
-  // True to go on (saved, or No); false to stay (Cancel, or the save did not
-  // happen). True at once when there are no such edits.
-  bool KeepEdits();
 
   // F2, the system menu's "Translation view": shows the view of the open
   // translation, making it the first time.
@@ -105,17 +82,6 @@ class TMainForm : public TObject, public TTableWindow {
 
   bool TakeViewText() override;
 
-  // The edit dialog for line i (Enter or a double click on it).
-  void EditLine(std::size_t i);
-  // Ctrl+U: the next untranslated line after the current one, in its edit dialog.
-  void NextUntranslatedClick();
-  // Ctrl+F: the Find dialog; F3: the next match of the last search.
-  void FindClick();
-  void FindNextClick() { FindNext(*Form); }
-
-  // Ctrl+H: "Find and replace" over `owner` (the main window or the view),
-  // searching from line `from` on; `show` shows each line a match is found in.
-  void ReplaceClick(TForm& owner, std::size_t from, const std::function<void(std::size_t)>& show);
   // The memory between runs (recent_files.cpp): a dialog opens in the folder
   // it was last confirmed in, the Open dialog's when it has none.
   bool Choose(TFileDialog& dialog) override;
@@ -126,20 +92,6 @@ class TMainForm : public TObject, public TTableWindow {
   void ShowRecentFiles();
   // The same at the end of `menu` (the view's File menu), in place of `items`.
   void ShowRecentFilesIn(TMenu& menu, std::vector<TMenuItem*>& items);
-  // A recent file chosen: opened as Open file opens it, or, when it is not
-  // there any more, taken off the list with a message saying so.
-  void OpenRecentFile(const std::string& path);
-
-  // Takes `utf8`, typed for line i, as the line's new text when it can be
-  // one, after asking where it must (in boxes owned by `asker`, the window
-  // or dialog it was typed in): false, having said why, when not.
-  bool AcceptEdit(std::size_t i, const std::string& utf8, TForm& asker);
-  // The first control character of `text` (a line break or a tab, which no
-  // string record can hold) as a message names it: "a tab (U+0009)"; "" for none.
-  static std::string ControlCharacterIn(std::string_view text);
-  // Why a paste of `pasted` into a translation is refused, naming the
-  // character no record can hold; "" to take it.
-  static std::string PasteRefusal(std::string_view pasted);
 
   // What the window reads, writes and checks the open table's texts by
   // (WindowSettings): their code page, the game's Windows-1251 unless the
@@ -156,26 +108,12 @@ class TMainForm : public TObject, public TTableWindow {
  private:
   friend TMainForm& NewMainForm();  // connects the list to the translation
 
-  // The next match of the last search, telling of none in a box owned by `asker`.
-  void FindNext(TForm& asker);
-  // Shows the translation's line i in the list, selected alone and in view.
-  void ShowLine(std::size_t i);
-
   TWindowTables tables_;
   std::unique_ptr<TWindowCommands> commands_;
   TConnection tableShown_;  // the list follows the current table
 
   std::vector<TMenuItem*> recentItems_;  // in the system menu, a separator first
   TConnection linesShown_;               // the list follows the translation's changes
-  std::string savedFileName_;            // the path saved to last since Open; empty for none
-  std::string findWhat_;                 // the last search, UTF-8
-  bool findMatchCase_ = false;
-  // What "Find and replace" was given last, shown again when it opens.
-  struct TReplaceMemory {
-    std::string what, with;  // UTF-8
-    std::size_t scope = 0;
-    bool matchCase = false, wholeWord = false, yoIsYe = false;
-  } replace_;
 };
 
 // Builds the main window, its controls and dialogs (hidden; the run loop shows

@@ -61,20 +61,6 @@ void TMainForm::ShowRecentFilesIn(TMenu& menu, std::vector<TMenuItem*>& items) {
   if (!menu.Items().empty()) items.push_back(&menu.Add("", nullptr));  // a separator
   for (std::size_t i = 0; i < files.size(); ++i) {
     items.push_back(&menu.Add("&" + std::to_string(i + 1) + " " + MenuText(files[i]),
-                              [this, path = files[i]] { OpenRecentFile(path); }));
+                              [this, path = files[i]] { Commands().Open.OpenRecent(path); }));
   }
-}
-
-void TMainForm::OpenRecentFile(const std::string& path) {
-  RunCommand(*Form, [&] {
-    if (!platform::FileExists(path)) {
-      ForgetFile(path);
-      Form->ShowError("Cannot open '" + path +
-                      "': there is no such file any more (it was moved, renamed or deleted). "
-                      "It is taken off the recent files.");
-      return;
-    }
-    if (!KeepEdits()) return;
-    OpenPath(path, 1);
-  });
 }

@@ -185,7 +185,7 @@ void TTranslationView::AddControls() {
   TranslationBox = &form_.Add<TMemo>();
   TranslationBox->OnChange = [this](TEdit&) { ShowFindings(); };
   TranslationBox->OnPaste = [this](TEdit&, const std::string& pasted) {
-    std::string refusal = TMainForm::PasteRefusal(pasted);
+    std::string refusal = PasteRefusal(pasted);
     if (refusal.empty()) return true;
     form_.ShowError(refusal);
     return false;
@@ -201,7 +201,7 @@ void TTranslationView::AddMenus() {
   TMenu& file = form_.AddMenu("&File");
   fileMenu_ = &file;
   file.Add("&Open file...\tCtrl+O", [this] { main_.OpenFileButton->Click(); });
-  file.Add("&Save\tCtrl+S", [this] { main_.SaveClick(); });
+  file.Add("&Save\tCtrl+S", [this] { main_.Commands().Save.SaveAgain(); });
   file.Add("Save &as...\tCtrl+Shift+S", [this] { main_.SaveFileButton->Click(); });
   file.AddSeparator();
   file.Add("&Import strings...\tCtrl+I", [this] { main_.ImportStringsButton->Click(); });
@@ -278,7 +278,7 @@ bool TTranslationView::TranslationKey(const TKey& key) {
   }
   if (key.code == kKeyReturn) {
     // As the edit dialog's box, which holds one line: no record can hold a line break.
-    form_.ShowError("The translation cannot take " + TMainForm::ControlCharacterIn("\n") +
+    form_.ShowError("The translation cannot take " + ControlCharacterIn("\n") +
                     ", which no string record can hold: Ctrl+Enter takes the translation and "
                     "goes to the next line.");
     return true;
@@ -478,7 +478,7 @@ bool TTranslationView::Typed() const { return shownLine_ && TranslationBox->Text
 bool TTranslationView::TakeTyped() {
   if (!Typed()) return true;
   const std::size_t line = *shownLine_;
-  if (!main_.AcceptEdit(line, TranslationBox->Text(), form_)) return false;
+  if (!main_.Commands().Edit.AcceptEdit(line, TranslationBox->Text(), form_)) return false;
   shownText_ = CodePage().ToUtf8(lines_.TranslationOf(line));
   return true;
 }
@@ -562,7 +562,7 @@ void TTranslationView::Redo() {
 
 void TTranslationView::FindAndReplace() {
   if (!TakeTyped()) return;
-  main_.ReplaceClick(form_, shownLine_.value_or(0), [this](std::size_t line) {
+  main_.Commands().Replace.Click(form_, shownLine_.value_or(0), [this](std::size_t line) {
     if (!RowOf(line)) {
       // A line the filters hide: every line is listed again, to show it.
       TextFilterBox->SetText("");

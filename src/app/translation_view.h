@@ -3,8 +3,9 @@
 // translation (#, status, original, translation), narrowed by a filter and a
 // text; an edit pane under it shows the current line's original and takes
 // its translation, the checks' findings under it as it is typed; a status bar
-// counts what is translated. It works on the main window's translation and
-// its commands (Open, Save, Import, Export go through the main window), and
+// counts what is translated. It works on the main window's current table
+// (TMainForm::Tables(), following it when another becomes current) and its
+// commands (Open, Save, Import, Export go through the main window), and
 // redraws whatever lines the translation says changed, so both windows show
 // the same lines at every moment.
 #pragma once

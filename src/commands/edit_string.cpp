@@ -1,7 +1,8 @@
 // Editing a line in place: the edit dialog (Enter or a double click on a
 // line), Next untranslated in it (Ctrl+Enter), and Ctrl+U in the main window.
+#include "commands/edit_string.h"
+
 #include "app/dialogs.h"
-#include "app/main_form.h"
 #include "commands/command_messages.h"
 #include "translation/checks.h"
 
@@ -11,7 +12,7 @@ constexpr const char* kEveryLineTranslated = "Every line is translated.";
 
 }  // namespace
 
-std::string TMainForm::ControlCharacterIn(std::string_view text) {
+std::string ControlCharacterIn(std::string_view text) {
   for (char c : text) {
     auto byte = static_cast<unsigned char>(c);
     if (byte >= 0x20) continue;
@@ -23,19 +24,16 @@ std::string TMainForm::ControlCharacterIn(std::string_view text) {
   return {};
 }
 
-std::string TMainForm::PasteRefusal(std::string_view pasted) {
+std::string PasteRefusal(std::string_view pasted) {
   std::string control = ControlCharacterIn(pasted);
   if (control.empty()) return {};
   return "The pasted text holds " + control +
          ", which no string record can hold: it is not pasted.";
 }
 
-void TMainForm::ShowLine(std::size_t i) {
-  StringListBox->SelectOnly(i);  // its text shown as the translation tells it changed
-}
-
-bool TMainForm::AcceptEdit(std::size_t i, const std::string& utf8, TForm& asker) {
-  const TCodePage& codePage = *TextOptions().codePage;
+bool TEditCommand::AcceptEdit(std::size_t i, const std::string& utf8, TForm& asker) {
+  TOpenTranslation& table = window_.Table();
+  const TCodePage& codePage = *window_.TextOptions().codePage;
   // Typed in Unicode: each character must be one the table's code page holds,
   // and none a control character (a pasted line break or tab).
   std::string text;
@@ -53,8 +51,8 @@ bool TMainForm::AcceptEdit(std::size_t i, const std::string& utf8, TForm& asker)
 
   // The checks: an error is refused, a warning asked about.
   std::string errors, warnings;
-  if (text != Table().Source(i)) {
-    for (const TProblem& problem : Table().CheckText(i, text, CheckOptions())) {
+  if (text != table.Source(i)) {
+    for (const TProblem& problem : table.CheckText(i, text, window_.CheckOptions())) {
       std::string& list = problem.severity == TSeverity::Error ? errors : warnings;
       list += "\n\n[" + std::string(problem.key) + "] " + problem.message + ".";
     }
@@ -70,7 +68,7 @@ bool TMainForm::AcceptEdit(std::size_t i, const std::string& utf8, TForm& asker)
                 TMessageButtons::YesNo, TMessageIcon::Warning) != TAnswer::Yes) {
     return false;
   }
-  std::string lost = Table().WouldBeLost(i, text);
+  std::string lost = table.WouldBeLost(i, text);
   if (!lost.empty()) {
     lost[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(lost[0])));
     if (asker.Ask(lost + ".\n\nKeep it?", TMessageButtons::YesNo, TMessageIcon::Warning) !=
@@ -78,21 +76,23 @@ bool TMainForm::AcceptEdit(std::size_t i, const std::string& utf8, TForm& asker)
       return false;
     }
   }
-  Table().Edit(i, text);
-  ShowLine(i);
+  table.Edit(i, text);
+  window_.LineList().SelectOnly(i);  // its text shown as the translation tells it changed
   return true;
 }
 
-void TMainForm::EditLine(std::size_t i) {
-  RunCommand(*Form, [&] {
-    if (i >= Table().RecordCount()) return;  // no line, or one past the records
-    const TCodePage& codePage = *TextOptions().codePage;
+void TEditCommand::EditLine(std::size_t i) {
+  TForm& form = window_.Window();
+  RunCommand(form, [&] {
+    TOpenTranslation& table = window_.Table();
+    if (i >= table.RecordCount()) return;  // no line, or one past the records
+    const TCodePage& codePage = *window_.TextOptions().codePage;
     TEditStringDialog dialog;
     std::size_t line = i;
     bool everyLineTranslated = false;
     auto show = [&] {
-      dialog.ShowLine(line, Table().RecordCount(), codePage.ToUtf8(Table().Source(line)),
-                      codePage.ToUtf8(Table().Line(line)));
+      dialog.ShowLine(line, table.RecordCount(), codePage.ToUtf8(table.Source(line)),
+                      codePage.ToUtf8(table.Line(line)));
     };
     // The box holds one line: a paste of several would be cut at the first
     // line break, so it is refused whole, the box's text as it was.
@@ -107,31 +107,33 @@ void TMainForm::EditLine(std::size_t i) {
     };
     dialog.OnNext = [&] {
       if (!AcceptEdit(line, dialog.Translation(), dialog.Form())) return;
-      std::optional<std::size_t> next = Table().NextUntranslated(line);
+      std::optional<std::size_t> next = table.NextUntranslated(line);
       if (!next) {
         everyLineTranslated = true;  // told once the dialog is gone
         dialog.Close();
         return;
       }
       line = *next;
-      StringListBox->SelectOnly(line);
-      Form->Update(true);
+      window_.LineList().SelectOnly(line);
+      form.Update(true);
       show();
     };
     show();
-    dialog.ShowModal(*Form);
-    if (everyLineTranslated) Form->ShowMessage(kEveryLineTranslated, TMessageIcon::Information);
+    dialog.ShowModal(form);
+    if (everyLineTranslated) form.ShowMessage(kEveryLineTranslated, TMessageIcon::Information);
   });
 }
 
-void TMainForm::NextUntranslatedClick() {
-  RunCommand(*Form, [&] {
-    std::optional<std::size_t> next = Table().NextUntranslated(StringListBox->Current());
+void TEditCommand::NextUntranslated() {
+  TForm& form = window_.Window();
+  RunCommand(form, [&] {
+    TListBox& list = window_.LineList();
+    std::optional<std::size_t> next = window_.Table().NextUntranslated(list.Current());
     if (!next) {
-      Form->ShowMessage(kEveryLineTranslated, TMessageIcon::Information);
+      form.ShowMessage(kEveryLineTranslated, TMessageIcon::Information);
       return;
     }
-    StringListBox->SelectOnly(*next);
+    list.SelectOnly(*next);
     EditLine(*next);
   });
 }

@@ -1,37 +1,41 @@
 // Find (Ctrl+F) and find the next match again (F3): in each line's text and
 // in its original, from the line after the current one, going round.
+#include "commands/find_string.h"
+
 #include "app/dialogs.h"
-#include "app/main_form.h"
 #include "commands/command_messages.h"
 
-void TMainForm::FindNext(TForm& asker) {
-  RunCommand(*Form, [&] {
-    if (findWhat_.empty()) return FindClick();
-    const TCodePage& codePage = *TextOptions().codePage;
+void TFindCommand::Next(TForm& asker) {
+  TForm& form = window_.Window();
+  RunCommand(form, [&] {
+    if (what_.empty()) return Click();
+    const TCodePage& codePage = *window_.TextOptions().codePage;
+    TListBox& list = window_.LineList();
     std::string what;
     std::vector<TCodePage::TBad> bad;
-    codePage.FromUtf8(findWhat_, what, bad);
+    codePage.FromUtf8(what_, what, bad);
     std::optional<std::size_t> found =
-        bad.empty() ? Table().Find(what, findMatchCase_, StringListBox->Current(), codePage)
+        bad.empty() ? window_.Table().Find(what, matchCase_, list.Current(), codePage)
                     : std::nullopt;  // a character no line can hold
     if (!found) {
-      asker.ShowMessage("Cannot find \"" + findWhat_ + "\".", TMessageIcon::Information);
+      asker.ShowMessage("Cannot find \"" + what_ + "\".", TMessageIcon::Information);
       return;
     }
-    StringListBox->SelectOnly(*found);
-    Form->Update(true);  // shown at once, the Find dialog still open over it
+    list.SelectOnly(*found);
+    form.Update(true);  // shown at once, the Find dialog still open over it
   });
 }
 
-void TMainForm::FindClick() {
-  RunCommand(*Form, [&] {
+void TFindCommand::Click() {
+  TForm& form = window_.Window();
+  RunCommand(form, [&] {
     TFindDialog dialog;
-    dialog.Remember(findWhat_, findMatchCase_);
+    dialog.Remember(what_, matchCase_);
     dialog.OnFindNext = [&] {
-      findWhat_ = dialog.What();
-      findMatchCase_ = dialog.MatchCase();
-      if (!findWhat_.empty()) FindNext(dialog.Form());
+      what_ = dialog.What();
+      matchCase_ = dialog.MatchCase();
+      if (!what_.empty()) Next(dialog.Form());
     };
-    dialog.ShowModal(*Form);
+    dialog.ShowModal(form);
   });
 }

@@ -3,8 +3,9 @@
 // going round past the last; replaces it in the translations, one match or
 // every one at once, each new text through the checks; tells on the
 // dialog's last line what it did, and in a box the lines it did not change.
+#include "commands/replace_strings.h"
+
 #include "app/dialogs.h"
-#include "app/main_form.h"
 #include "commands/command_messages.h"
 #include "translation/replace.h"
 
@@ -105,19 +106,25 @@ void ReplaceEvery(TReplaceSearch& search) {
 
 }  // namespace
 
-void TMainForm::ReplaceClick(TForm& owner, std::size_t from,
-                             const std::function<void(std::size_t)>& show) {
-  RunCommand(*Form, [&] {
+void TReplaceCommand::Click(TForm& owner, std::size_t from,
+                            const std::function<void(std::size_t)>& show) {
+  RunCommand(window_.Window(), [&] {
     TReplaceDialog dialog;
-    dialog.Remember(replace_.what, replace_.with, replace_.scope, replace_.matchCase,
-                    replace_.wholeWord, replace_.yoIsYe);
+    dialog.Remember(memory_.what, memory_.with, memory_.scope, memory_.matchCase, memory_.wholeWord,
+                    memory_.yoIsYe);
     auto remember = [&] {
-      replace_ = {dialog.What(),      dialog.With(),      dialog.Scope(),
-                  dialog.MatchCase(), dialog.WholeWord(), dialog.YoIsYe()};
+      memory_ = {dialog.What(),      dialog.With(),      dialog.Scope(),
+                 dialog.MatchCase(), dialog.WholeWord(), dialog.YoIsYe()};
     };
-    TReplaceSearch search{
-        dialog, Table(), CheckOptions(), remember, show, {}, {from, TTextField::Original, 0},
-        {},     {}};
+    TReplaceSearch search{dialog,
+                          window_.Table(),
+                          window_.CheckOptions(),
+                          remember,
+                          show,
+                          {},
+                          {from, TTextField::Original, 0},
+                          {},
+                          {}};
     dialog.OnFindNext = [&] { FindNextMatch(search); };
     dialog.OnReplace = [&] { ReplaceFound(search); };
     dialog.OnReplaceAll = [&] { ReplaceEvery(search); };

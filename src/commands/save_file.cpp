@@ -2,7 +2,8 @@
 // texts, asking first when the new table would not read back as it is meant
 // or the checks find errors in its texts. Ctrl+S writes the file saved last
 // again; Ctrl+Shift+S is Save file.
-#include "app/main_form.h"
+#include "commands/save_file.h"
+
 #include "commands/bar_progress.h"
 #include "commands/command_messages.h"
 #include "platform/paths.h"
@@ -34,42 +35,46 @@ std::string TranslationBeside(const std::string& opened) {
 
 }  // namespace
 
-void TMainForm::SaveFileClick(TControl*) {
-  RunCommand(*Form, [this] {
-    if (!TakeViewText()) return;  // a line typed in the view goes first
+void TSaveCommand::Click() {
+  TForm& form = window_.Window();
+  RunCommand(form, [this, &form] {
+    if (!window_.TakeViewText()) return;  // a line typed in the view goes first
     // A table is written as the one read with the list's lines as its texts:
     // with none read there is nothing to write them into.
-    if (Table().OpenedFileName.empty()) {
-      Form->ShowMessage(kOpenFirstMessage, TMessageIcon::Information);
+    if (window_.Table().OpenedFileName.empty()) {
+      form.ShowMessage(kOpenFirstMessage, TMessageIcon::Information);
       return;
     }
-    SaveDialog->FileName = SaveName();
-    if (!Choose(*SaveDialog)) return;
-    SaveTo(SaveDialog->FileName);
+    dialog_.FileName = SaveName();
+    if (!window_.Choose(dialog_)) return;
+    SaveTo(dialog_.FileName);
   });
 }
 
-void TMainForm::SaveClick() {
-  if (!TakeViewText()) return;  // a line typed in the view goes first
+void TSaveCommand::SaveAgain() {
+  if (!window_.TakeViewText()) return;  // a line typed in the view goes first
   // Before the first save of the opened table there is no file to write
-  // again: Save file, with its dialog (or its message when nothing is open).
-  if (savedFileName_.empty() || Table().OpenedFileName.empty()) {
-    SaveFileButton->Click();
+  // again: Save file, with its dialog (or its message when nothing is open),
+  // as its button runs it.
+  if (savedFileName_.empty() || window_.Table().OpenedFileName.empty()) {
+    window_.Window().Dispatch([this] { Click(); });
     return;
   }
   const std::string path = savedFileName_;
-  RunCommand(*Form, [&] { SaveTo(path); });
+  RunCommand(window_.Window(), [&] { SaveTo(path); });
 }
 
-std::string TMainForm::SaveName() const {
-  return savedFileName_.empty() ? TranslationBeside(Table().OpenedFileName) : savedFileName_;
+std::string TSaveCommand::SaveName() const {
+  const std::string& opened = window_.Table().OpenedFileName;
+  return savedFileName_.empty() ? TranslationBeside(opened) : savedFileName_;
 }
 
-bool TMainForm::SaveTo(const std::string& path) {
-  if (Table().OpenedFileName.empty()) return false;  // as Save file tells
-  TBarProgress progress(*ProgressBar);
-  TFindings losses = Table().SaveLosses(progress);
-  TFindings errors = Table().Check(CheckOptions());
+bool TSaveCommand::SaveTo(const std::string& path) {
+  TOpenTranslation& table = window_.Table();
+  if (table.OpenedFileName.empty()) return false;  // as Save file tells
+  TBarProgress progress(window_.Bar());
+  TFindings losses = table.SaveLosses(progress);
+  TFindings errors = table.Check(window_.CheckOptions());
   std::erase_if(errors, [](const TFinding& f) { return f.severity != TSeverity::Error; });
   if (!losses.empty() || !errors.empty()) {
     // The two lists share the lines of a box that fits the screen, beside the
@@ -84,14 +89,39 @@ bool TMainForm::SaveTo(const std::string& path) {
       question += "The checks find errors that may break the game.\n\n" +
                   BoxMessage("", errors, lines) + "\n\n";
     }
-    if (Form->Ask(question + "Save it anyway?", TMessageButtons::YesNo, TMessageIcon::Warning) !=
-        TAnswer::Yes) {
+    if (window_.Window().Ask(question + "Save it anyway?", TMessageButtons::YesNo,
+                             TMessageIcon::Warning) != TAnswer::Yes) {
       return false;
     }
   }
   // The file is replaced only once the new one is complete.
-  Table().Save(path, progress);
+  table.Save(path, progress);
   savedFileName_ = path;
-  RememberFile(path);
+  window_.RememberFile(path);
   return true;
+}
+
+bool TSaveCommand::KeepEdits() {
+  TForm& form = window_.Window();
+  if (!window_.TakeViewText()) return false;  // a line typed in the view is an edit too
+  if (!window_.Table().HasUnsavedEdits()) return true;
+  // Named as the file Yes proposes.
+  switch (form.Ask("Save changes to " + std::string(FileNameOf(SaveName())) + "?",
+                   TMessageButtons::YesNoCancel)) {
+    case TAnswer::Yes: {
+      // As Save file does; on only when it saved.
+      bool saved = false;
+      RunCommand(form, [&] {
+        dialog_.FileName = SaveName();
+        saved = window_.Choose(dialog_) && SaveTo(dialog_.FileName);
+      });
+      return saved;
+    }
+    case TAnswer::No:
+      return true;
+    case TAnswer::Cancel:
+    case TAnswer::Ok:
+      return false;
+  }
+  return false;
 }

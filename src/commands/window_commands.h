@@ -1,11 +1,16 @@
-// The main window's commands, each an object given the window (the
-// controls' interface and TTableWindow) and the file dialog it shows. The
-// window (app/main_form.h) makes them once its controls exist and binds its
-// buttons, keys and menus to them.
+// The main window's commands, each an object given the window (through
+// TTableWindow) and the file dialog it shows. The window (app/main_form.h)
+// makes them once its controls exist and binds its buttons, keys and menus,
+// and the translation view's, to them.
 #pragma once
 
+#include "commands/edit_string.h"
 #include "commands/export_strings.h"
+#include "commands/find_string.h"
 #include "commands/import_strings.h"
+#include "commands/open_file.h"
+#include "commands/replace_strings.h"
+#include "commands/save_file.h"
 #include "commands/table_window.h"
 
 // The window's four file dialogs, as the commands show them.
@@ -18,8 +23,19 @@ struct TFileDialogs {
 
 struct TWindowCommands {
   TWindowCommands(TTableWindow& window, const TFileDialogs& dialogs)
-      : Import(window, dialogs.import), Export(window, dialogs.export_) {}
+      : Save(window, dialogs.save),
+        Open(window, dialogs.open, Save),
+        Import(window, dialogs.import),
+        Export(window, dialogs.export_),
+        Edit(window),
+        Find(window),
+        Replace(window) {}
 
+  TSaveCommand Save;  // before Open, which asks it to keep the edits
+  TOpenCommand Open;
   TImportCommand Import;
   TExportCommand Export;
+  TEditCommand Edit;
+  TFindCommand Find;
+  TReplaceCommand Replace;
 };

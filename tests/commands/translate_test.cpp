@@ -523,7 +523,9 @@ TEST_F(TranslateTest, OpensAFileNamedAtStartOrDroppedOntoTheWindow) {
   ui.Drop(*main->Form, {dir.Write("dialogs.cmp", mono.bytes)});
   EXPECT_EQ(ui.errors.back(), "Dont't auto recognize filetype!");
 
-  main->Form->OnShown = [this] { main->OpenPath(table, 1); };  // as kmtools.exe PATH sets it
+  main->Form->OnShown = [this] {
+    main->Commands().Open.OpenPath(table, 1);
+  };  // as kmtools.exe PATH sets it
   ui.RunLoop(*main->Form);
   EXPECT_EQ(Shown(), sample.Texts());
 }
