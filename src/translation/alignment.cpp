@@ -241,40 +241,29 @@ std::vector<TChangedBlock> BlocksBetween(const TPairs& aligned, std::size_t oldC
   return blocks;
 }
 
-// What alignment left, and the matches made so far.
-struct TMatching {
-  std::vector<bool> oldUsed, newUsed;
-  std::vector<TRecordMatch> matches;
-
-  void Add(std::uint32_t o, std::uint32_t n, TMatchHow how, double score) {
-    oldUsed[o] = newUsed[n] = true;
-    matches.push_back({o, n, how, score});
-  }
-};
-
 // An unmatched new record whose text an unmatched old record holds: that
 // record, or of several the nearest by number (ambiguous then).
-void MatchMovedTexts(const TInterned& interned, TMatching& m) {
+void MatchMovedTexts(const TInterned& interned, TMatches& m) {
   struct TLeft {
     std::set<std::uint32_t> olds;  // unmatched, by number
     std::size_t oldCount = 0, newCount = 0;
   };
   std::vector<bool> wanted(interned.count);  // a text some unmatched new record holds
   for (std::uint32_t n = 0; n < interned.news.size(); ++n) {
-    if (!m.newUsed[n]) wanted[interned.news[n]] = true;
+    if (!m.IsMatched(n)) wanted[interned.news[n]] = true;
   }
   std::unordered_map<std::uint32_t, TLeft> left;  // by text
   for (std::uint32_t o = 0; o < interned.olds.size(); ++o) {
-    if (!m.oldUsed[o] && wanted[interned.olds[o]]) left[interned.olds[o]].olds.insert(o);
+    if (!m.IsTaken(o) && wanted[interned.olds[o]]) left[interned.olds[o]].olds.insert(o);
   }
   for (auto& [id, text] : left) text.oldCount = text.olds.size();
   for (std::uint32_t n = 0; n < interned.news.size(); ++n) {
     auto found = left.find(interned.news[n]);
-    if (!m.newUsed[n] && found != left.end()) ++found->second.newCount;
+    if (!m.IsMatched(n) && found != left.end()) ++found->second.newCount;
   }
   for (std::uint32_t n = 0; n < interned.news.size(); ++n) {
     auto found = left.find(interned.news[n]);
-    if (m.newUsed[n] || found == left.end() || found->second.olds.empty()) continue;
+    if (m.IsMatched(n) || found == left.end() || found->second.olds.empty()) continue;
     TLeft& text = found->second;
     auto after = text.olds.lower_bound(n);  // the nearest is this one or the one before
     if (after == text.olds.end() ||
@@ -282,25 +271,25 @@ void MatchMovedTexts(const TInterned& interned, TMatching& m) {
       --after;
     }
     bool single = text.oldCount == 1 && text.newCount == 1;
-    m.Add(*after, n, single ? TMatchHow::Moved : TMatchHow::Ambiguous, 1.0);
+    m.Add({n, *after, single ? TMatchHow::Moved : TMatchHow::Ambiguous});
     text.olds.erase(after);
   }
 }
 
 // Within each block, the changed texts paired with the old ones most like them.
 void MatchNearTexts(std::span<const std::string_view> olds, std::span<const std::string_view> news,
-                    const std::vector<TChangedBlock>& blocks, double similarity, TMatching& m) {
+                    const std::vector<TChangedBlock>& blocks, double similarity, TMatches& m) {
   for (const TChangedBlock& block : blocks) {
     std::vector<std::uint32_t> oldRecords, newRecords;
     std::vector<std::string_view> oldTexts, newTexts;
     for (std::uint32_t o = block.oldBegin; o < block.oldEnd; ++o) {
-      if (!m.oldUsed[o]) oldRecords.push_back(o), oldTexts.push_back(olds[o]);
+      if (!m.IsTaken(o)) oldRecords.push_back(o), oldTexts.push_back(olds[o]);
     }
     for (std::uint32_t n = block.newBegin; n < block.newEnd; ++n) {
-      if (!m.newUsed[n]) newRecords.push_back(n), newTexts.push_back(news[n]);
+      if (!m.IsMatched(n)) newRecords.push_back(n), newTexts.push_back(news[n]);
     }
     for (const TSimilarPair& pair : PairBySimilarity(oldTexts, newTexts, similarity)) {
-      m.Add(oldRecords[pair.oldIndex], newRecords[pair.newIndex], TMatchHow::Near, pair.score);
+      m.Add({newRecords[pair.newIndex], oldRecords[pair.oldIndex], TMatchHow::Near, pair.score});
     }
   }
 }
@@ -311,16 +300,17 @@ TAlignment AlignRecords(std::span<const std::string_view> olds,
                         std::span<const std::string_view> news, double similarity) {
   TInterned interned = Intern(olds, news);
   TPairs aligned = TSequenceAligner(interned, olds, news, similarity).Run();
-  TMatching m{std::vector<bool>(olds.size()), std::vector<bool>(news.size()), {}};
-  m.matches.reserve(news.size());
-  for (const auto& [o, n] : aligned) m.Add(o, n, TMatchHow::Aligned, 1.0);
+  TMatches m(news.size(), olds.size());
+  for (const auto& [o, n] : aligned) m.Add({n, o, TMatchHow::Aligned});
   TAlignment result;
   result.blocks = BlocksBetween(aligned, olds.size(), news.size());
   MatchMovedTexts(interned, m);
   MatchNearTexts(olds, news, result.blocks, similarity, m);
-  std::sort(m.matches.begin(), m.matches.end(),
-            [](const TRecordMatch& a, const TRecordMatch& b) { return a.newRecord < b.newRecord; });
-  result.matches = std::move(m.matches);
+  for (std::uint32_t n = 0; n < news.size(); ++n) {
+    if (std::optional<TEntryMatch> match = m.Of(n)) {
+      result.matches.push_back({match->entry, n, match->how, match->score});
+    }
+  }
   return result;
 }
 
