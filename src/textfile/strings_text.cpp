@@ -79,14 +79,17 @@ namespace {
 
 // The end of each line of b[in, size) into `ends`: the offset of its LF, or
 // size for a last line without one. False for a file with a 0 byte, a CR not
-// before an LF, or a line that begins with byte 26. Sixteen bytes are looked at a time where the
-// processor compares sixteen at once: one pass, and no call a line.
-bool FindLineEnds(const char* b, std::size_t in, std::size_t size,
-                  std::vector<std::uint32_t>& ends) {
-  std::size_t at = in, crs = 0, crlfs = 0;  // `at`: where the line being read begins
+// before an LF, or a line that begins with byte 26. Sixteen bytes are looked
+// at a time where the processor compares sixteen at once: one pass, and no
+// call a line (flatten: the compiler left the ends' push_back a call, 23
+// instructions a line). A CR is checked against where the LFs are, not
+// counted: the processors built for have no instruction that counts bits,
+// and std::popcount was a call a block.
+[[gnu::flatten]] bool FindLineEnds(const char* b, std::size_t in, std::size_t size,
+                                   std::vector<std::uint32_t>& ends) {
+  std::size_t at = in;  // where the line being read begins
   auto endLine = [&](std::size_t lf) {
     if (b[at] == kCtrlZ) return false;
-    crlfs += lf > at && b[lf - 1] == '\r';
     ends.push_back(static_cast<std::uint32_t>(lf));
     at = lf + 1;
     return true;
@@ -97,9 +100,11 @@ bool FindLineEnds(const char* b, std::size_t in, std::size_t size,
   for (; size - block >= 16; block += 16) {
     __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + block));
     if (_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, zero)) != 0) return false;
-    crs += static_cast<std::size_t>(
-        std::popcount(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, cr)))));
     auto found = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lf)));
+    // A CR whose next byte, in this block or (the last's) the next, is no LF.
+    const bool nextIsLf = size - block > 16 && b[block + 16] == '\n';
+    auto crs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, cr)));
+    if ((crs & ~((found >> 1) | (nextIsLf ? 0x8000u : 0u))) != 0) return false;
     for (; found != 0; found &= found - 1) {
       if (!endLine(block + static_cast<std::size_t>(std::countr_zero(found)))) return false;
     }
@@ -107,14 +112,14 @@ bool FindLineEnds(const char* b, std::size_t in, std::size_t size,
 #endif
   for (; block < size; ++block) {
     if (b[block] == 0) return false;
-    crs += b[block] == '\r';
+    if (b[block] == '\r' && (block + 1 == size || b[block + 1] != '\n')) return false;
     if (b[block] == '\n' && !endLine(block)) return false;
   }
   if (at < size) {
     if (b[at] == kCtrlZ) return false;
     ends.push_back(static_cast<std::uint32_t>(size));  // a last line without LF
   }
-  return crlfs == crs;
+  return true;
 }
 
 // Each line's text moved down over the line ends before it, `ends` becoming

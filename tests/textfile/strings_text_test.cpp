@@ -93,6 +93,27 @@ TEST(DecodeStringsText, ManyShortLinesAreEachTheirText) {
   }
 }
 
+// A CR at every place of the blocks of sixteen bytes a file is looked at in,
+// the last place of one too, where its LF is the next block's first byte: a
+// CR before an LF ends the line; one before any other byte, or the file's
+// last, is dropped, and the line goes on.
+TEST(DecodeStringsText, TellsACrBeforeAnLfAtEveryPlaceOfABlock) {
+  const std::string tail(40, 'b');
+  for (std::size_t k = 0; k < 48; ++k) {
+    const std::string head(k, 'a');
+    struct Case {
+      std::string bytes;
+      Lines lines;
+    } cases[] = {
+        {head + "\r\n" + tail + "\r\n", {head, tail}},
+        {head + "\rc" + tail + "\n", {head + "c" + tail}},
+        {tail + head + "\r", {tail + head}},
+        {tail + head + "\r\r\n", {tail + head}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Decode(c.bytes), c.lines) << k << ": " << c.bytes;
+  }
+}
+
 TEST(DecodeStringsText, ReportsWhatItDropsOrLeavesUnread) {
   struct Case {
     std::string bytes;
