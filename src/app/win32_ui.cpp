@@ -171,12 +171,17 @@ HFONT NewFontOf(int height, int weight) {
                      CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "MS Sans Serif");
 }
 
-// MS Sans Serif of `height` pixels, a bitmap font whose cells of that height
-// are 13 pixels tall at 96 dots per inch. Where the system has no such
-// bitmap font of the script asked for, it gives a scalable one instead,
-// made as tall as the bitmap font's cells.
-HFONT NewFont(int height, int weight) {
-  HFONT font = NewFontOf(height, weight);
+// MS Sans Serif of `height` pixels at 96 dots per inch, a bitmap font whose
+// cells of that height are 13 pixels tall there. At another density its
+// cells are asked for that height scaled, so that the text grows with the
+// layout: a bitmap font comes in a few sizes, and the one nearest `height`
+// scaled has cells of 16 pixels at 144 dots per inch, where the layout is
+// half as large again. Where the system has no such bitmap font of the
+// script asked for, it gives a scalable one instead, made as tall as the
+// bitmap font's cells.
+HFONT NewFont(int height, int dpi, int weight) {
+  const int cells = Scaled(MulDiv(height, 13, 8), dpi);
+  HFONT font = NewFontOf(dpi == 96 ? height : cells, weight);
   HDC screen = GetDC(nullptr);
   HGDIOBJ old = SelectObject(screen, font);
   TEXTMETRICA metrics{};
@@ -185,15 +190,15 @@ HFONT NewFont(int height, int weight) {
   ReleaseDC(nullptr, screen);
   if ((metrics.tmPitchAndFamily & TMPF_VECTOR) == 0) return font;  // the bitmap font
   DeleteObject(font);
-  return NewFontOf(MulDiv(height, 13, 8), weight);
+  return NewFontOf(cells, weight);
 }
 
 // The form's fonts made anew at the window's dpi; the old ones, once no
 // control takes them, deleted.
 void MakeFonts(TWin32Window& window) {
   HFONT font = window.font, boldFont = window.boldFont;
-  window.font = NewFont(Scaled(window.form->FontHeight, window.dpi), FW_DONTCARE);
-  window.boldFont = NewFont(Scaled(window.form->FontHeight, window.dpi), FW_BOLD);
+  window.font = NewFont(window.form->FontHeight, window.dpi, FW_DONTCARE);
+  window.boldFont = NewFont(window.form->FontHeight, window.dpi, FW_BOLD);
   if (font == nullptr) return;
   for (const auto& control : window.form->Controls()) {
     if (!control->Window) continue;
@@ -800,6 +805,7 @@ class TWin32Ui final : public TUiBackend {
       SetForegroundWindow(hwnd);
       return;
     }
+    KeepOnWorkArea(hwnd);
     if (!form.AtGivenPlace) PlaceBeside(hwnd, Applet != nullptr ? Hwnd(Applet->Handle) : nullptr);
     ShowWindow(hwnd, form.Maximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
     // The form lays out its controls for the size it opens at.
@@ -1065,6 +1071,19 @@ class TWin32Ui final : public TUiBackend {
 
   // A new window beside `other`: to its right, or else its left, within the
   // work area; at the work area's edge when neither fits.
+  // A window larger than the screen's work area (its size given for 96 dots
+  // per inch, on a small screen of 144) is made to fit it, and one placed
+  // off it (a place remembered from a larger screen) is moved onto it.
+  static void KeepOnWorkArea(HWND hwnd) {
+    RECT area, now;
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    GetWindowRect(hwnd, &now);
+    const LONG width = std::min(now.right - now.left, area.right - area.left);
+    const LONG height = std::min(now.bottom - now.top, area.bottom - area.top);
+    SetWindowPos(hwnd, nullptr, std::clamp(now.left, area.left, area.right - width),
+                 std::clamp(now.top, area.top, area.bottom - height), width, height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  }
   static void PlaceBeside(HWND hwnd, HWND other) {
     RECT area, of{0, 0, 0, 0};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);

@@ -412,6 +412,47 @@ TEST_F(Win32ControlsTest, MenuItemsAndTheSystemMenusItemAreTheSystemsMenus) {
   EXPECT_NE(GetMenuState(file, 3, MF_BYPOSITION) & MF_CHECKED, 0u);
 }
 
+// A size given for a larger screen (or the layout's for 96 dots per inch, on
+// a small screen of more), at a place remembered from another screen: the
+// form shows within the screen's work area, laid out for the size it has.
+TEST_F(Win32ControlsTest, AFormLargerThanTheScreenOrPlacedOffItShowsWithinTheWorkArea) {
+  view->ClientWidth = 4000;
+  view->ClientHeight = 3000;
+  view->Left = -5000;
+  view->Top = 9000;
+  view->AtGivenPlace = true;
+  view->ShowModeless();
+  Serve();
+  HWND hwnd = Hwnd(*view);
+  RECT area{}, frame{}, client{};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+  GetWindowRect(hwnd, &frame);
+  EXPECT_EQ(frame.left, area.left);
+  EXPECT_EQ(frame.top, area.top);
+  EXPECT_EQ(frame.right, area.right);
+  EXPECT_EQ(frame.bottom, area.bottom);
+  GetClientRect(hwnd, &client);
+  const int dpi = DpiOf(hwnd);
+  EXPECT_EQ(view->ClientWidth, MulDiv(client.right, 96, dpi));
+  RECT bar;
+  GetWindowRect(Hwnd(*status), &bar);
+  MapWindowPoints(nullptr, hwnd, reinterpret_cast<POINT*>(&bar), 2);
+  EXPECT_NEAR(bar.bottom, client.bottom, 1);
+
+  // One that fits, placed partly off the screen's right edge, moves onto it whole.
+  ShowWindow(hwnd, SW_HIDE);
+  SetWindowPos(hwnd, nullptr, area.right - 100, area.top + 10, 600, 400, SWP_NOZORDER);
+  RECT before{};
+  GetWindowRect(hwnd, &before);
+  view->ShowModeless();
+  Serve();
+  GetWindowRect(hwnd, &frame);
+  EXPECT_EQ(frame.right, area.right);
+  EXPECT_EQ(frame.right - frame.left, before.right - before.left);
+  EXPECT_EQ(frame.top, area.top + 10);
+  EXPECT_EQ(frame.bottom - frame.top, before.bottom - before.top);
+}
+
 TEST_F(Win32ControlsTest, AFormBesideTheMainWindowResizesClosesAndLeavesTheMainWindow) {
   int shown = 0;
   view->OnShown = [&] { ++shown; };

@@ -863,6 +863,9 @@ class RemoteMemory {
   void Write(const void* data, std::size_t size) const {
     WriteProcessMemory(process_, at_, data, size, nullptr);
   }
+  void Read(void* data, std::size_t size) const {
+    ReadProcessMemory(process_, at_, data, size, nullptr);
+  }
   std::wstring ReadWide(std::size_t offset, std::size_t characters) const {
     std::wstring text(characters, L'\0');
     ReadProcessMemory(process_, At() + offset, text.data(), characters * sizeof(wchar_t), nullptr);
@@ -1514,6 +1517,161 @@ void CheckMemoryBetweenRuns(const std::string& exe, const std::string& work) {
   RegDeleteTreeW(HKEY_CURRENT_USER, kSettingsKey);
 }
 
+// The windows of `parent`'s children that are shown, each with its rectangle
+// in `parent`'s client area.
+struct TShownChild {
+  HWND hwnd;
+  std::string cls;
+  RECT at;
+};
+std::vector<TShownChild> ShownChildren(HWND parent) {
+  std::vector<TShownChild> shown;
+  for (HWND child = GetWindow(parent, GW_CHILD); child != nullptr;
+       child = GetWindow(child, GW_HWNDNEXT)) {
+    if (!IsWindowVisible(child)) continue;
+    char cls[64] = {};
+    GetClassNameA(child, cls, sizeof cls);
+    RECT at{};
+    GetWindowRect(child, &at);
+    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&at), 2);
+    shown.push_back({child, cls, at});
+  }
+  return shown;
+}
+
+// The size of `text` in the program's font of cells `height` pixels tall (MS
+// Sans Serif, or the scalable font the system gives in its place, as the
+// program asks for them), as the driver measures it: its width and the height of a line.
+SIZE TextSize(int height, const std::string& text) {
+  HDC dc = GetDC(nullptr);
+  auto fontOf = [](int cells) {
+    return CreateFontA(cells, 0, 0, 0, FW_DONTCARE, FALSE, FALSE, FALSE, RUSSIAN_CHARSET,
+                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH,
+                       "MS Sans Serif");
+  };
+  HFONT font = fontOf(height);
+  HGDIOBJ old = SelectObject(dc, font);
+  const std::wstring wide = platform::Wide(text);
+  SIZE size{};
+  GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
+  TEXTMETRICA metrics{};
+  GetTextMetricsA(dc, &metrics);
+  size.cy = metrics.tmHeight;
+  SelectObject(dc, old);
+  DeleteObject(font);
+  ReleaseDC(nullptr, dc);
+  return size;
+}
+
+// The rectangle of row `row` of the program's list-view.
+RECT RowRect(const Program& program, HWND list, int row) {
+  RemoteMemory remote(program.Id(), sizeof(RECT));
+  RECT rect{LVIR_BOUNDS, 0, 0, 0};
+  if (remote.At() == nullptr) return rect;
+  remote.Write(&rect, sizeof rect);
+  SendMessageW(list, LVM_GETITEMRECT, static_cast<WPARAM>(row),
+               reinterpret_cast<LPARAM>(remote.At()));
+  remote.Read(&rect, sizeof rect);
+  return rect;
+}
+
+// Whether any two of the form's controls as shown overlap, naming them.
+std::string Overlapping(HWND form) {
+  const std::vector<TShownChild> shown = ShownChildren(form);
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    for (std::size_t j = i + 1; j < shown.size(); ++j) {
+      RECT both{};
+      if (IntersectRect(&both, &shown[i].at, &shown[j].at)) {
+        return shown[i].cls + " \"" + TextOf(shown[i].hwnd) + "\" and " + shown[j].cls + " \"" +
+               TextOf(shown[j].hwnd) + "\"";
+      }
+    }
+  }
+  return "";
+}
+
+// The first of the form's controls as shown that is not inside its client area.
+std::string OutsideTheClientArea(HWND form) {
+  RECT client{};
+  GetClientRect(form, &client);
+  for (const TShownChild& child : ShownChildren(form)) {
+    RECT inside{};
+    if (!IntersectRect(&inside, &child.at, &client) || !EqualRect(&inside, &child.at)) {
+      return child.cls + " \"" + TextOf(child.hwnd) + "\"";
+    }
+  }
+  return "";
+}
+
+// The translation view at the screen's `dpi` (the table of game texts open
+// and partly translated): on the screen, its controls inside its client area
+// and clear of each other; its boxes, columns and status bar as the layout's
+// measures of 96 dots per inch scaled; its font's lines, and so the list's
+// rows, half as large again as the 13 pixels of 96, each label's text and
+// each status word fitting its place.
+void CheckTheViewAtHighDpi(const Program& program, const std::string& request, int dpi) {
+  auto scaled = [dpi](int length) { return MulDiv(length, dpi, 96); };
+  Program::Press(program.Window(), VK_F2);
+  ViewWindows view = FindView(program, "view-treasure.cmp - Translation view");
+  Check(view.form != nullptr && view.list != nullptr && view.status != nullptr,
+        "F2 opens the view at " + std::to_string(dpi) + " dpi");
+  if (view.form == nullptr || view.list == nullptr || view.status == nullptr) return;
+  program.Idle();
+  RECT frame{}, area{}, inside{};
+  GetWindowRect(view.form, &frame);
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+  Check(IntersectRect(&inside, &frame, &area) && EqualRect(&inside, &frame),
+        "the view, 900 x 600 at 96 dpi, fits the screen's " + std::to_string(area.right) + " x " +
+            std::to_string(area.bottom) + ": " + std::to_string(frame.right - frame.left) + " x " +
+            std::to_string(frame.bottom - frame.top) + " at " + std::to_string(frame.left) + "," +
+            std::to_string(frame.top));
+  const std::string outside = OutsideTheClientArea(view.form), overlap = Overlapping(view.form);
+  Check(outside.empty() && overlap.empty(),
+        "its controls lie inside its client area, none over another: " + outside + overlap);
+
+  RECT box{}, bar{}, client{};
+  GetWindowRect(view.textFilter, &box);
+  GetWindowRect(view.status, &bar);
+  GetClientRect(view.form, &client);
+  MapWindowPoints(nullptr, view.form, reinterpret_cast<POINT*>(&bar), 2);
+  const int boxHeight = box.bottom - box.top, barHeight = bar.bottom - bar.top;
+  Check(boxHeight == scaled(8 + 21) - scaled(8) && std::abs(barHeight - scaled(22)) <= 1 &&
+            bar.bottom == client.bottom,
+        "the text filter box is 21 px scaled, the status bar 22 scaled, at the bottom: " +
+            std::to_string(boxHeight) + " and " + std::to_string(barHeight));
+  const int widths[] = {56, 104};  // the number and status columns', at 96 dpi
+  std::string columns;
+  bool scaledColumns = true;
+  for (int i = 0; i < 2; ++i) {
+    const auto width = static_cast<int>(SendMessageW(view.list, LVM_GETCOLUMNWIDTH, i, 0));
+    scaledColumns = scaledColumns && width == scaled(widths[i]);
+    columns += std::to_string(width) + " ";
+  }
+  Check(scaledColumns, "the # and status columns are 56 and 104 px scaled: " + columns);
+
+  const int line = TextSize(scaled(13), "x").cy;
+  const RECT row = RowRect(program, view.list, 0);
+  Check(line == scaled(13) && row.bottom - row.top >= line,
+        "the font's lines are the 13 px of 96 dpi scaled, and the list's rows as tall: " +
+            std::to_string(line) + " and " + std::to_string(row.bottom - row.top));
+  std::string unfit;
+  for (const TShownChild& child : ShownChildren(view.form)) {
+    if (child.cls != "KmtoolsLabel") continue;
+    const int width = TextSize(scaled(13), TextOf(child.hwnd)).cx;
+    if (width > child.at.right - child.at.left) unfit += TextOf(child.hwnd) + " ";
+  }
+  const int statusColumn = static_cast<int>(SendMessageW(view.list, LVM_GETCOLUMNWIDTH, 1, 0));
+  for (const char* word : {"untranslated", "!! translated", "! translated", "fuzzy", "edited"}) {
+    // Cells are painted with a few pixels of margin each side.
+    if (TextSize(scaled(13), word).cx + scaled(12) > statusColumn) unfit += word + std::string(" ");
+  }
+  const std::string counts = StatusText(program, view.status, 0);
+  if (TextSize(scaled(13), counts).cx + scaled(8) > scaled(360)) unfit += counts;
+  Check(unfit.empty(), "every label's text, status word and the counts fit their places: " + unfit);
+  Check(Screenshot(view.form, request, "kmtools-view-144dpi"),
+        "a screenshot of the view at 144 dpi is written");
+}
+
 // At 144 dots per inch (the prefix's LogPixels) the program is aware of the
 // screen's density: the main window and its controls are half as large again
 // in each direction, in the same places, their font too, and so is the edit
@@ -1562,8 +1720,10 @@ int CheckHighDpi(const std::string& exe, const std::string& work, const std::str
               " is in its place, scaled: " + std::to_string(r.left) + "," + std::to_string(r.top) +
               " to " + std::to_string(r.right) + "," + std::to_string(r.bottom));
   }
-  // A list line is as tall as the font: the 8-pixel font of 96 dpi asked for
-  // at 12 (MS Sans Serif is a bitmap font: the system picks its nearest size).
+  // A list line is as tall as the font: the 8-pixel font of 96 dpi, whose
+  // cells are 13 pixels tall there, asked for with cells of 13 scaled (MS
+  // Sans Serif is a bitmap font: the system picks its nearest size), so that
+  // the list shows as many lines as at 96.
   auto lineOf = [](int height) {
     HDC dc = GetDC(nullptr);
     HFONT font = CreateFontA(height, 0, 0, 0, FW_DONTCARE, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
@@ -1578,7 +1738,7 @@ int CheckHighDpi(const std::string& exe, const std::string& work, const std::str
     return static_cast<int>(metrics.tmHeight);
   };
   const int line = static_cast<int>(SendMessageA(program.List(), LB_GETITEMHEIGHT, 0, 0));
-  Check(line == lineOf(scaled(8)),
+  Check(line == lineOf(scaled(13)) && line >= scaled(13) - 1,
         "the list's font is scaled: lines of " + std::to_string(line) + " px");
   Check(Screenshot(program.Window(), request, "kmtools-window-144dpi"),
         "a screenshot of the window at 144 dpi is written");
@@ -1597,6 +1757,20 @@ int CheckHighDpi(const std::string& exe, const std::string& work, const std::str
   }
   program.Click("Exit");
   Check(program.Exit() == 0, "and the program ends as ever");
+  {
+    platform::ReplaceFileContents(work + "view-treasure.cmp", GameTableBytes());
+    platform::ReplaceFileContents(work + "view-treasure.po", GamePo());
+    Program viewed(exe, work + "view-treasure.cmp");
+    viewed.AnswerMessageBox();  // 24 of the 5063 records of treasure
+    viewed.Idle();
+    viewed.Click("Import strings");
+    viewed.AnswerFileDialog(kImportTitle, work + "view-treasure.po", 2);
+    viewed.AnswerMessageBox();
+    viewed.Idle();
+    CheckTheViewAtHighDpi(viewed, request, dpi);
+    PostMessageA(viewed.Window(), WM_CLOSE, 0, 0);
+    viewed.Exit();
+  }
   std::printf("%d passed, %d failed\n", passes, failures);
   return failures;
 }
