@@ -8,8 +8,14 @@
 #include "app/dialogs.h"
 #include "commands/command_messages.h"
 #include "translation/replace.h"
+#include "translation/view_lines.h"
 
 namespace {
+
+// "1 718 matches": counts with their thousands set apart, as the view's status bar has them.
+std::string CountedGrouped(std::size_t count, const char* one, const char* many) {
+  return GroupedCount(count) + " " + (count == 1 ? one : many);
+}
 
 // Where the search goes on after `match`.
 TTextPlace After(const TMatch& match) {
@@ -68,7 +74,7 @@ void FindNextMatch(TReplaceSearch& search) {
   dialog.Tell(std::string(found.wrapped ? "Went round past the last line: " : "") +
               "found in the " +
               (found.place.field == TTextField::Original ? "original" : "translation") +
-              " of line " + std::to_string(found.place.line + 1) + ".");
+              " of line " + GroupedCount(found.place.line + 1) + ".");
 }
 
 // Replaces the match shown last and finds the next; finds one first when none is shown.
@@ -91,13 +97,14 @@ void ReplaceEvery(TReplaceSearch& search) {
   search.found.reset();
   if (!Take(search)) return;
   TReplaced replaced = ReplaceAll(search.translation, search.options, search.with, search.checks);
-  const std::string report = "Replaced " + Counted(replaced.replacements, "match", "matches") +
-                             " in " + Counted(replaced.lines, "line", "lines");
+  const std::string report = "Replaced " +
+                             CountedGrouped(replaced.replacements, "match", "matches") + " in " +
+                             CountedGrouped(replaced.lines, "line", "lines");
   dialog.Tell(report + ".");
   if (!replaced.refused.empty()) {
     // A finding a line, as many as fit the screen.
     dialog.Form().ShowMessage(
-        BoxMessage(report + "; " + Counted(replaced.refused.size(), "line is", "lines are") +
+        BoxMessage(report + "; " + CountedGrouped(replaced.refused.size(), "line is", "lines are") +
                        " not changed",
                    replaced.refused),
         TMessageIcon::Warning);

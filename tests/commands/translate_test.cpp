@@ -567,4 +567,50 @@ TEST_F(TranslateTest, SaveAsksWhenTheChecksFindErrorsLeft) {
   EXPECT_EQ(platform::ReadWholeFile(target), "old");
 }
 
+// Find and replace tells its counts and line numbers with the thousands set
+// apart, as the view's status bar does ("1 234 of 5 063 translated").
+TEST_F(GuiTest, FindAndReplaceGroupsTheThousandsOfItsCountsAndLines) {
+  std::vector<std::string> texts, translated;
+  for (int i = 0; i < 2500; ++i) {
+    texts.push_back("Coin " + std::to_string(i));
+    // A format code the source lacks in the last 1100: the checks keep those from a replace.
+    translated.push_back("Gold " + std::to_string(i) + (i >= 1400 ? " %s" : ""));
+  }
+  Open(dir.Write("treasure.cmp", TableOf(texts)));
+  Pick(dir.Write("t.txt", CrLfLines(translated)));
+  Click(main->ImportStringsButton);
+  struct Case {
+    const char* what;
+    const char* with;
+    bool all;
+    std::string told;
+  } cases[] = {
+      {"Gold 1233", "", false, "found in the translation of line 1 234."},
+      {"Gold", "Brass", true, "Replaced 1 400 matches in 1 400 lines."},
+  };
+  std::vector<std::string> told;
+  ui.modalScripts.push_back([&](TForm& dialog) {
+    for (const Case& c : cases) {
+      ui.Type(Nth<TEdit>(dialog, 0), c.what);
+      ui.Type(Nth<TEdit>(dialog, 1), c.with);
+      if (c.all) {
+        // "Replace all": the third button, after Find next and Replace.
+        ui.Click(Nth<TButton>(dialog, 2));
+      } else {
+        ui.Press(dialog, {kKeyReturn});
+      }
+      told.push_back(Nth<TEdit>(dialog, 2).Text());
+    }
+  });
+  ui.Press(*main->Form, {'H', true});
+  ASSERT_EQ(told.size(), std::size(cases));
+  for (std::size_t i = 0; i < told.size(); ++i) EXPECT_EQ(told[i], cases[i].told) << i;
+  // The lines the checks kept from the replace, told in a box, counted so too.
+  ASSERT_FALSE(ui.notes.empty());
+  EXPECT_EQ(ui.notes.back().rfind(
+                "Replaced 1 400 matches in 1 400 lines; 1 100 lines are not changed", 0),
+            0u)
+      << ui.notes.back();
+}
+
 }  // namespace

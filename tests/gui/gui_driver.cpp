@@ -27,6 +27,7 @@
 #include "support/planted_faults.h"
 #include "support/sample_tables.h"
 #include "support/win32_input.h"
+#include "translation/view_lines.h"
 
 namespace {
 
@@ -1262,9 +1263,10 @@ void ReplaceAllByKeyboard(const Program& program, const ViewWindows& view,
   Program::Press(dialog, VK_SPACE);
   program.Idle();
   HWND told = Program::Child(dialog, "Edit", 2);
-  const std::string expected = "Replaced " + std::to_string((kTreasureRecords + 2) / 3 + kTyped) +
-                               " matches in " +
-                               std::to_string((kTreasureRecords + 2) / 3 + kTyped) + " lines.";
+  // "Replaced 1 718 matches in 1 718 lines.", grouped as the view's status bar is.
+  const std::string expected = "Replaced " + GroupedCount((kTreasureRecords + 2) / 3 + kTyped) +
+                               " matches in " + GroupedCount((kTreasureRecords + 2) / 3 + kTyped) +
+                               " lines.";
   const bool replaced = WaitFor<bool>([&] { return TextOf(told) == expected; }, 30);
   Check(replaced,
         "Space on \"Replace all\" replaces the word in every translation: " + TextOf(told));
