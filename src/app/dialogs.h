@@ -11,7 +11,8 @@
 #include "app/gui.h"
 
 // "Edit string N of M": the record's own text, read-only, over its
-// translation, and OK (Enter), Cancel (Esc) and Next untranslated (Ctrl+Enter).
+// translation, and OK (Enter), Cancel (Esc) and Next untranslated (Ctrl+Enter,
+// Alt+N).
 class TEditStringDialog {
  public:
   TEditStringDialog();
@@ -41,7 +42,8 @@ class TEditStringDialog {
   TButton* next_;
 };
 
-// "Find": a text to look for, Match case, Find next (Enter) and Close (Esc).
+// "Find": a text to look for, Match case (Alt+C), Find next (Enter, Alt+F) and
+// Close (Esc, Alt+O).
 class TFindDialog {
  public:
   TFindDialog();
@@ -66,7 +68,8 @@ class TFindDialog {
 // "Find and replace": find what, replace with, where (translations,
 // originals or both), Match case, Whole word, "ё = е"; Find next (Enter),
 // Replace, Replace all and Close (Esc), and a line telling what the last
-// search or replace did.
+// search or replace did. Each field, box and button has an Alt key
+// (Alt+N, P, L; C, W, Ё; F, R, A, O).
 class TReplaceDialog {
  public:
   TReplaceDialog();

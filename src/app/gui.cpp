@@ -1,6 +1,7 @@
 #include "app/gui.h"
 
 #include <algorithm>
+#include <cctype>
 #include <exception>
 #include <stdexcept>
 
@@ -17,6 +18,15 @@ std::uint64_t frameMilliseconds = 16;
 void SetUiBackend(TUiBackend* ui) { backend = ui; }
 void SetFrameMilliseconds(std::uint64_t milliseconds) { frameMilliseconds = milliseconds; }
 TUiBackend& Ui() { return *backend; }
+
+int AltKeyOf(std::string_view caption) {
+  for (std::size_t i = 0; i + 1 < caption.size(); ++i) {
+    if (caption[i] != '&') continue;
+    if (caption[i + 1] != '&') return std::toupper(static_cast<unsigned char>(caption[i + 1]));
+    ++i;  // "&&": an ampersand
+  }
+  return 0;
+}
 
 void TLabel::CreateOn(TUiBackend& ui) { Window = ui.WindowFor(*this); }
 void TButton::CreateOn(TUiBackend& ui) { Window = ui.WindowFor(*this); }

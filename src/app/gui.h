@@ -107,7 +107,15 @@ class TControl {
   bool frameChanged_ = false;
 };
 
-// A self-painting text, centred in its box (or on its left, when not centred).
+// The Alt key of a label's, button's or check box's caption: the letter after
+// its '&' ("Replace &all": 'A'), a capital, as the dialog manager takes it
+// (a label's gives the focus to the next control to type into, a button's
+// presses it, a check box's ticks or clears it); "&&" shows an ampersand.
+// 0 for a caption without one.
+int AltKeyOf(std::string_view caption);
+
+// A self-painting text, centred in its box (or on its left, when not
+// centred); its '&' underlines the letter of its Alt key.
 class TLabel : public TControl {
  public:
   TLabel(TForm& form, std::string caption) : TControl(form, std::move(caption)) {}
@@ -166,7 +174,7 @@ class TEdit : public TControl {
   std::function<void(TEdit& sender)> OnChange;
   // Before a paste (Ctrl+V, the box's menu) is taken: false refuses it.
   std::function<bool(TEdit& sender, const std::string& text)> OnPaste;
-  bool ReadOnly = false;
+  bool ReadOnly = false;  // shown to be read, not typed into: no Tab stop
 
  private:
   std::string text_;

@@ -97,10 +97,11 @@ class THeadlessUi::TListWindow final : public TWindow {
   TListBox& list_;
 };
 
+// A read-only box is no Tab stop: there is nothing in it to type.
 class THeadlessUi::TEditWindow final : public TWindow {
  public:
   TEditWindow(THeadlessUi& ui, TEdit& edit) : TWindow(ui, edit), edit_(edit) {}
-  bool TabStop() const override { return true; }
+  bool TabStop() const override { return !edit_.ReadOnly; }
   void Show() override {
     if (edit_.TakeChange()) ui_.edits_[&edit_] = edit_.Text();
   }
@@ -116,7 +117,7 @@ class THeadlessUi::TEditWindow final : public TWindow {
 class THeadlessUi::TMemoWindow final : public TWindow {
  public:
   TMemoWindow(THeadlessUi& ui, TMemo& memo) : TWindow(ui, memo), memo_(memo) {}
-  bool TabStop() const override { return true; }
+  bool TabStop() const override { return !memo_.ReadOnly; }
   void Show() override {
     if (!memo_.TakeChange()) return;
     ui_.edits_[&memo_] = memo_.Text();
@@ -458,6 +459,7 @@ void THeadlessUi::Press(TForm& form, const TKey& key) {
   // focused button or else IDOK, Esc IDCANCEL; and Space presses the focused
   // button, as the button itself does.
   auto* button = dynamic_cast<TButton*>(focused);
+  if (key.alt && !key.ctrl && AltKey(form, key.code)) return;
   if (key.code == kKeyTab && !key.ctrl && !key.alt) {
     TabFrom(form, focused, key.shift);
   } else if (key.code == kKeySpace && button != nullptr) {
@@ -467,6 +469,23 @@ void THeadlessUi::Press(TForm& form, const TKey& key) {
   } else if (key.code == kKeyEscape) {
     Command(form, kIdCancel, TNotice::Clicked);
   }
+}
+
+bool THeadlessUi::AltKey(TForm& form, int code) {
+  for (const auto& control : form.Controls()) {
+    if (!control->Window || !control->Visible() || !control->Enabled() ||
+        AltKeyOf(control->Caption()) != code) {
+      continue;
+    }
+    if (dynamic_cast<TLabel*>(control.get()) != nullptr) {
+      TabFrom(form, control.get(), false);  // the control after the label
+    } else {
+      focus_ = control.get();  // as a click, which the system's BM_CLICK is
+      Command(form, control->Id(), TNotice::Clicked);
+    }
+    return true;
+  }
+  return false;
 }
 
 void THeadlessUi::TabFrom(TForm& form, TControl* focused, bool back) {

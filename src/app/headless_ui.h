@@ -160,8 +160,10 @@ class THeadlessUi : public TUiBackend {
   // move a report list's current row; Return is a line break in a memo),
   // or else does what it does in a dialog: Tab (Shift+Tab) gives the focus
   // to the next (previous) control the user types into or clicks, visible
-  // and enabled, in the order they were added; Enter presses the default
-  // button, Esc closes a dialog.
+  // and enabled, in the order they were added (a read-only box is none);
+  // Alt and a caption's letter (AltKeyOf) presses that button, ticks that
+  // check box or goes to the control after that label; Enter presses the
+  // default button, Esc closes a dialog.
   void Press(TForm& form, const TKey& key);
   // The close box, Alt+F4 or the system menu: a modeless form is hidden.
   void CloseBox(TForm& form);
@@ -216,6 +218,10 @@ class THeadlessUi : public TUiBackend {
 
   void ShowMenus(TForm& form);
   void TabFrom(TForm& form, TControl* focused, bool back);
+  // The control whose caption has the Alt key `code`, as the dialog manager
+  // takes it: a button pressed, a check box ticked or cleared, a label's
+  // next control to type into focused. False when none has it.
+  bool AltKey(TForm& form, int code);
   void ShowFrames(TForm& form);
 
   std::map<const TListBox*, ShownList> lists_;

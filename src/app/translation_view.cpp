@@ -150,14 +150,14 @@ TLabel& TTranslationView::AddLabel(const char* caption) {
 }
 
 void TTranslationView::AddControls() {
-  showLabel_ = &AddLabel("Show:");
+  showLabel_ = &AddLabel("&Show:");
   FilterBox = &form_.Add<TComboBox>();
   FilterBox->SetItems({std::begin(kFilterNames), std::end(kFilterNames)});
   FilterBox->SetItemIndex(0);
   FilterBox->OnSelect = [this](TComboBox& box) {
     if (box.ItemIndex() != TComboBox::kNone) SetFilter(static_cast<TLineFilter>(box.ItemIndex()));
   };
-  holdingLabel_ = &AddLabel("Holding:");
+  holdingLabel_ = &AddLabel("&Holding:");
   TextFilterBox = &form_.Add<TEdit>();
   TextFilterBox->OnChange = [this](TEdit&) { Refilter(); };
 
@@ -181,7 +181,7 @@ void TTranslationView::AddControls() {
   originalLabel_ = &AddLabel("Original:");
   OriginalBox = &form_.Add<TMemo>();
   OriginalBox->ReadOnly = true;
-  translationLabel_ = &AddLabel("Translation (Ctrl+Enter takes it and goes on):");
+  translationLabel_ = &AddLabel("&Translation (Ctrl+Enter takes it and goes on):");
   TranslationBox = &form_.Add<TMemo>();
   TranslationBox->OnChange = [this](TEdit&) { ShowFindings(); };
   TranslationBox->OnPaste = [this](TEdit&, const std::string& pasted) {

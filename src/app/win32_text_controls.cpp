@@ -62,6 +62,8 @@ class TWin32Memo final : public TWin32Control {
     if (readOnly_ != memo_.ReadOnly) {
       readOnly_ = memo_.ReadOnly;
       SendMessageW(hwnd_, EM_SETREADONLY, readOnly_, 0);
+      const LONG style = GetWindowLongW(hwnd_, GWL_STYLE);
+      SetWindowLongW(hwnd_, GWL_STYLE, readOnly_ ? style & ~WS_TABSTOP : style | WS_TABSTOP);
     }
     if (!memo_.TakeChange()) return;
     settingText_ = true;
@@ -177,8 +179,9 @@ class TWin32StatusBar final : public TWin32Control {
 }  // namespace
 
 std::unique_ptr<TWin32Control> NewWin32Memo(TMemo& memo) {
-  DWORD style = WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN |
-                (memo.ReadOnly ? ES_READONLY : 0);
+  // A read-only box is no Tab stop: there is nothing in it to type.
+  DWORD style = WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN |
+                (memo.ReadOnly ? ES_READONLY : WS_TABSTOP);
   return std::make_unique<TWin32Memo>(NewChildWindow(memo, L"EDIT", style, WS_EX_CLIENTEDGE), memo);
 }
 

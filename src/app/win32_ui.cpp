@@ -123,6 +123,21 @@ std::vector<std::string> DroppedFiles(HDROP drop) {
   return paths;
 }
 
+// What a dialog's own window does when the dialog manager asks for another
+// control (a label's Alt key asks for the label, then the control after it):
+// the control given (lParam's low word set), or the next (wParam 0) or
+// previous control to type into after the focused one, gets the focus, an
+// edit box's text all selected.
+void NextControl(HWND hwnd, WPARAM wParam, LPARAM lParam) {
+  HWND to = LOWORD(lParam) != 0 ? reinterpret_cast<HWND>(wParam)
+                                : GetNextDlgTabItem(hwnd, GetFocus(), wParam != 0);
+  if (to == nullptr || !IsChild(hwnd, to)) return;
+  SetFocus(to);
+  if ((SendMessageW(to, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) != 0) {
+    SendMessageW(to, EM_SETSEL, 0, -1);
+  }
+}
+
 // The messages of a form's own, besides its controls' and its close box's:
 // menu commands, its size and place, the kind of notifications it takes.
 std::optional<LRESULT> FormMessage(TWin32Window& window, HWND hwnd, UINT message, WPARAM wParam,
@@ -340,6 +355,9 @@ std::optional<LRESULT> FrameMessage(TWin32Window& window, HWND hwnd, UINT messag
     case WM_GETMINMAXINFO:
       if (LimitSize(window, hwnd, *reinterpret_cast<MINMAXINFO*>(lParam))) return 0;
       return std::nullopt;
+    case WM_NEXTDLGCTL:
+      NextControl(hwnd, wParam, lParam);
+      return 0;
     case WM_NCHITTEST: {
       if (!window.fixedSize) return std::nullopt;
       LRESULT hit = DefWindowProcW(hwnd, message, wParam, lParam);
@@ -366,9 +384,13 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 }
 
 // A label that paints its own text, centred both ways (or left and centred
-// vertically), on the parent's background.
+// vertically), on the parent's background, its Alt key's letter underlined;
+// to the dialog manager it is a static text, whose Alt key goes to the
+// control after it.
 LRESULT CALLBACK LabelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
+    case WM_GETDLGCODE:
+      return DLGC_STATIC;
     case WM_SETFONT:
       SetWindowLongPtrA(hwnd, GWLP_USERDATA, static_cast<LONG_PTR>(wParam));
       if (LOWORD(lParam) != 0) InvalidateRect(hwnd, nullptr, TRUE);
@@ -387,7 +409,7 @@ LRESULT CALLBACK LabelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
       SetBkMode(dc, TRANSPARENT);
       SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
       UINT across = (GetWindowLongA(hwnd, GWL_STYLE) & SS_CENTER) != 0 ? DT_CENTER : DT_LEFT;
-      DrawTextA(dc, text, -1, &box, across | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+      DrawTextA(dc, text, -1, &box, across | DT_VCENTER | DT_SINGLELINE);
       SelectObject(dc, oldFont);
       EndPaint(hwnd, &paint);
       return 0;
@@ -759,8 +781,9 @@ class TWin32Ui final : public TUiBackend {
     const RECT b = Placed(edit);
     HWND hwnd = CreateWindowExW(
         WS_EX_CLIENTEDGE, L"EDIT", L"",
-        WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL | (edit.ReadOnly ? ES_READONLY : 0),
-        b.left, b.top, b.right - b.left, b.bottom - b.top, Hwnd(edit.Form().Handle),
+        // A read-only box is no Tab stop: there is nothing in it to type.
+        WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL | (edit.ReadOnly ? ES_READONLY : WS_TABSTOP), b.left,
+        b.top, b.right - b.left, b.bottom - b.top, Hwnd(edit.Form().Handle),
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(edit.Id())), GetModuleHandleW(nullptr),
         nullptr);
     SetFont(hwnd);

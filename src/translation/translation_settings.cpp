@@ -3,7 +3,7 @@
 #include "translation/glossary.h"
 
 void TTranslationSettings::ReadCheckFiles(platform::TFileAccess& files) {
-  if (readFor_ == codePage) return;
+  if (readFor_ == codePage && readCharset_ == charsetFile && readGlossary_ == glossaryFile) return;
   std::optional<std::set<char32_t>> charset;
   if (!charsetFile.empty()) charset = ReadCharset(files.Read(charsetFile), charsetFile);
   std::shared_ptr<const TGlossary> glossary;
@@ -14,6 +14,8 @@ void TTranslationSettings::ReadCheckFiles(platform::TFileAccess& files) {
   charset_ = std::move(charset);
   glossary_ = std::move(glossary);
   readFor_ = codePage;
+  readCharset_ = charsetFile;
+  readGlossary_ = glossaryFile;
 }
 
 TTextOptions TTranslationSettings::TextOptions() const {

@@ -38,8 +38,8 @@ struct TTranslationSettings {
   std::set<std::string> skipChecks;  // the keys of checks not to run
 
   // Reads charsetFile and glossaryFile through `files`, once for a code page
-  // (the glossary's terms are held in it); throws what their reading throws,
-  // and then reads them again when asked again.
+  // (the glossary's terms are held in it) and those names; throws what their
+  // reading throws, and then reads them again when asked again.
   void ReadCheckFiles(platform::TFileAccess& files);
 
   // The options of a text file's export or import (its date left to the write).
@@ -50,5 +50,6 @@ struct TTranslationSettings {
  private:
   std::optional<std::set<char32_t>> charset_;
   std::shared_ptr<const TGlossary> glossary_;
-  const TCodePage* readFor_ = nullptr;  // the code page the files were read for
+  const TCodePage* readFor_ = nullptr;      // the code page the files were read for
+  std::string readCharset_, readGlossary_;  // and their names
 };

@@ -358,8 +358,52 @@ TEST_F(ControlsTest, TabGoesToTheNextControlToTypeIntoInTheOrderTheyWereAdded) {
     ui.Press(*form, {kKeyTab, false, back});
     focused.push_back(ui.Focus());
   }
-  EXPECT_EQ(focused, (std::vector<TControl*>{&original, &translation, &filter, &holding, &filter,
-                                             &translation}));
+  // The read-only memo is passed over: there is nothing in it to type.
+  EXPECT_EQ(focused,
+            (std::vector<TControl*>{&translation, &filter, &holding, &list, &holding, &filter}));
+}
+
+TEST(AltKeyOf, IsTheCapitalAfterTheCaptionsAmpersand) {
+  const struct {
+    const char* caption;
+    int key;
+  } cases[] = {{"Replace &all", 'A'}, {"&Find next", 'F'}, {"Cl&ose", 'O'},
+               {"Match &case", 'C'},  {"Replace", 0},      {"", 0},
+               {"Save &&", 0},        {"A && B &c", 'C'},  {"ends &", 0},
+               {"&1 file.cmp", '1'}};
+  for (const auto& c : cases) EXPECT_EQ(AltKeyOf(c.caption), c.key) << c.caption;
+}
+
+// Alt and a caption's letter does what the dialog manager does with it: a
+// button is pressed, a check box ticked or cleared, a label's next control
+// to type into focused; hidden or disabled controls, and keys no caption
+// has, do nothing.
+TEST_F(ControlsTest, AltAndACaptionsLetterPressesTicksOrFocusesAsTheDialogManagerDoes) {
+  form->Add<TLabel>("Fi&nd what:");
+  TEdit& what = form->Add<TEdit>();
+  TCheckBox& matchCase = form->Add<TCheckBox>("Match &case");
+  TButton& replaceAll = form->Add<TButton>("Replace &all");
+  TButton& hidden = form->Add<TButton>("&Hidden");
+  TButton& disabled = form->Add<TButton>("&Disabled");
+  hidden.SetVisible(false);
+  disabled.SetEnabled(false);
+  std::vector<std::string> clicked;
+  for (TButton* button : {&replaceAll, &hidden, &disabled}) {
+    button->OnClick = [&](TButton& sender) { clicked.push_back(sender.Caption()); };
+  }
+  Create();
+  replaceAll.Window->Focus();
+  ui.Press(*form, {'N', false, false, true});
+  EXPECT_EQ(ui.Focus(), &what);
+  ui.Press(*form, {'C', false, false, true});
+  EXPECT_TRUE(matchCase.Checked());
+  EXPECT_EQ(ui.Focus(), &matchCase);
+  ui.Press(*form, {'C', false, false, true});
+  EXPECT_FALSE(matchCase.Checked());
+  for (int key : {'A', 'H', 'D', 'Z'}) ui.Press(*form, {key, false, false, true});
+  ui.Press(*form, {'A'});  // no Alt: a letter typed
+  EXPECT_EQ(clicked, std::vector<std::string>{"Replace &all"});
+  EXPECT_EQ(ui.Focus(), &replaceAll);
 }
 
 TEST_F(ControlsTest, ASplitterDraggedTellsTheFormWhereToShareItsRoom) {

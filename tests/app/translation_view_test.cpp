@@ -467,12 +467,12 @@ TEST_F(TranslationViewTest, FindsAndReplacesThroughTheChecksAsOneStepOfUndo) {
     ui.Type(Nth<TEdit>(dialog, 0), "%d");
     ui.Type(Nth<TEdit>(dialog, 1), "N");
     ui.Choose(Nth<TComboBox>(dialog), 0);
-    ui.Click(ButtonOf(dialog, "Replace all"));
+    ui.Click(ButtonOf(dialog, "Replace &all"));
     told.push_back(Nth<TEdit>(dialog, 2).Text());
     // Every translation that holds the word, as one step.
     ui.Type(Nth<TEdit>(dialog, 0), zheleznyi);
     ui.Type(Nth<TEdit>(dialog, 1), stalnoi);
-    ui.Click(ButtonOf(dialog, "Replace all"));
+    ui.Click(ButtonOf(dialog, "Replace &all"));
     told.push_back(Nth<TEdit>(dialog, 2).Text());
     ui.Press(dialog, {kKeyEscape});
   });
@@ -495,13 +495,70 @@ TEST_F(TranslationViewTest, FindsAndReplacesThroughTheChecksAsOneStepOfUndo) {
   EXPECT_EQ(Shown()[0], Ansi(GameLines()[0].russian));
 }
 
+// The keyboard alone: Tab goes through what can be typed into, as the screen
+// has it, past the read-only original and findings; Alt and a label's letter
+// goes to its box; in Find and replace, Alt and a field's, box's or button's
+// letter.
+TEST_F(TranslationViewTest, TabPassesTheReadOnlyBoxesAndAltKeysReachEveryField) {
+  Focus(*view->List);
+  std::vector<TControl*> focused;
+  for (bool back : {false, false, false, false, true, true}) {
+    Press({kKeyTab, false, back});
+    focused.push_back(ui.Focus());
+  }
+  EXPECT_EQ(focused,
+            (std::vector<TControl*>{view->TranslationBox, view->FilterBox, view->TextFilterBox,
+                                    view->List, view->TextFilterBox, view->FilterBox}));
+  const std::pair<int, TControl*> labels[] = {
+      {'H', view->TextFilterBox}, {'T', view->TranslationBox}, {'S', view->FilterBox}};
+  for (const auto& [key, box] : labels) {
+    Press({key, false, false, true});
+    EXPECT_EQ(ui.Focus(), box) << static_cast<char>(key);
+  }
+
+  const std::string zheleznyi = "\xD0\x96\xD0\xB5\xD0\xBB\xD0\xB5\xD0\xB7\xD0\xBD\xD1\x8B\xD0\xB9";
+  const std::string stalnoi = "\xD0\xA1\xD1\x82\xD0\xB0\xD0\xBB\xD1\x8C\xD0\xBD\xD0\xBE\xD0\xB9";
+  auto alt = [](int key) { return TKey{key, false, false, true}; };
+  std::vector<bool> reached, ticked;
+  std::vector<std::string> told;
+  bool closed = false;
+  ui.modalScripts.push_back([&](TForm& dialog) {
+    TEdit& what = Nth<TEdit>(dialog, 0);
+    TEdit& with = Nth<TEdit>(dialog, 1);
+    const std::pair<int, TControl*> fields[] = {
+        {'L', &Nth<TComboBox>(dialog)}, {'P', &with}, {'N', &what}};
+    for (const auto& [key, field] : fields) {
+      ui.Press(dialog, alt(key));
+      reached.push_back(ui.Focus() == field);
+    }
+    ui.Type(what, zheleznyi);
+    ui.Type(with, stalnoi);
+    for (int key : {'C', 'C', 'W'}) ui.Press(dialog, alt(key));
+    ticked = {Nth<TCheckBox>(dialog, 0).Checked(), Nth<TCheckBox>(dialog, 1).Checked()};
+    for (int key : {'F', 'A', 'R'}) {  // Find next, Replace all, Replace
+      ui.Press(dialog, alt(key));
+      told.push_back(Nth<TEdit>(dialog, 2).Text());
+    }
+    ui.Press(dialog, alt('O'));  // Close
+    closed = dialog.ModalEnded();
+  });
+  Press({'H', true});
+  EXPECT_EQ(reached, (std::vector<bool>{true, true, true}));
+  EXPECT_EQ(ticked, (std::vector<bool>{false, true}));  // Match case twice, Whole word once
+  EXPECT_EQ(told, (std::vector<std::string>{"found in the translation of line 1.",
+                                            "Replaced 1 match in 1 line.",
+                                            "Cannot find \"" + zheleznyi + "\"."}));
+  EXPECT_EQ(Shown()[0], Ansi(stalnoi + " \xD0\xBC\xD0\xB5\xD1\x87"));
+  EXPECT_TRUE(closed);
+}
+
 TEST_F(TranslationViewTest, TheMainWindowHasFindAndReplaceToo) {
   ui.modalScripts.push_back([&](TForm& dialog) {
     ui.Type(Nth<TEdit>(dialog, 0), "\xD0\x94\xD0\xB0");  // "Да", a whole word
     ui.Type(Nth<TEdit>(dialog, 1), "\xD0\x90\xD0\xB3\xD0\xB0");
     ui.Toggle(Nth<TCheckBox>(dialog, 1));
     ui.Press(dialog, {kKeyReturn});
-    ui.Click(ButtonOf(dialog, "Replace"));  // replaces it, and looks for the next
+    ui.Click(ButtonOf(dialog, "&Replace"));  // replaces it, and looks for the next
     ui.Press(dialog, {kKeyEscape});
   });
   ui.Press(*main->Form, {'H', true});

@@ -295,9 +295,10 @@ TEST_F(Win32ControlsTest, TabGoesToTheNextControlToTypeIntoInTheOrderTheyWereAdd
     Press(VK_TAB, false, back);
     focused.push_back(GetFocus());
   }
-  // The status bar takes no focus; the list follows the drop-down, as added.
-  EXPECT_EQ(focused, (std::vector<HWND>{Hwnd(*original), Hwnd(*memo), Hwnd(*filter), Hwnd(*list),
-                                        Hwnd(*filter)}));
+  // The status bar takes no focus, nor the read-only memo; the list follows
+  // the drop-down, as added.
+  EXPECT_EQ(focused,
+            (std::vector<HWND>{Hwnd(*memo), Hwnd(*filter), Hwnd(*list), Hwnd(*memo), Hwnd(*list)}));
 }
 
 TEST_F(Win32ControlsTest, ADropDownAndAStatusBarShowWhatTheProgramSets) {

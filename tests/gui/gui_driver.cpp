@@ -271,15 +271,15 @@ class Program {
     Idle();
     return true;
   }
-  // Presses `key` on the keyboard, with Ctrl or Shift held when asked, in
-  // the window `to`, brought to the front first.
-  static void Press(HWND to, WORD key, bool ctrl = false, bool shift = false) {
+  // Presses `key` on the keyboard, with Ctrl, Shift or Alt held when asked,
+  // in the window `to`, brought to the front first.
+  static void Press(HWND to, WORD key, bool ctrl = false, bool shift = false, bool alt = false) {
     SetForegroundWindow(to);
     // The window comes to the front when the X server says so: on a loaded
     // machine keys sent at once would go to the window before it.
     const HWND top = GetAncestor(to, GA_ROOT);
     WaitFor<bool>([&] { return GetForegroundWindow() == top; }, 5);
-    SendKeyPress(key, ctrl, shift);
+    SendKeyPress(key, ctrl, shift, alt);
   }
   // The window of the program's that has the keyboard focus.
   HWND Focus() const {
@@ -592,7 +592,7 @@ void CheckTranslating(const std::string& exe, const std::string& work, const std
                                                "Edit string 7 of 351"},
           "and Ctrl+Enter walks the untranslated lines in order: " + captions.back());
     // The button itself: a click with the mouse, and Space once Tab has reached it.
-    HWND next = FindWindowExA(dialog, nullptr, "Button", "Next untranslated");
+    HWND next = FindWindowExA(dialog, nullptr, "Button", "&Next untranslated");
     ClickWithTheMouse(next);
     WaitFor<bool>([&] { return CaptionOf(dialog) != captions.back(); }, 10);
     captions.push_back(CaptionOf(dialog));
@@ -969,6 +969,67 @@ ViewWindows FindView(const Program& program, const std::string& caption) {
   return view;
 }
 
+// Tab from the view's list goes to the translation box, past the read-only
+// original; Alt and a label's letter goes to its box; a second Esc in the
+// translation box, with nothing typed, back to the list.
+void CheckTheViewsKeyboardPath(const Program& program, const ViewWindows& view) {
+  Program::Press(view.form, VK_TAB);
+  Check(WaitFor<bool>([&] { return program.Focus() == view.translation; }, 10),
+        "Tab in the list goes to the translation box, past the read-only original");
+  const struct {
+    WORD key;
+    HWND box;
+    const char* name;
+  } labels[] = {{'H', view.textFilter, "the Holding box"},
+                {'S', view.filter, "the Show drop-down"},
+                {'T', view.translation, "the translation box"}};  // each from the one before
+  for (const auto& label : labels) {
+    Program::Press(view.form, label.key, false, false, true);
+    Check(WaitFor<bool>([&] { return program.Focus() == label.box; }, 10),
+          std::string("Alt+") + static_cast<char>(label.key) + " goes to " + label.name);
+  }
+  Program::Press(view.form, VK_ESCAPE);
+  Check(WaitFor<bool>([&] { return program.Focus() == view.list; }, 10),
+        "and Esc there, nothing typed, back to the list");
+}
+
+// Alt keys in Find and replace, as real keys: Alt+P, L and N to its fields, Alt+C
+// ticks Match case and clears it again, Alt+A is Replace all, Alt+O Close.
+void CheckTheAltKeysOfFindAndReplace(const Program& program, HWND dialog) {
+  program.Idle();
+  HWND what = Program::Child(dialog, "Edit", 0), told = Program::Child(dialog, "Edit", 2);
+  HWND matchCase = FindWindowExA(dialog, nullptr, "Button", "Match &case");
+  const struct {
+    WORD key;
+    HWND field;
+    const char* name;
+  } fields[] = {{'P', Program::Child(dialog, "Edit", 1), "Replace with"},
+                {'L', Program::Child(dialog, "ComboBox"), "Look in"},
+                {'N', what, "Find what"}};  // each from the one before
+  for (const auto& field : fields) {
+    Program::Press(dialog, field.key, false, false, true);
+    Check(WaitFor<bool>([&] { return program.Focus() == field.field; }, 10),
+          std::string("Alt+") + static_cast<char>(field.key) + " goes to \"" + field.name + "\"");
+  }
+  TypeText(dialog, L"zzz");
+  std::vector<LRESULT> ticks;
+  for (int i = 0; i < 2; ++i) {
+    const LRESULT before = SendMessageW(matchCase, BM_GETCHECK, 0, 0);
+    Program::Press(dialog, 'C', false, false, true);
+    WaitFor<bool>([&] { return SendMessageW(matchCase, BM_GETCHECK, 0, 0) != before; }, 10);
+    ticks.push_back(SendMessageW(matchCase, BM_GETCHECK, 0, 0));
+  }
+  Check(ticks == std::vector<LRESULT>{BST_CHECKED, BST_UNCHECKED},
+        "Alt+C ticks Match case, and clears it again");
+  Program::Press(dialog, 'A', false, false, true);
+  const bool replaced =
+      WaitFor<bool>([&] { return TextOf(told) == "Replaced 0 matches in 0 lines."; }, 10);
+  Check(replaced, "Alt+A is Replace all: " + TextOf(told));
+  Program::Press(dialog, 'O', false, false, true);
+  Check(WaitFor<bool>([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }, 10),
+        "Alt+O closes the dialog");
+}
+
 // The translation view on a table of game texts, some translated to Russian:
 // F2, the filter of untranslated lines, three lines translated with
 // Ctrl+Enter, one taken back with Ctrl+Z, Ctrl+S, and the same lines after
@@ -1089,12 +1150,13 @@ void CheckTheTranslationView(const std::string& exe, const std::string& work,
     Check(program.Lines() == expected,
           "Ctrl+Z takes back the last line in both windows: " + Compare(program.Lines(), expected));
 
-    // Ctrl+H: Find and replace over the view; Esc closes it.
+    CheckTheViewsKeyboardPath(program, view);
+    // Ctrl+H: Find and replace over the view, driven by its Alt keys.
     Program::Press(view.form, 'H', true);
     HWND replace = program.WaitForForm("Find and replace", 10);
     Check(replace != nullptr && Screenshot(replace, request, "kmtools-replace"),
           "Ctrl+H opens \"Find and replace\" over the view; a screenshot of it is written");
-    if (replace != nullptr) Program::Press(replace, VK_ESCAPE);
+    if (replace != nullptr) CheckTheAltKeysOfFindAndReplace(program, replace);
     WaitGone(replace);
     program.Idle();
 
@@ -1241,7 +1303,7 @@ void ReplaceAllByKeyboard(const Program& program, const ViewWindows& view,
   if (dialog == nullptr) return;
   program.Idle();
   HWND what = Program::Child(dialog, "Edit", 0), with = Program::Child(dialog, "Edit", 1);
-  HWND replaceAll = FindWindowExA(dialog, nullptr, "Button", "Replace all");
+  HWND replaceAll = FindWindowExA(dialog, nullptr, "Button", "Replace &all");
   Check(WaitFor<bool>([&] { return program.Focus() == what; }, 10),
         "the dialog opens with the keyboard in \"Find what\"");
   TypeText(dialog, platform::Wide(kOldWord));

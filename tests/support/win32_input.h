@@ -7,9 +7,9 @@
 #include <cstddef>
 #include <vector>
 
-// Presses and lets go of `key`, with Ctrl and Shift held when asked, in the
-// window that has the keyboard focus.
-inline void SendKeyPress(WORD key, bool ctrl = false, bool shift = false) {
+// Presses and lets go of `key`, with Ctrl, Shift and Alt held when asked, in
+// the window that has the keyboard focus.
+inline void SendKeyPress(WORD key, bool ctrl = false, bool shift = false, bool alt = false) {
   std::vector<INPUT> inputs;
   auto add = [&](WORD vk, bool up) {
     INPUT input{};
@@ -20,8 +20,10 @@ inline void SendKeyPress(WORD key, bool ctrl = false, bool shift = false) {
   };
   if (ctrl) add(VK_CONTROL, false);
   if (shift) add(VK_SHIFT, false);
+  if (alt) add(VK_MENU, false);
   add(key, false);
   add(key, true);
+  if (alt) add(VK_MENU, true);
   if (shift) add(VK_SHIFT, true);
   if (ctrl) add(VK_CONTROL, true);
   SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));

@@ -78,6 +78,18 @@ TEST(TranslationSettings, ReadsTheChecksFilesOnceForEachCodePage) {
   EXPECT_EQ(files.reads, (std::map<std::string, int>{{"font.txt", 2}, {"terms.csv", 2}}));
   EXPECT_EQ(settings.CheckOptions().glossary->Misses("sword", "miecz").size(), 0u);
   EXPECT_EQ(settings.CheckOptions().glossary->Misses("sword", "no").size(), 1u);
+
+  // Another glossary chosen (the window's "Glossary..."), or none: read again, or dropped.
+  files.files["other.csv"] = "shield,tarcza\n";
+  settings.glossaryFile = "other.csv";
+  settings.ReadCheckFiles(files);
+  EXPECT_EQ(files.reads["other.csv"], 1);
+  EXPECT_EQ(settings.CheckOptions().glossary->Misses("sword", "no").size(), 0u);
+  EXPECT_EQ(settings.CheckOptions().glossary->Misses("shield", "no").size(), 1u);
+  settings.glossaryFile.clear();
+  settings.ReadCheckFiles(files);
+  EXPECT_EQ(settings.CheckOptions().glossary, nullptr);
+  EXPECT_EQ(files.reads["font.txt"], 4);
 }
 
 TEST(TranslationSettings, AFileThatCannotBeReadLeavesTheChecksAsTheyWere) {
