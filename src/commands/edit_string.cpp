@@ -31,12 +31,13 @@ std::string PasteRefusal(std::string_view pasted) {
          ", which no string record can hold: it is not pasted.";
 }
 
-bool TEditCommand::AcceptEdit(std::size_t i, const std::string& utf8, TForm& asker) {
-  TOpenTranslation& table = window_.Table();
-  const TCodePage& codePage = *window_.TextOptions().codePage;
-  // Typed in Unicode: each character must be one the table's code page holds,
-  // and none a control character (a pasted line break or tab).
-  std::string text;
+namespace {
+
+// `utf8` in the table's code page, into `text`; false, told in a box owned
+// by `asker`, when a character is one the code page does not hold or a
+// control character (a pasted line break or tab).
+bool TypedInCodePage(const std::string& utf8, const TCodePage& codePage, std::string& text,
+                     TForm& asker) {
   std::vector<TCodePage::TBad> bad;
   codePage.FromUtf8(utf8, text, bad);
   if (std::string control = ControlCharacterIn(text); !control.empty() && bad.empty()) {
@@ -48,11 +49,16 @@ bool TEditCommand::AcceptEdit(std::size_t i, const std::string& utf8, TForm& ask
                     ", which " + codePage.Name() + " cannot hold.");
     return false;
   }
+  return true;
+}
 
-  // The checks: an error is refused, a warning asked about.
+// The checks of `text` as line i's translation: an error is refused, a
+// warning asked about; true to take it.
+bool ChecksPass(const TOpenTranslation& table, std::size_t i, const std::string& text,
+                const TCheckOptions& checks, TForm& asker) {
   std::string errors, warnings;
   if (text != table.Source(i)) {
-    for (const TProblem& problem : table.CheckText(i, text, window_.CheckOptions())) {
+    for (const TProblem& problem : table.CheckText(i, text, checks)) {
       std::string& list = problem.severity == TSeverity::Error ? errors : warnings;
       list += "\n\n[" + std::string(problem.key) + "] " + problem.message + ".";
     }
@@ -62,19 +68,32 @@ bool TEditCommand::AcceptEdit(std::size_t i, const std::string& utf8, TForm& ask
                     " would break the game:" + errors);
     return false;
   }
-  if (!warnings.empty() &&
-      asker.Ask("The checks find fault with the translation of line " + std::to_string(i + 1) +
-                    ":" + warnings + "\n\nKeep it?",
-                TMessageButtons::YesNo, TMessageIcon::Warning) != TAnswer::Yes) {
-    return false;
-  }
+  return warnings.empty() ||
+         asker.Ask("The checks find fault with the translation of line " + std::to_string(i + 1) +
+                       ":" + warnings + "\n\nKeep it?",
+                   TMessageButtons::YesNo, TMessageIcon::Warning) == TAnswer::Yes;
+}
+
+// When line i with `text` would lose its record on the next Open: asked
+// about; true to take it.
+bool LossAccepted(const TOpenTranslation& table, std::size_t i, const std::string& text,
+                  TForm& asker) {
   std::string lost = table.WouldBeLost(i, text);
-  if (!lost.empty()) {
-    lost[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(lost[0])));
-    if (asker.Ask(lost + ".\n\nKeep it?", TMessageButtons::YesNo, TMessageIcon::Warning) !=
-        TAnswer::Yes) {
-      return false;
-    }
+  if (lost.empty()) return true;
+  lost[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(lost[0])));
+  return asker.Ask(lost + ".\n\nKeep it?", TMessageButtons::YesNo, TMessageIcon::Warning) ==
+         TAnswer::Yes;
+}
+
+}  // namespace
+
+bool TEditCommand::AcceptEdit(std::size_t i, const std::string& utf8, TForm& asker) {
+  TOpenTranslation& table = window_.Table();
+  std::string text;
+  if (!TypedInCodePage(utf8, *window_.TextOptions().codePage, text, asker) ||
+      !ChecksPass(table, i, text, window_.CheckOptions(), asker) ||
+      !LossAccepted(table, i, text, asker)) {
+    return false;
   }
   table.Edit(i, text);
   window_.LineList().SelectOnly(i);  // its text shown as the translation tells it changed
