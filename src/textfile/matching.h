@@ -31,7 +31,7 @@ enum class TMatchHow : std::uint8_t {
   Translated,   // its source is in no record, and the record holds its translation already
   // By number or by text alone:
   Number,    // the entry of the record's own number (a translated table)
-  SameText,  // another record of the same text than its alignment gave (an older version's)
+  SameText,  // a new occurrence of an old text, which alignment left: an old record of it
   Revived,   // an obsolete entry whose text the record holds again
 };
 
