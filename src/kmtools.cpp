@@ -14,7 +14,6 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   UseLiteralUpdates();
 #endif
   SetUiBackend(&Win32Ui());
-  UseFontsFor(TCodePage::Default().Number());
   TMainForm& main = NewMainForm();
   const std::vector<std::string> args = platform::Arguments(0, nullptr);
   const bool view = args.size() > 2 && args[1] == "--view";

@@ -346,9 +346,13 @@ bool TFileDialog::Execute() {
   void* owner = OwnerWindow != nullptr ? OwnerWindow : Applet != nullptr ? Applet->Handle : nullptr;
   std::string path;
   std::int32_t index = FilterIndex;
-  bool confirmed = Ui().ShowFileDialog(*this, owner, path, index);
+  std::size_t choice = Choice;
+  bool confirmed = Ui().ShowFileDialog(*this, owner, path, index, choice);
   FileName = confirmed ? path : std::string();
-  if (confirmed) FilterIndex = index;
+  if (confirmed) {
+    FilterIndex = index;
+    Choice = choice;
+  }
   return confirmed;
 }
 

@@ -498,10 +498,16 @@ class TFileDialog : public TObject {
   std::string FileName;  // in: the proposal; out: the chosen path, or empty
   std::uint32_t Options = 0;
   void* OwnerWindow = nullptr;  // none: the application window
+  // A drop-down of the dialog's own below the file's type, as the Open
+  // dialog's "Code page:": its label (empty: no drop-down) and items, and
+  // the item shown (in) and chosen (out, when a file was confirmed).
+  std::string ChoiceLabel;
+  std::vector<std::string> Choices;
+  std::size_t Choice = 0;
 
   // Shows the dialog modally. True when the user confirmed a file: FileName is
-  // then its full path and FilterIndex the filter selected. Otherwise FileName
-  // is empty and FilterIndex as it was.
+  // then its full path, FilterIndex the filter selected and Choice the item
+  // chosen. Otherwise FileName is empty and FilterIndex and Choice as they were.
   bool Execute();
 };
 
@@ -695,9 +701,14 @@ class TUiBackend {
   // The memory between runs of the window system's user (settings.h).
   virtual TSettings& Settings() = 0;
   // Shows the dialog, owned by the window `owner`; true when the user
-  // confirmed a file, whose full path is then in `path`.
+  // confirmed a file, whose full path is then in `path`, with the filter and
+  // the item of the dialog's drop-down chosen.
   virtual bool ShowFileDialog(const TFileDialog& dialog, void* owner, std::string& path,
-                              std::int32_t& filterIndex) = 0;
+                              std::int32_t& filterIndex, std::size_t& choice) = 0;
+  // The windows' fonts are of the script of `codePage` (the table's), so that
+  // its letters show whatever the system's code page; made anew for the
+  // windows there are.
+  virtual void UseFontsFor(int codePage) = 0;
   // A modal message box owned by `owner` (the main window, or a dialog of the
   // program's open over it), titled with the application window's caption;
   // the program's own texts are in the ANSI code page, paths and typed texts

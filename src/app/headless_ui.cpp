@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "textfile/codepage.h"
+
 // Every control's window: it shows nothing of its own but the focus, and
 // takes the notices its form hands it.
 class THeadlessUi::TWindow : public TControlWindow {
@@ -61,6 +63,7 @@ class THeadlessUi::TListWindow final : public TWindow {
     TListBox::Changes changes = list_.TakeChanges();
     ShownList& screen = ui_.lists_[&list_];
     if (changes.cleared) screen = {};
+    screen.codePage = list_.CodePage != 0 ? list_.CodePage : ui_.ansiCodePage;
     for (std::size_t i : changes.replaced) {
       screen.lines[i] = list_.Line(i);
       screen.selected[i] = false;
@@ -594,6 +597,12 @@ std::unique_ptr<TControlWindow> THeadlessUi::WindowFor(TCheckBox& box) {
 std::unique_ptr<TControlWindow> THeadlessUi::WindowFor(TEdit& edit) {
   return std::make_unique<TEditWindow>(*this, edit);
 }
+std::string THeadlessUi::ShownText(const TListBox& list, std::size_t i) {
+  const ShownList& screen = Screen(list);
+  const TCodePage* codePage = TCodePage::Find(screen.codePage);
+  return codePage != nullptr ? codePage->ToUtf8(screen.lines.at(i)) : screen.lines.at(i);
+}
+
 std::unique_ptr<TControlWindow> THeadlessUi::WindowFor(TListBox& list) {
   return std::make_unique<TListWindow>(*this, list);
 }
@@ -617,15 +626,17 @@ std::unique_ptr<TControlWindow> THeadlessUi::WindowFor(TSplitter& splitter) {
 }
 
 bool THeadlessUi::ShowFileDialog(const TFileDialog& dialog, void* owner, std::string& path,
-                                 std::int32_t& filterIndex) {
+                                 std::int32_t& filterIndex, std::size_t& choice) {
   dialogs.push_back({dialog.Title, dialog.Filter, dialog.InitialDir, dialog.DefaultExtension,
                      dialog.FileName, dialog.FilterIndex, dialog.IsOpenDialog, dialog.Options,
-                     owner});
+                     owner, dialog.ChoiceLabel, dialog.Choices, dialog.Choice});
   if (answers.empty()) return false;
   Answer answer = answers.front();
   answers.pop_front();
   path = answer.path;
   filterIndex = answer.filterIndex;
+  // A drop-down list offers only its items.
+  if (answer.choice && *answer.choice < dialog.Choices.size()) choice = *answer.choice;
   return answer.confirm;
 }
 

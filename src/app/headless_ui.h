@@ -11,6 +11,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,9 +21,13 @@
 class THeadlessUi : public TUiBackend {
  public:
   struct Answer {
+    Answer(bool confirmed, std::string chosen, std::int32_t filter = 1,
+           std::optional<std::size_t> item = std::nullopt)
+        : confirm(confirmed), path(std::move(chosen)), filterIndex(filter), choice(item) {}
     bool confirm = false;
     std::string path;
     std::int32_t filterIndex = 1;
+    std::optional<std::size_t> choice;  // the item picked in the dialog's drop-down; none: as shown
   };
   // What a dialog was shown with.
   struct Shown {
@@ -31,6 +36,9 @@ class THeadlessUi : public TUiBackend {
     bool isOpenDialog = true;
     std::uint32_t options = 0;
     void* owner = nullptr;
+    std::string choiceLabel;  // the dialog's drop-down, when it has one
+    std::vector<std::string> choices;
+    std::size_t choice = 0;
   };
   // What a list box's window shows.
   struct ShownList {
@@ -38,6 +46,7 @@ class THeadlessUi : public TUiBackend {
     std::vector<bool> selected;
     std::size_t inView = SIZE_MAX;  // the line scrolled into view last
     std::size_t caret = 0;          // the line clicked last
+    int codePage = 0;               // the lines' bytes are shown from, in Unicode
   };
   // What a report list's window shows: the rows in view as it painted them last.
   struct ShownReport {
@@ -108,6 +117,7 @@ class THeadlessUi : public TUiBackend {
   std::vector<std::string> links;
   TMemorySettings settings;  // empty: a first run
   int ansiCodePage = 1251;   // the system's, as a Russian Windows has it
+  int fontCodePage = 0;      // the script the fonts are of; 0: the system's
   int closeRequests = 0;
   int shows = 0;            // how often the screen was brought up to date
   std::uint64_t clock = 0;  // milliseconds; each reading advances it by `tick`
@@ -115,6 +125,8 @@ class THeadlessUi : public TUiBackend {
 
   // What the window of `list` shows now.
   const ShownList& Screen(const TListBox& list) { return lists_[&list]; }
+  // Line i of that, as the window shows it (UTF-8).
+  std::string ShownText(const TListBox& list, std::size_t i);
   // What the window of `edit` (or of a memo) shows now.
   const std::string& Screen(const TEdit& edit) { return edits_[&edit]; }
   const ShownReport& Screen(const TReportList& list) { return reports_[&list]; }
@@ -193,7 +205,8 @@ class THeadlessUi : public TUiBackend {
   int TextCodePage() override { return ansiCodePage; }
   TSettings& Settings() override { return settings; }
   bool ShowFileDialog(const TFileDialog& dialog, void* owner, std::string& path,
-                      std::int32_t& filterIndex) override;
+                      std::int32_t& filterIndex, std::size_t& choice) override;
+  void UseFontsFor(int codePage) override { fontCodePage = codePage; }
   TAnswer ShowMessage(TForm& owner, const std::string& text, TMessageIcon icon,
                       TMessageButtons buttons) override;
   void RunModal(TForm& dialog, TForm& owner) override;

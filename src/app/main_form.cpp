@@ -4,6 +4,7 @@
 #include <ctime>
 #include <exception>
 
+#include "app/settings.h"
 #include "app/translation_view.h"
 #include "commands/command_messages.h"
 #include "platform/file_error.h"
@@ -75,7 +76,6 @@ void AddControls(TMainForm& main, TForm& form) {
 
   main.StringListBox = &form.Add<TListBox>();
   main.StringListBox->Place(8, 16, 401, 208);
-  main.StringListBox->CodePage = main.TableCodePage().Number();  // the table's bytes
   main.ProgressBar = &form.Add<TProgressBar>();
   main.ProgressBar->Place(8, 280, 401, 20);
 }
@@ -190,6 +190,8 @@ TMainForm& NewMainForm() {
   main.tableShown_ =
       main.tables_.OnCurrentChanged([&main](const TLinesChanged&) { main.ShowTable(); });
   main.ShowRecentFiles();
+  main.nextCodePage_ = &RememberedCodePage(Ui().Settings());
+  main.UseCodePage(main.NextCodePage());
 
   // The window system creates the window as the steps above describe it,
   // centres it on the primary screen and fixes its size.
@@ -275,6 +277,19 @@ TTranslationSettings WindowSettings(const TCodePage& codePage) {
   settings.codePage = &codePage;
   settings.generator = "kmtools " KMTOOLS_VERSION;
   return settings;
+}
+
+void TMainForm::ChooseCodePage(const TCodePage& codePage) {
+  nextCodePage_ = &codePage;
+  RememberCodePage(Ui().Settings(), codePage);
+}
+
+void TMainForm::UseCodePage(const TCodePage& codePage) {
+  const bool changed = &codePage != Settings.codePage;
+  Settings.codePage = &codePage;
+  StringListBox->CodePage = codePage.Number();  // the table's bytes
+  Ui().UseFontsFor(codePage.Number());
+  if (changed && View != nullptr) View->SettingsChanged();
 }
 
 TTextOptions TMainForm::TextOptions() const {

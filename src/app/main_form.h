@@ -99,7 +99,12 @@ class TMainForm : public TObject, public TTableWindow {
   // list and the dialogs show the texts in Unicode from it, and what is
   // typed is taken into it.
   TTranslationSettings Settings = WindowSettings(TCodePage::Default());
-  const TCodePage& TableCodePage() const { return *Settings.codePage; }
+  const TCodePage& TableCodePage() const override { return *Settings.codePage; }
+  // The code page the next Open reads its table in: the one chosen last in
+  // the Open dialog's "Code page:", remembered between runs; 1251 at first.
+  const TCodePage& NextCodePage() const override { return *nextCodePage_; }
+  void ChooseCodePage(const TCodePage& codePage) override;
+  void UseCodePage(const TCodePage& codePage) override;
   // How the window writes and reads text files (dated now), and how it
   // checks translations: as Settings says.
   TTextOptions TextOptions() const override;
@@ -114,6 +119,7 @@ class TMainForm : public TObject, public TTableWindow {
 
   std::vector<TMenuItem*> recentItems_;  // in the system menu, a separator first
   TConnection linesShown_;               // the list follows the translation's changes
+  const TCodePage* nextCodePage_ = &TCodePage::Default();
 };
 
 // Builds the main window, its controls and dialogs (hidden; the run loop shows

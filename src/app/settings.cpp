@@ -76,6 +76,20 @@ void RemoveRecentFile(TSettings& settings, const std::string& path) {
   KeepRecentFiles(settings, files);
 }
 
+namespace {
+constexpr const char* kCodePageKey = "CodePage";
+}  // namespace
+
+const TCodePage& RememberedCodePage(const TSettings& settings) {
+  std::optional<std::int32_t> number = settings.Number(kCodePageKey);
+  const TCodePage* codePage = number ? TCodePage::Find(*number) : nullptr;
+  return codePage != nullptr ? *codePage : TCodePage::Default();
+}
+
+void RememberCodePage(TSettings& settings, const TCodePage& codePage) {
+  settings.SetNumber(kCodePageKey, codePage.Number());
+}
+
 std::string FolderOf(std::string_view path) {
   const std::size_t nameLength = FileNameOf(path).size();
   std::string_view folder = path.substr(0, path.size() - nameLength);

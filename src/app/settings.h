@@ -13,6 +13,8 @@
 #include <variant>
 #include <vector>
 
+#include "textfile/codepage.h"
+
 // A key is a value's name; "Group\\Name" names Name in the group Group.
 class TSettings {
  public:
@@ -56,6 +58,11 @@ std::vector<std::string> RecentFiles(const TSettings& settings);
 // oldest beyond kRecentFiles.
 void AddRecentFile(TSettings& settings, const std::string& path);
 void RemoveRecentFile(TSettings& settings, const std::string& path);
+
+// The code page the Open dialog chose last ("CodePage"), one a table may be
+// in; else the game's Windows-1251.
+const TCodePage& RememberedCodePage(const TSettings& settings);
+void RememberCodePage(TSettings& settings, const TCodePage& codePage);
 
 // The folder part of `path`, without its last separator: "" for a bare name.
 std::string FolderOf(std::string_view path);

@@ -340,6 +340,8 @@ void TTranslationView::FitTextColumns(int listWidth) {
 
 const TCodePage& TTranslationView::CodePage() const { return main_.TableCodePage(); }
 
+void TTranslationView::SettingsChanged() { lines_.SetCheckOptions(main_.CheckOptions()); }
+
 void TTranslationView::Show() {
   form_.ShowModeless();
   form_.Update(true);

@@ -78,6 +78,9 @@ class TTranslationView : public TObject {
 
   // The recent files at the end of the File menu, as in the main window's system menu.
   void ShowRecentFiles();
+  // The main window's settings changed (a table of another code page is
+  // opened): the lines are checked and shown by them.
+  void SettingsChanged();
 
   // Lays the controls out in a client area of width x height.
   void Layout(int width, int height);

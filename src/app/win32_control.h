@@ -6,9 +6,12 @@
 
 #include <windows.h>
 
+#include <commdlg.h>
+
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/gui.h"
 
@@ -65,3 +68,22 @@ std::unique_ptr<TWin32Control> NewWin32Memo(TMemo& memo);
 std::unique_ptr<TWin32Control> NewWin32ComboBox(TComboBox& box);
 std::unique_ptr<TWin32Control> NewWin32StatusBar(TStatusBar& bar);
 std::unique_ptr<TWin32Control> NewWin32Splitter(TSplitter& splitter);
+
+// The drop-down a file dialog adds below the file's type (TFileDialog's
+// ChoiceLabel and Choices): a template of our own shown inside the system's
+// dialog, and a hook that fills it and keeps the item chosen.
+class TFileDialogChoice {
+ public:
+  explicit TFileDialogChoice(const TFileDialog& dialog);
+  // Asks `request`, explorer style, for the drop-down; nothing for a dialog without one.
+  void AddTo(OPENFILENAMEW& request);
+  // The item chosen when a file was confirmed; before, the one shown.
+  std::size_t Chosen() const { return chosen_; }
+
+ private:
+  static UINT_PTR CALLBACK Hook(HWND child, UINT message, WPARAM, LPARAM lParam);
+
+  const TFileDialog& dialog_;
+  std::size_t chosen_;
+  std::vector<WORD> template_;  // the dialog template's words, DWORD-aligned from the first
+};

@@ -178,7 +178,7 @@ std::optional<LRESULT> FormMessage(TWin32Window& window, HWND hwnd, UINT message
 // WM_DPICHANGED, which headers for older systems lack.
 constexpr UINT kWmDpiChanged = 0x02E0;
 
-// The character set of the fonts: the system's unless UseFontsFor chose one.
+// The character set of the fonts: the system's unless TUiBackend::UseFontsFor chose one.
 BYTE fontCharset = DEFAULT_CHARSET;
 
 HFONT NewFontOf(int height, int weight) {
@@ -840,12 +840,26 @@ class TWin32Ui final : public TUiBackend {
     if (form.Focused != nullptr && form.Focused->Window) form.Focused->Window->Focus();
   }
 
+  void UseFontsFor(int codePage) override {
+    CHARSETINFO info{};
+    // The system names the character set of a code page it knows.
+    if (!TranslateCharsetInfo(reinterpret_cast<DWORD*>(static_cast<std::uintptr_t>(codePage)),
+                              &info, TCI_SRCCODEPAGE) ||
+        fontCharset == static_cast<BYTE>(info.ciCharset)) {
+      return;
+    }
+    fontCharset = static_cast<BYTE>(info.ciCharset);
+    for (const auto& [form, window] : windows_) {
+      if (window->font != nullptr) MakeFonts(*window);
+    }
+  }
+
   std::uint64_t Milliseconds() override { return GetTickCount64(); }
   int TextCodePage() override { return static_cast<int>(GetACP()); }
   TSettings& Settings() override { return RegistrySettings(); }
 
   bool ShowFileDialog(const TFileDialog& dialog, void* owner, std::string& path,
-                      std::int32_t& filterIndex) override {
+                      std::int32_t& filterIndex, std::size_t& choice) override {
     // File names are Unicode from end to end; the dialog's own texts are the
     // program's ANSI texts, taken as the A dialog would take them.
     std::wstring proposal = platform::Wide(dialog.FileName);
@@ -879,11 +893,15 @@ class TWin32Ui final : public TUiBackend {
     // A name typed without an extension takes the chosen filter's ("*.po"), as the
     // system's dialog does whenever a default extension is given.
 
+    TFileDialogChoice dropDown(dialog);
+    dropDown.AddTo(request);
+
     std::vector<HWND> others = DisableForms(Hwnd(owner));
     BOOL confirmed = dialog.IsOpenDialog ? GetOpenFileNameW(&request) : GetSaveFileNameW(&request);
     EnableForms(others);
     if (!confirmed) return false;
     filterIndex = static_cast<std::int32_t>(request.nFilterIndex);
+    choice = dropDown.Chosen();
     path = platform::Utf8(buffer.data());
     return true;
   }
@@ -1136,15 +1154,6 @@ class TWin32Ui final : public TUiBackend {
 };
 
 }  // namespace
-
-void UseFontsFor(int codePage) {
-  CHARSETINFO info{};
-  // The system names the character set of a code page it knows.
-  if (TranslateCharsetInfo(reinterpret_cast<DWORD*>(static_cast<std::uintptr_t>(codePage)), &info,
-                           TCI_SRCCODEPAGE)) {
-    fontCharset = static_cast<BYTE>(info.ciCharset);
-  }
-}
 
 void UseLiteralUpdates() {
   literalUpdates = true;

@@ -9,10 +9,6 @@ TUiBackend& Win32Ui();
 // (for tests that drive the windows themselves).
 void ServeWin32Messages();
 
-// The windows' fonts are of the script of `codePage` (the table's), so that
-// its letters show whatever the system's code page; by default, the system's.
-void UseFontsFor(int codePage);
-
 // For measuring what the frame limit saves: every update goes to the controls
 // at once, and the list redraws after every line.
 void UseLiteralUpdates();

@@ -2,17 +2,39 @@
 // the same for a file named at start or dropped onto the window.
 #include "commands/open_file.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "commands/bar_progress.h"
 #include "commands/command_messages.h"
 #include "platform/files.h"
 #include "translation/kinds.h"
 
+namespace {
+
+// How the Open dialog's "Code page:" names each of kTableCodePages.
+constexpr const char* kCodePageItems[] = {"1250 Central European", "1251 Cyrillic", "1252 Western"};
+static_assert(std::size(kCodePageItems) == std::size(kTableCodePages));
+
+}  // namespace
+
 void TOpenCommand::Click() {
   RunCommand(window_.Window(), [this] {
     if (!save_.KeepEdits()) return;
+    OfferCodePages();
     if (!window_.Choose(dialog_)) return;
+    const std::size_t chosen = std::min(dialog_.Choice, std::size(kTableCodePages) - 1);
+    window_.ChooseCodePage(*TCodePage::Find(kTableCodePages[chosen]));
     OpenPath(dialog_.FileName, dialog_.FilterIndex);
   });
+}
+
+void TOpenCommand::OfferCodePages() {
+  dialog_.ChoiceLabel = "&Code page:";
+  dialog_.Choices.assign(std::begin(kCodePageItems), std::end(kCodePageItems));
+  const int* shown = std::find(std::begin(kTableCodePages), std::end(kTableCodePages),
+                               window_.NextCodePage().Number());
+  dialog_.Choice = static_cast<std::size_t>(shown - std::begin(kTableCodePages));
 }
 
 void TOpenCommand::OpenPath(const std::string& path, std::int32_t filterIndex) {
@@ -36,10 +58,14 @@ void TOpenCommand::OpenPath(const std::string& path, std::int32_t filterIndex) {
     TProgressBar& bar = window_.Bar();
     const std::uint32_t barMaximum = bar.Maximum();
     const std::uint32_t barPosition = bar.Position();
+    const TCodePage& codePageBefore = window_.TableCodePage();
     TBarProgress progress(bar);
     try {
+      // The views show the new table in its code page from its first line.
+      window_.UseCodePage(window_.NextCodePage());
       window_.Tables().OpenOnly(path, *count, progress);
     } catch (...) {
+      window_.UseCodePage(codePageBefore);
       bar.SetRange(barMaximum);
       bar.SetPosition(barPosition);
       throw;

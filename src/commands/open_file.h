@@ -10,6 +10,10 @@
 
 inline constexpr const char* kUnknownKindMessage = "Dont't auto recognize filetype!";
 
+// The code pages a table may be in, as the Open dialog's "Code page:" offers
+// them, in its order.
+inline constexpr int kTableCodePages[] = {1250, 1251, 1252};
+
 class TOpenCommand {
  public:
   TOpenCommand(TTableWindow& window, TFileDialog& dialog, TSaveCommand& save)
@@ -25,6 +29,9 @@ class TOpenCommand {
   void OpenRecent(const std::string& path);
 
  private:
+  // The Open dialog's "Code page:" offers kTableCodePages, the next Open's shown.
+  void OfferCodePages();
+
   TTableWindow& window_;
   TFileDialog& dialog_;
   TSaveCommand& save_;

@@ -31,6 +31,16 @@ class TTableWindow {
   virtual TTextOptions TextOptions() const = 0;
   virtual TCheckOptions CheckOptions() const = 0;
 
+  // The code page the open table's texts are in, the one the next Open reads
+  // its table in (chosen last in the Open dialog, remembered between runs),
+  // and the choice of it.
+  virtual const TCodePage& TableCodePage() const = 0;
+  virtual const TCodePage& NextCodePage() const = 0;
+  virtual void ChooseCodePage(const TCodePage& codePage) = 0;
+  // The open table's texts are in `codePage`: the list, the fonts and the
+  // view show them so, and the commands take what is typed into it.
+  virtual void UseCodePage(const TCodePage& codePage) = 0;
+
   // Shows `dialog` in the folder it was last confirmed in and remembers the
   // folder of the file chosen: true when one was.
   virtual bool Choose(TFileDialog& dialog) = 0;

@@ -1,8 +1,12 @@
-// The table's code page is the game's, whatever the system's ANSI code page:
-// under a Western system (Windows-1252) a Windows-1251 table shows and takes
-// Cyrillic, in the list, the edit dialog and a text file, on the in-memory
-// window system.
+// The table's code page is the document's, whatever the system's ANSI code
+// page: the game's Windows-1251 unless the Open dialog's "Code page:" chose
+// another, remembered for the next Open. Under a Western system
+// (Windows-1252) a Windows-1251 table shows and takes Cyrillic, and a table of
+// another language shows and takes its letters, in the list, the edit dialog,
+// the translation view and the files, on the in-memory window system.
 #include <gtest/gtest.h>
+
+#include "app/translation_view.h"
 
 #include "platform/files.h"
 #include "support/gui_fixture.h"
@@ -64,6 +68,165 @@ TEST_F(CodePageTest, AWindows1251TableShowsAndTakesCyrillicUnderAnyAnsiCodePage)
     EXPECT_NE(exported.find(kMechCp + " " + kMechCp + "\r\n"), std::string::npos);
     ui.replies.push_back(TAnswer::No);  // the edit is not kept for the next system's run
   }
+}
+
+// Item i of the Open dialog's "Code page:" is kTableCodePages[i].
+constexpr std::size_t kItem1250 = 0, kItem1251 = 1, kItem1252 = 2;
+
+// `utf8` in the code page `number`, as a table of it holds it.
+std::string In(int number, const std::string& utf8) {
+  std::string bytes;
+  std::vector<TCodePage::TBad> bad;
+  TCodePage::Find(number)->FromUtf8(utf8, bytes, bad);
+  EXPECT_TRUE(bad.empty()) << utf8;
+  return bytes;
+}
+
+class ChosenCodePageTest : public CodePageTest {
+ protected:
+  // A table whose line 2 is `utf8` in the code page `number`.
+  std::string TableWith(int number, const std::string& utf8, const char* name = "itemgen.cmp") {
+    SampleTable sample = MakeSampleTable(351, 61);
+    std::vector<std::string> texts = sample.Texts();
+    texts[2] = In(number, utf8);
+    return dir.Write(name, sample.WithTexts(texts));
+  }
+  // Opens `path` through the Open dialog, choosing its item `item` of "Code page:".
+  void OpenIn(const std::string& path, std::size_t item) {
+    ui.answers.push_back({true, path, 1, item});
+    Click(main->OpenFileButton);
+  }
+  // Types `utf8` as line i's translation in its edit dialog.
+  void TypeLine(std::size_t i, const std::string& utf8) {
+    ui.modalScripts.push_back([this, utf8](TForm& dialog) {
+      ui.Type(Nth<TEdit>(dialog, 1), utf8);
+      ui.Press(dialog, {kKeyReturn});
+    });
+    ui.DoubleClick(*main->StringListBox, i);
+  }
+};
+
+TEST_F(ChosenCodePageTest, ATableOfAnotherLanguageShowsAndTakesItsLettersInTheCodePageChosen) {
+  struct Case {
+    std::size_t item;
+    int codePage;
+    std::string text, typed;  // UTF-8
+  };
+  const Case cases[] = {
+      {kItem1252, 1252, "Caf\xC3\xA9", "Caf\xC3\xA9 cr\xC3\xA8me"},  // Café, crème
+      {kItem1250, 1250, "\xC5\xBB\xC3\xB3\xC5\x82w",
+       "\xC5\xBB\xC3\xB3\xC5\x82w \xC4\x85"},                 // Żółw ą
+      {kItem1251, 1251, kMech, kMech + " \xD0\xAE\xD0\xA9"},  // Меч ЮЩ
+  };
+  for (int system : {1251, 1252}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE("ANSI code page " + std::to_string(system) + ", table's " +
+                   std::to_string(c.codePage));
+      RunOnASystemOf(system);
+      const std::string table = TableWith(c.codePage, c.text);
+      OpenIn(table, c.item);
+      const THeadlessUi::Shown& dialog = ui.dialogs.back();
+      EXPECT_EQ(dialog.choiceLabel, "&Code page:");
+      EXPECT_EQ(dialog.choices, (std::vector<std::string>{"1250 Central European", "1251 Cyrillic",
+                                                          "1252 Western"}));
+      EXPECT_EQ(main->StringListBox->CodePage, c.codePage);
+      EXPECT_EQ(main->TableCodePage().Number(), c.codePage);
+      EXPECT_EQ(ui.fontCodePage, c.codePage);  // fonts of the table's script
+      EXPECT_EQ(ui.ShownText(*main->StringListBox, 2), c.text);
+
+      // The edit dialog shows the original in it and takes what is typed into it.
+      std::string shownOriginal;
+      ui.modalScripts.push_back(
+          [&](TForm& edit) { shownOriginal = ui.Screen(Nth<TEdit>(edit, 0)); });
+      ui.DoubleClick(*main->StringListBox, 2);
+      EXPECT_EQ(shownOriginal, c.text);
+      TypeLine(2, c.typed);
+      EXPECT_TRUE(ui.errors.empty()) << ui.errors.front();
+      EXPECT_EQ(main->StringListBox->Line(2), In(c.codePage, c.typed));
+      EXPECT_EQ(ui.ShownText(*main->StringListBox, 2), c.typed);
+
+      // The view shows the same, and finds it by its text.
+      ui.Press(*main->Form, {kKeyF2});
+      ASSERT_NE(main->View, nullptr);
+      ui.Scroll(*main->View->List, 0);
+      EXPECT_EQ(ui.Screen(*main->View->List).painted.at(2).at(2), c.text);
+      EXPECT_EQ(ui.Screen(*main->View->List).painted.at(2).at(3), c.typed);
+      ui.Type(*main->View->TextFilterBox, c.typed);
+      EXPECT_EQ(main->View->Rows(), std::vector<std::uint32_t>{2});
+      ui.Type(*main->View->TextFilterBox, "");
+
+      // Export writes the code page's bytes, and an import of them reads them back.
+      Pick(dir.File("itemgen.txt"));
+      Click(main->ExportStringsButton);
+      const std::string exported(platform::ReadWholeFile(dir.File("itemgen.txt")).View());
+      EXPECT_NE(exported.find(In(c.codePage, c.typed) + "\r\n"), std::string::npos);
+      Pick(dir.File("itemgen.po"));
+      Click(main->ExportStringsButton);
+      const std::string po(platform::ReadWholeFile(dir.File("itemgen.po")).View());
+      EXPECT_NE(po.find("msgstr \"" + c.typed + "\""), std::string::npos);
+
+      // Save writes the bytes typed.
+      Pick(dir.File("saved.cmp"));
+      Click(main->SaveFileButton);
+      const std::string saved(platform::ReadWholeFile(dir.File("saved.cmp")).View());
+      EXPECT_NE(saved.find(In(c.codePage, c.typed)), std::string::npos);
+    }
+  }
+}
+
+TEST_F(ChosenCodePageTest, ACharacterTheChosenCodePageCannotHoldIsRefusedNamingIt) {
+  RunOnASystemOf(1251);
+  OpenIn(TableWith(1252, "Caf\xC3\xA9"), kItem1252);
+  const std::string before = main->StringListBox->Line(2);
+  TypeLine(2, kMech);
+  ASSERT_EQ(ui.errors.size(), 1u);
+  EXPECT_NE(ui.errors[0].find("Windows-1252"), std::string::npos) << ui.errors[0];
+  EXPECT_EQ(main->StringListBox->Line(2), before);
+}
+
+TEST_F(ChosenCodePageTest, TheCodePageChosenIsRememberedForTheNextOpenAndTheNextRun) {
+  RunOnASystemOf(1252);
+  const std::string polish = TableWith(1250, "\xC5\xBB\xC3\xB3\xC5\x82w");
+  OpenIn(polish, kItem1250);
+  EXPECT_EQ(ui.dialogs.back().choice, kItem1251);  // the game's at first
+  EXPECT_EQ(ui.settings.Values.at("CodePage"), (std::variant<std::string, std::int32_t>{1250}));
+
+  // The next Open shows it, and opens in it when it is kept; a recent file too.
+  Open(polish);
+  EXPECT_EQ(ui.dialogs.back().choice, kItem1250);
+  EXPECT_EQ(main->TableCodePage().Number(), 1250);
+
+  // And so in the next run, for a table named at start.
+  RunOnASystemOf(1252);
+  EXPECT_EQ(main->NextCodePage().Number(), 1250);
+  main->Commands().Open.OpenPath(polish, 1);
+  main->Form->Update(true);
+  EXPECT_EQ(ui.ShownText(*main->StringListBox, 2), "\xC5\xBB\xC3\xB3\xC5\x82w");
+  OpenIn(TableWith(1251, kMech), kItem1251);
+  EXPECT_EQ(ui.ShownText(*main->StringListBox, 2), kMech);
+  EXPECT_EQ(ui.settings.Values.at("CodePage"), (std::variant<std::string, std::int32_t>{1251}));
+
+  // Settings that cannot be written keep the choice for this run alone.
+  ui.settings.Writable = false;
+  OpenIn(polish, kItem1250);
+  EXPECT_EQ(main->TableCodePage().Number(), 1250);
+  Open(polish);
+  EXPECT_EQ(ui.dialogs.back().choice, kItem1250);
+  RunOnASystemOf(1252);
+  EXPECT_EQ(main->NextCodePage().Number(), 1251);
+}
+
+TEST_F(ChosenCodePageTest, AnOpenThatFailsKeepsTheCodePageOfTheTableShown) {
+  RunOnASystemOf(1251);
+  OpenIn(TableWith(1251, kMech), kItem1251);
+  const std::string damaged = dir.Write("treasure.cmp", std::string(7, '\x01'));
+  OpenIn(damaged, kItem1252);
+  EXPECT_FALSE(ui.errors.empty());
+  EXPECT_EQ(main->TableCodePage().Number(), 1251);
+  EXPECT_EQ(main->StringListBox->CodePage, 1251);
+  EXPECT_EQ(ui.fontCodePage, 1251);
+  EXPECT_EQ(ui.ShownText(*main->StringListBox, 2), kMech);
+  EXPECT_EQ(main->NextCodePage().Number(), 1252);  // what was chosen, for the next Open
 }
 
 }  // namespace

@@ -43,6 +43,7 @@ const char* const kGreekName = "\xCE\xBB\xCE\xAD\xCE\xBE\xCE\xB5\xCE\xB9\xCF\x82
 const char* const kAccentedName = "caf\xC3\xA9.cmp";
 constexpr int kFileNameCombo = 0x47C;
 constexpr int kFilterCombo = 0x470;
+constexpr int kFileNameEdit = 0x480;
 
 int failures = 0;
 int passes = 0;
@@ -215,8 +216,11 @@ class Program {
                                LARGE_INTEGER* confirmedAt = nullptr) const {
     HWND dialog = WaitFor<HWND>([&] { return FindDialog(Id(), title); });
     if (dialog == nullptr) return "(no dialog)";
+    // The name is typed in a drop-down, or, in a dialog with controls of the
+    // program's own (the Open dialog's code page), in a box.
     HWND combo = GetDlgItem(dialog, kFileNameCombo);
-    HWND edit = FindWindowExA(combo, nullptr, "Edit", nullptr);
+    HWND edit = combo != nullptr ? FindWindowExA(combo, nullptr, "Edit", nullptr)
+                                 : GetDlgItem(dialog, kFileNameEdit);
     if (edit == nullptr) edit = combo;
     std::string proposed = TextOf(edit);
     if (filter >= 0) {
@@ -1839,6 +1843,97 @@ int CheckHighDpi(const std::string& exe, const std::string& work, const std::str
   return failures;
 }
 
+// The Open dialog's "Code page:" drop-down (in the dialog's child of our own), or nullptr.
+HWND CodePageBox(HWND dialog) {
+  HWND own = FindWindowExA(dialog, nullptr, "#32770", nullptr);
+  return own != nullptr ? GetDlgItem(own, 1201) : nullptr;
+}
+
+// Opens the Open dialog and chooses a code page in its "Code page:" by keys:
+// Alt+C, then `key` (an arrow) `times` times. Returns the dialog, or nullptr.
+HWND ChooseCodePageByKeys(const Program& program, WORD key, int times) {
+  program.Click("Open file");
+  HWND dialog = WaitFor<HWND>([&] { return FindDialog(program.Id(), kOpenTitle); });
+  if (dialog == nullptr) return nullptr;
+  Program::Press(dialog, 'C', false, false, true);
+  WaitFor<bool>([&] { return program.Focus() == CodePageBox(dialog); }, 5);
+  for (int i = 0; i < times; ++i) Program::Press(dialog, key);
+  return dialog;
+}
+
+// The list's line i as it shows it, UTF-8.
+std::string ShownLine(const Program& program, int i) {
+  wchar_t line[1024] = {};
+  SendMessageW(program.List(), LB_GETTEXT, i, reinterpret_cast<LPARAM>(line));
+  return platform::Utf8(line);
+}
+
+// Tables of other languages: the Open dialog's "Code page:" chosen by keys
+// (1252, then 1250), each table's letters shown and typed in it, Save
+// writing its bytes, and the choice remembered for the next run.
+void CheckChosenCodePage(const std::string& exe, const std::string& work,
+                         const std::string& request) {
+  SampleTable table = MakeSampleTable(351, 61);
+  std::vector<std::string> texts = table.Texts();
+  texts[1] = "Caf\xE9";  // "Café" in Windows-1252
+  platform::ReplaceFileContents(work + "western.cmp", table.WithTexts(texts));
+  std::vector<std::string> polish = table.Texts();
+  polish[1] = "\xAF\xF3\xB3w";  // "Żółw" in Windows-1250
+  platform::ReplaceFileContents(work + "polish.cmp", table.WithTexts(polish));
+  {
+    Program program(exe);
+    if (program.Window() == nullptr) return;
+    HWND dialog = ChooseCodePageByKeys(program, VK_DOWN, 1);
+    HWND box = dialog != nullptr ? CodePageBox(dialog) : nullptr;
+    Check(box != nullptr && SendMessageW(box, CB_GETCURSEL, 0, 0) == 2 &&
+              TextOf(box) == "1252 Western",
+          "Alt+C and Down in the Open dialog choose \"1252 Western\" in its Code page: " +
+              (box != nullptr ? TextOf(box) : std::string("(no drop-down)")));
+    Check(dialog != nullptr && Screenshot(dialog, request, "kmtools-open-codepage"),
+          "a screenshot of the Open dialog with its Code page is written");
+    program.AnswerFileDialog(kOpenTitle, work + "western.cmp", 4);  // every record
+    program.Idle();
+    Check(ShownLine(program, 1) == "Caf\xC3\xA9",
+          "the list shows the table's Windows-1252 text: " + ShownLine(program, 1));
+    Check(program.EditLine(1, "Edit string 2 of 351", L"Caf\u00E9 cr\u00E8me") &&
+              FindDialog(program.Id(), kCaption) == nullptr &&
+              ShownLine(program, 1) == "Caf\xC3\xA9 cr\xC3\xA8me",
+          "\"Caf\xC3\xA9 cr\xC3\xA8me\" typed is taken, no refusal: " + ShownLine(program, 1));
+    Check(Screenshot(program.Window(), request, "kmtools-window-codepage-1252"),
+          "a screenshot of the window with the Windows-1252 table is written");
+    program.Click("Save file");
+    program.AnswerFileDialog(kSaveTitle, work + "western-saved.cmp");
+    program.Idle();
+    texts[1] = "Caf\xE9 cr\xE8me";
+    Check(FileBytes(work + "western-saved.cmp") == table.WithTexts(texts),
+          "Save writes it in Windows-1252");
+    program.Click("Exit");
+    Check(program.Exit() == 0, "and the program ends");
+  }
+  Program program(exe);
+  if (program.Window() == nullptr) return;
+  program.Click("Open file");
+  HWND dialog = WaitFor<HWND>([&] { return FindDialog(program.Id(), kOpenTitle); });
+  HWND box = dialog != nullptr ? CodePageBox(dialog) : nullptr;
+  Check(box != nullptr && TextOf(box) == "1252 Western",
+        "the next run's Open dialog shows the code page chosen last: " +
+            (box != nullptr ? TextOf(box) : std::string("(no drop-down)")));
+  if (dialog != nullptr) {
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDCANCEL)));
+    WaitFor<bool>([&] { return !IsWindow(dialog); });
+  }
+  program.Idle();
+  dialog = ChooseCodePageByKeys(program, VK_UP, 2);
+  program.AnswerFileDialog(kOpenTitle, work + "polish.cmp", 4);
+  program.Idle();
+  Check(ShownLine(program, 1) == "\xC5\xBB\xC3\xB3\xC5\x82w",
+        "chosen by Alt+C and Up twice, Windows-1250 shows the table's text: " +
+            ShownLine(program, 1));
+  program.Click("Exit");
+  Check(program.Exit() == 0, "and the program ends");
+}
+
 // Under a Western system (ANSI code page 1252) a Windows-1251 table shows
 // its Cyrillic whole in the list and the edit dialog, takes Cyrillic typed,
 // and saves it as the table's bytes.
@@ -1895,6 +1990,7 @@ int CheckWesternSystem(const std::string& exe, const std::string& work,
         "and Save writes it as the table's Windows-1251 bytes");
   program.Click("Exit");
   Check(program.Exit() == 0, "and the program ends as ever");
+  CheckChosenCodePage(exe, work, request);
   std::printf("%d passed, %d failed\n", passes, failures);
   return failures;
 }
