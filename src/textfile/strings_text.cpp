@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <span>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -77,20 +78,45 @@ TBytes EncodeStringsText(std::size_t count, const TTextOf& lineOf, std::size_t s
 
 namespace {
 
-// The end of each line of b[in, size) into `ends`: the offset of its LF, or
-// size for a last line without one. False for a file with a 0 byte, a CR not
-// before an LF, or a line that begins with byte 26. Sixteen bytes are looked
-// at a time where the processor compares sixteen at once: one pass, and no
-// call a line (flatten: the compiler left the ends' push_back a call, 23
-// instructions a line). A CR is checked against where the LFs are, not
-// counted: the processors built for have no instruction that counts bits,
-// and std::popcount was a call a block.
-[[gnu::flatten]] bool FindLineEnds(const char* b, std::size_t in, std::size_t size,
-                                   std::vector<std::uint32_t>& ends) {
+// This many bytes of lines or more are read in parts at once, a thread each.
+constexpr std::size_t kLinesInPartsFrom = 4 << 20;
+constexpr unsigned kMostLinesParts = 8;
+
+// How many LFs b[from, to) holds. Sixteen bytes are looked at a time where
+// the processor compares sixteen at once, each byte of a block counting its
+// LFs for up to 255 blocks before they are added up.
+std::size_t CountLfs(const char* b, std::size_t from, std::size_t to) {
+  std::size_t count = 0, at = from;
+#if defined(__SSE2__)
+  const __m128i lf = _mm_set1_epi8('\n'), zero = _mm_setzero_si128();
+  while (to - at >= 16) {
+    __m128i counts = zero;
+    const std::size_t blocks = std::min<std::size_t>((to - at) / 16, 255);
+    for (std::size_t k = 0; k < blocks; ++k, at += 16) {
+      __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + at));
+      counts = _mm_sub_epi8(counts, _mm_cmpeq_epi8(bytes, lf));  // a match is -1
+    }
+    const __m128i sums = _mm_sad_epu8(counts, zero);  // each half's bytes added up
+    count += static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
+             static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
+  }
+#endif
+  for (; at < to; ++at) count += b[at] == '\n';
+  return count;
+}
+
+// The end of each line of b[in, size) into `ends` on: the offset of its LF,
+// or size for a last line without one; there is room for each. False for a
+// file with a 0 byte, a CR not before an LF, or a line that begins with byte
+// 26. Sixteen bytes are looked at a time where the processor compares
+// sixteen at once: one pass, and no call a line. A CR is checked against
+// where the LFs are, not counted: the processors built for have no
+// instruction that counts bits, and std::popcount was a call a block.
+bool FindLineEnds(const char* b, std::size_t in, std::size_t size, std::uint32_t* ends) {
   std::size_t at = in;  // where the line being read begins
   auto endLine = [&](std::size_t lf) {
     if (b[at] == kCtrlZ) return false;
-    ends.push_back(static_cast<std::uint32_t>(lf));
+    *ends++ = static_cast<std::uint32_t>(lf);
     at = lf + 1;
     return true;
   };
@@ -117,17 +143,47 @@ namespace {
   }
   if (at < size) {
     if (b[at] == kCtrlZ) return false;
-    ends.push_back(static_cast<std::uint32_t>(size));  // a last line without LF
+    *ends = static_cast<std::uint32_t>(size);  // a last line without LF
   }
   return true;
 }
 
-// Each line's text moved down over the line ends before it, `ends` becoming
-// the texts' ends; returns their size. A short text at least sixteen bytes
-// above its new place is copied as one block of sixteen: the block ends at or
-// below the text's old start, so no byte still to be moved is overwritten.
-std::size_t PackLines(char* b, std::size_t in, std::size_t size, std::vector<std::uint32_t>& ends) {
-  std::size_t out = 0;
+// FindLineEnds of b[in, size), size > in, with `ends` made as large as the
+// lines are many: a large file's in parts at once, each from a line's start.
+bool FindLineEndsInParts(const char* b, std::size_t in, std::size_t size,
+                         std::vector<std::uint32_t>& ends) {
+  const unsigned parts =
+      size - in < kLinesInPartsFrom
+          ? 1
+          : platform::PartsFor(size - in, kLinesInPartsFrom / 2, kMostLinesParts);
+  // Part p's bytes [start[p], start[p + 1]), each but the last ending in an LF.
+  std::vector<std::size_t> start(parts + 1, size), first(parts + 1, 0);
+  start[0] = in;
+  for (unsigned part = 1; part < parts; ++part) {
+    const std::size_t from = std::max(start[part - 1], in + (size - in) / parts * part);
+    const void* lf = std::memchr(b + from, '\n', size - from);
+    start[part] =
+        lf == nullptr ? size : static_cast<std::size_t>(static_cast<const char*>(lf) - b) + 1;
+  }
+  platform::RunInParts(
+      parts, [&](unsigned part) { first[part + 1] = CountLfs(b, start[part], start[part + 1]); });
+  for (unsigned part = 0; part < parts; ++part) first[part + 1] += first[part];
+  ends.resize(first[parts] + (b[size - 1] != '\n'));  // and a last line without LF
+  std::vector<char> found(parts, 0);
+  platform::RunInParts(parts, [&](unsigned part) {
+    found[part] = FindLineEnds(b, start[part], start[part + 1], ends.data() + first[part]);
+  });
+  return std::all_of(found.begin(), found.end(), [](char ok) { return ok != 0; });
+}
+
+// Each line's text moved down over the line ends before it, to `out` on, the
+// lines' ends becoming the texts' ends; returns where the texts end. A short
+// text at least sixteen bytes above its new place, with sixteen bytes of the
+// lines' room from its start, is copied as one block of sixteen: the block
+// ends at or below the text's old start, so no byte still to be moved is
+// overwritten.
+std::size_t PackLines(char* b, std::size_t out, std::size_t in, std::size_t size,
+                      std::span<std::uint32_t> ends) {
   for (std::uint32_t& end : ends) {
     std::size_t text = end < size && end > in && b[end - 1] == '\r' ? end - 1 : end;
     const std::size_t length = text - in;
@@ -145,6 +201,44 @@ std::size_t PackLines(char* b, std::size_t in, std::size_t size, std::vector<std
   return out;
 }
 
+// PackLines of the lines from b[in] on, the ends of b[in, size): a large
+// file's in parts at once. Each part packs its lines within its own bytes,
+// at their start; then, in order, each part's texts are moved down to follow
+// the part's before, and its ends with them.
+std::size_t PackLinesInParts(char* b, std::size_t in, std::size_t size,
+                             std::vector<std::uint32_t>& ends) {
+  const std::size_t count = ends.size();
+  const unsigned parts = platform::PartsFor(size - in, kLinesInPartsFrom / 2, kMostLinesParts);
+  if (size - in < kLinesInPartsFrom || parts < 2) return PackLines(b, 0, in, size, ends);
+  // Part p's lines [line[p], line[p + 1]), bytes [start[p], start[p + 1]).
+  std::vector<std::size_t> line(parts + 1), start(parts + 1), packed(parts);
+  for (unsigned part = 0; part < parts; ++part) {
+    line[part] = count / parts * part;
+    start[part] = line[part] == 0 ? in : ends[line[part] - 1] + std::size_t{1};
+  }
+  line[parts] = count;
+  start[parts] = size;
+  auto linesOf = [&](unsigned part) {
+    return std::span(ends).subspan(line[part], line[part + 1] - line[part]);
+  };
+  platform::RunInParts(parts, [&](unsigned part) {
+    packed[part] =
+        PackLines(b, part == 0 ? 0 : start[part], start[part], start[part + 1], linesOf(part));
+  });
+  std::vector<std::size_t> shift(parts, 0);
+  std::size_t out = packed[0];
+  for (unsigned part = 1; part < parts; ++part) {
+    const std::size_t length = packed[part] - start[part];
+    std::memmove(b + out, b + start[part], length);
+    shift[part] = start[part] - out;
+    out += length;
+  }
+  platform::RunInParts(parts, [&](unsigned part) {
+    for (std::uint32_t& end : linesOf(part)) end -= static_cast<std::uint32_t>(shift[part]);
+  });
+  return out;
+}
+
 // The lines of a file that holds nothing to drop: no 0 byte, no CR but those
 // ending lines, no line beginning with byte 26. The text of each is moved
 // over the line ends before it. Returns false, with the bytes untouched, for
@@ -156,15 +250,12 @@ bool DecodePlainLines(TBytes& bytes, std::size_t in, std::vector<std::uint32_t>&
     bytes.Resize(0);
     return true;
   }
-  // Room for a line per eight bytes, about what a table's texts take: it
-  // grows past that only for shorter lines, and room never written costs nothing.
-  ends.reserve((size - in) / 8 + 1);
   // First the line ends, to see that every CR stands before an LF.
-  if (!FindLineEnds(b, in, size, ends)) {
+  if (!FindLineEndsInParts(b, in, size, ends)) {
     ends.clear();
     return false;
   }
-  bytes.Resize(PackLines(b, in, size, ends));
+  bytes.Resize(PackLinesInParts(b, in, size, ends));
   return true;
 }
 

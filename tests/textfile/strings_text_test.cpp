@@ -76,20 +76,66 @@ TEST(DecodeStringsText, FollowsTheLineRules) {
 }
 
 // Lines of every length from 0 to 40, ending in LF or CR LF in turn, the
-// last with or without an end: each line's text as it stood, packed.
+// last with or without an end, after a UTF-8 byte order mark or not: each
+// line's text as it stood, packed; in a file of 6 MB too, whose lines are
+// packed in parts at once.
 TEST(DecodeStringsText, ManyShortLinesAreEachTheirText) {
-  for (bool lastEnded : {true, false}) {
+  struct Case {
+    std::size_t count;
+    bool lastEnded;
+    std::string mark;
+  } cases[] = {
+      {20011, true, ""},
+      {20011, false, ""},
+      {300007, true, ""},
+      {300007, false, "\xEF\xBB\xBF"},
+  };
+  for (const Case& c : cases) {
     Lines lines;
-    std::string bytes;
-    for (std::size_t i = 0; i < 20011; ++i) {
+    std::string bytes = c.mark;
+    for (std::size_t i = 0; i < c.count; ++i) {
       lines.push_back(std::string(i * 13 % 41, static_cast<char>('a' + i % 26)));
       bytes += lines.back() + (i % 3 == 0 ? "\n" : "\r\n");
     }
-    if (!lastEnded) {
+    if (!c.lastEnded) {
       lines.push_back("end");
       bytes += "end";
     }
-    EXPECT_EQ(Decode(bytes), lines) << lastEnded;
+    EXPECT_TRUE(Decode(bytes) == lines) << c.count << " " << c.lastEnded;
+  }
+}
+
+// A file of 6 MB, read in parts at once, with something to drop in a late
+// part: each is found, and the file read again byte by byte, as a small one is.
+TEST(DecodeStringsText, ALargeFileWithSomethingToDropIsReadAsASmallOne) {
+  Lines lines;
+  std::vector<std::size_t> starts;
+  std::string bytes;
+  for (std::size_t i = 0; i < 300007; ++i) {
+    lines.push_back(std::string(i * 13 % 41 + 1, static_cast<char>('a' + i % 26)));
+    starts.push_back(bytes.size());
+    bytes += lines.back() + "\r\n";
+  }
+  const std::size_t late = 250001;
+  struct Case {
+    std::string inserted;  // before line `late`'s second byte
+    std::size_t lineCount;
+    std::string lateLine;
+    std::size_t findings;
+  } cases[] = {
+      {"\r", lines.size(), lines[late], 0},                               // a lone CR: dropped
+      {std::string(1, '\0'), lines.size(), lines[late].substr(0, 1), 1},  // a 0 byte: cut there
+      {"\r\n\x1A", late + 1, lines[late].substr(0, 1), 1},                // byte 26: the end
+  };
+  for (const Case& c : cases) {
+    std::string changed = bytes;
+    changed.insert(starts[late] + 1, c.inserted);
+    TFindings findings;
+    Lines read = LinesOf(DecodeStringsText(changed, "t.txt", findings));
+    ASSERT_EQ(read.size(), c.lineCount) << c.lateLine;
+    EXPECT_EQ(read[late], c.lateLine);
+    EXPECT_TRUE(std::equal(read.begin(), read.begin() + late, lines.begin()));
+    EXPECT_EQ(findings.size(), c.findings) << c.lateLine;
   }
 }
 
