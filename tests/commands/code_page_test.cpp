@@ -164,6 +164,15 @@ TEST_F(ChosenCodePageTest, ATableOfAnotherLanguageShowsAndTakesItsLettersInTheCo
       Click(main->ExportStringsButton);
       const std::string po(platform::ReadWholeFile(dir.File("itemgen.po")).View());
       EXPECT_NE(po.find("msgstr \"" + c.typed + "\""), std::string::npos);
+      const std::string imported =
+          dir.Write("imported.po",
+                    "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+                    "msgid \"" +
+                        c.text + "\"\nmsgstr \"" + c.text + " \xC2\xAB\"\n");  // «
+      Pick(imported);
+      Click(main->ImportStringsButton);
+      EXPECT_EQ(ui.ShownText(*main->StringListBox, 2), c.text + " \xC2\xAB");
+      TypeLine(2, c.typed);
 
       // Save writes the bytes typed.
       Pick(dir.File("saved.cmp"));
@@ -172,6 +181,23 @@ TEST_F(ChosenCodePageTest, ATableOfAnotherLanguageShowsAndTakesItsLettersInTheCo
       EXPECT_NE(saved.find(In(c.codePage, c.typed)), std::string::npos);
     }
   }
+}
+
+TEST_F(ChosenCodePageTest, TheViewOpenBeforeFollowsTheCodePageOfTheTableOpened) {
+  RunOnASystemOf(1251);
+  OpenIn(TableWith(1251, kMech), kItem1251);
+  ui.Press(*main->Form, {kKeyF2});
+  ASSERT_NE(main->View, nullptr);
+  OpenIn(TableWith(1252, "Caf\xC3\xA9"), kItem1252);  // over the first
+  EXPECT_EQ(main->View->Lines().CheckOptions().codePage->Number(), 1252);
+  ui.Scroll(*main->View->List, 0);
+  EXPECT_EQ(ui.Screen(*main->View->List).painted.at(2).at(2), "Caf\xC3\xA9");
+  ui.Select(*main->View->List, 2);
+  ui.Press(main->View->Form(), {kKeyReturn});  // to the translation box
+  ui.Type(*main->View->TranslationBox, "Caf\xC3\xA9 \xC3\xA0 la carte");
+  ui.Press(main->View->Form(), {kKeyReturn, true});  // Ctrl+Enter takes it
+  EXPECT_TRUE(ui.errors.empty()) << ui.errors.front();
+  EXPECT_EQ(main->Table().Line(2), In(1252, "Caf\xC3\xA9 \xC3\xA0 la carte"));
 }
 
 TEST_F(ChosenCodePageTest, ACharacterTheChosenCodePageCannotHoldIsRefusedNamingIt) {
