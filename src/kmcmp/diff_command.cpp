@@ -11,49 +11,16 @@
 #include "platform/paths.h"
 #include "textfile/csv.h"
 #include "textfile/json.h"
+#include "translation/version_changes.h"
 #include "translation/word_diff.h"
 
 namespace {
 
-enum class TChangeKind { Changed, Added, Removed, Moved };
 constexpr std::array<const char*, 4> kChangeNames = {"changed", "added", "removed", "moved"};
 
-constexpr std::uint32_t kNone = 0xFFFFFFFF;
+constexpr std::uint32_t kNone = kNoRecord;
 
-// One record that changed: old and new record from 0 (kNone for none).
-struct TChange {
-  TChangeKind kind;
-  std::uint32_t oldRecord = kNone, newRecord = kNone;
-  double score = 1.0;
-};
-
-// The changes, block by block: a block's removed records, then its new ones.
-std::vector<TChange> ChangesOf(const TAlignment& alignment, std::size_t oldCount,
-                               std::size_t newCount) {
-  std::vector<const TRecordMatch*> ofNew(newCount, nullptr);
-  std::vector<bool> oldMatched(oldCount);
-  for (const TRecordMatch& match : alignment.matches) {
-    ofNew[match.newRecord] = &match;
-    oldMatched[match.oldRecord] = true;
-  }
-  std::vector<TChange> changes;
-  for (const TChangedBlock& block : alignment.blocks) {
-    for (std::uint32_t o = block.oldBegin; o < block.oldEnd; ++o) {
-      if (!oldMatched[o]) changes.push_back({TChangeKind::Removed, o, kNone, 0.0});
-    }
-    for (std::uint32_t n = block.newBegin; n < block.newEnd; ++n) {
-      const TRecordMatch* match = ofNew[n];
-      if (match == nullptr) {
-        changes.push_back({TChangeKind::Added, kNone, n, 0.0});
-      } else {
-        TChangeKind kind =
-            match->how == TMatchHow::Near ? TChangeKind::Changed : TChangeKind::Moved;
-        changes.push_back({kind, match->oldRecord, n, match->score});
-      }
-    }
-  }
-  return changes;
-}
+using TChange = TRecordChange;
 
 TDiffCounts Summarize(const TAlignment& alignment, const std::vector<TChange>& changes) {
   TDiffCounts summary;
@@ -113,6 +80,7 @@ std::string TextLine(const TDiffView& view, const TChange& c) {
     case TChangeKind::Moved:
       return "moved    record " + Number(c.newRecord) + was + ": " + view.New(c) + "\n";
     case TChangeKind::Changed:
+    case TChangeKind::Unchanged:  // no change lists it
       break;
   }
   return "changed  record " + Number(c.newRecord) + was + ": " +
@@ -200,7 +168,7 @@ TDiffReport DiffTables(const TDiffTable& older, const TDiffTable& newer, TDiffFo
                        const TCodePage& codePage, double similarity) {
   TAlignment alignment = AlignRecords(older.texts, newer.texts, similarity);
   TDiffView view{
-      older, newer, codePage, ChangesOf(alignment, older.texts.size(), newer.texts.size()), {}};
+      older, newer, codePage, RecordChanges(alignment, older.texts.size(), newer.texts.size()), {}};
   view.summary = Summarize(alignment, view.changes);
   view.summary.oldRecords = older.texts.size();
   view.summary.newRecords = newer.texts.size();

@@ -86,7 +86,18 @@ void TViewLines::Count(std::uint8_t line, int by) {
   add(counts_.withErrors, problem == TLineProblem::Error);
 }
 
+std::vector<std::string_view> TViewLines::Sources() const {
+  std::vector<std::string_view> sources(translation_->RecordCount());
+  for (std::size_t i = 0; i < sources.size(); ++i) sources[i] = translation_->Source(i);
+  return sources;
+}
+
+void TViewLines::CompareWith(std::string name, std::vector<std::string> older) {
+  since_.emplace(std::move(name), std::move(older), Sources());
+}
+
 void TViewLines::TakeEvery() {
+  if (since_) since_->Follow(Sources());
   counts_ = {};
   lines_.resize(translation_->LineCount());
   for (std::size_t i = 0; i < lines_.size(); ++i) {
@@ -144,6 +155,8 @@ namespace {
 
 bool StatusPasses(TLineStatus status, TLineProblem problem, TLineFilter filter) {
   switch (filter) {
+    case TLineFilter::ChangedSince:  // the comparison's, by the line's record
+      return status != TLineStatus::PastRecords;
     case TLineFilter::All:
       return true;
     case TLineFilter::Untranslated:
@@ -162,6 +175,7 @@ bool StatusPasses(TLineStatus status, TLineProblem problem, TLineFilter filter) 
 
 bool TViewLines::Passes(std::size_t i, TLineFilter filter, std::string_view text) const {
   if (!StatusPasses(StatusOf(i), ProblemOf(i), filter)) return false;
+  if (filter == TLineFilter::ChangedSince && !(since_ && since_->IsNew(i))) return false;
   if (text.empty()) return true;
   TTextSearch search(text, *checks_.codePage);
   return (i < translation_->RecordCount() && search.Holds(translation_->Source(i))) ||
@@ -172,8 +186,11 @@ std::vector<std::uint32_t> TViewLines::Filtered(TLineFilter filter, std::string_
   std::vector<std::uint32_t> shown;
   const TTextSearch search(text, *checks_.codePage);
   const std::size_t records = translation_->RecordCount();
+  const bool since = filter == TLineFilter::ChangedSince;
+  if (since && !since_) return shown;
   for (std::size_t i = 0; i < lines_.size(); ++i) {
     if (!StatusPasses(StatusOf(i), ProblemOf(i), filter)) continue;
+    if (since && !since_->IsNew(i)) continue;
     if (!search.Empty() && !(i < records && search.Holds(translation_->Source(i))) &&
         !search.Holds(TranslationOf(i))) {
       continue;

@@ -2,7 +2,8 @@
 // lines change: its status (untranslated, translated, fuzzy, edited by hand
 // and not written since) and whether the checks warn or fail on its
 // translation; the counts of each for a status bar; the lines a filter
-// shows; the next and previous line to translate. Only the lines a change
+// shows (among them those changed since another version of the table); the
+// next and previous line to translate. Only the lines a change
 // touches are checked again, so a table of a million and a half records
 // costs one pass when opened or imported, and one line per edit.
 #pragma once
@@ -19,6 +20,7 @@
 #include "translation/checks.h"
 #include "translation/lines_changed.h"
 #include "translation/open_translation.h"
+#include "translation/version_changes.h"
 
 enum class TLineStatus : std::uint8_t {
   Untranslated,
@@ -43,8 +45,17 @@ struct TStatusCounts {
   bool operator==(const TStatusCounts&) const = default;
 };
 
-// The filters of the view, in the order of its drop-down (Ctrl+1..Ctrl+5).
-enum class TLineFilter : std::uint8_t { All, Untranslated, Fuzzy, WithProblems, Edited };
+// The filters of the view, in the order of its drop-down (Ctrl+1..Ctrl+6).
+// ChangedSince passes the records changed or added since the version
+// compared with (CompareWith), and nothing while there is none.
+enum class TLineFilter : std::uint8_t {
+  All,
+  Untranslated,
+  Fuzzy,
+  WithProblems,
+  Edited,
+  ChangedSince
+};
 
 // A line's byte count against the length check's limit.
 struct TByteCount {
@@ -108,6 +119,13 @@ class TViewLines {
   std::optional<std::size_t> PreviousToTranslate(std::span<const std::uint32_t> shown,
                                                  std::size_t after) const;
 
+  // The table's records against another version of it, `older` its texts
+  // and `name` its name as shown, for the filter ChangedSince; aligned again
+  // whenever the table's texts change (another table opened). None before.
+  void CompareWith(std::string name, std::vector<std::string> older);
+  void StopComparing() { since_.reset(); }
+  const TChangesSince* Comparison() const { return since_ ? &*since_ : nullptr; }
+
   // Told after the view's lines have taken a change of the translation's.
   [[nodiscard]] TConnection OnChanged(TLinesChangedListener listener) {
     return changed_.Connect(std::move(listener));
@@ -127,8 +145,11 @@ class TViewLines {
     return StatusOf(i) == TLineStatus::Untranslated || StatusOf(i) == TLineStatus::Fuzzy;
   }
 
+  std::vector<std::string_view> Sources() const;
+
   TOpenTranslation* translation_;
   TCheckOptions checks_;
+  std::optional<TChangesSince> since_;
   std::vector<std::uint8_t> lines_;
   TStatusCounts counts_;
   TLinesChangedSignal changed_;

@@ -189,6 +189,52 @@ TEST_F(ViewLinesTest, ShowsTheLinesOfEachFilterAndText) {
   }
 }
 
+// The table's last version: "Sword!" became "Sword" (changed), "Ring" is new
+// (added), "Helmet" is gone (removed), and "Bow" stands last (moved).
+const std::vector<std::string> kOlder = {"Bow", "Sword!", "Shield", "%d gold", "Helmet"};
+
+TEST_F(ViewLinesTest, ListsTheLinesChangedOrAddedSinceAnotherVersionNotTheMovedOnes) {
+  ImportPo();
+  TViewLines view(translation);
+  auto passing = [&](const std::string& text) {
+    std::vector<std::uint32_t> passed;
+    for (std::uint32_t i = 0; i < view.Count(); ++i) {
+      if (view.Passes(i, TLineFilter::ChangedSince, text)) passed.push_back(i);
+    }
+    EXPECT_EQ(passed, view.Filtered(TLineFilter::ChangedSince, text)) << text;
+    return passed;
+  };
+  EXPECT_EQ(view.Comparison(), nullptr);
+  EXPECT_EQ(passing(""), std::vector<std::uint32_t>{});  // no version to compare with
+
+  view.CompareWith("v1/t.cmp", kOlder);
+  ASSERT_NE(view.Comparison(), nullptr);
+  EXPECT_EQ(view.Comparison()->Name(), "v1/t.cmp");
+  EXPECT_EQ(passing(""), (std::vector<std::uint32_t>{0, 2}));
+  EXPECT_EQ(passing("RING"), (std::vector<std::uint32_t>{2}));  // with the text filter
+  EXPECT_EQ(passing("bow"), std::vector<std::uint32_t>{});
+  EXPECT_EQ(view.Comparison()->OldText(view.Comparison()->OldRecordOf(0)), "Sword!");
+  EXPECT_EQ(view.Comparison()->CountOf(TChangeKind::Removed), 1u);
+
+  // A translation changes no text of the table: the comparison stays.
+  translation.Edit(2, kRing);
+  EXPECT_EQ(passing(""), (std::vector<std::uint32_t>{0, 2}));
+  // A file of more lines than records: the lines past them are no records of either version.
+  translation.Import(dir.Write("more.txt", "a\r\nb\r\nc\r\nd\r\ne\r\nf\r\n"), TTextFormat::Plain,
+                     TTextOptions{});
+  ASSERT_EQ(view.Count(), 6u);
+  EXPECT_EQ(passing(""), (std::vector<std::uint32_t>{0, 2}));
+
+  // Another table opened: aligned with its texts.
+  TNoProgress quiet;
+  translation.Open(dir.Write("t2.cmp", TableOf({"Bow", "Sword!", "Shield", "%d gold coins"})), 4,
+                   quiet);
+  EXPECT_EQ(passing(""), (std::vector<std::uint32_t>{3}));
+  EXPECT_EQ(view.Comparison()->CountOf(TChangeKind::Removed), 1u);  // "Helmet"
+  view.StopComparing();
+  EXPECT_EQ(passing(""), std::vector<std::uint32_t>{});
+}
+
 TEST_F(ViewLinesTest, WalksToTheNextAndPreviousLineToTranslateRoundTheFilter) {
   ImportPo();  // untranslated 2 and 4, fuzzy 1
   TViewLines view(translation);
