@@ -300,6 +300,15 @@ void TMenuItem::Click() {
   menu_.Form().Dispatch(onClick);
 }
 
+std::string MenuText(std::string_view text) {
+  std::string shown;
+  for (char c : text) {
+    if (c == '&') shown += '&';
+    shown += c;
+  }
+  return shown;
+}
+
 TMenuItem& TMenu::Add(std::string caption, std::function<void()> onClick) {
   items_.push_back(std::make_unique<TMenuItem>(*this, form_.NextMenuItemId(), std::move(caption),
                                                std::move(onClick)));

@@ -420,6 +420,9 @@ class TStatusBar : public TControl {
 // An item of a menu: its caption ("&Open...\tCtrl+O": the text after a tab is
 // the key shown at the item's right; the key itself is the form's OnKey's) and
 // what it does. UTF-8.
+// `text` (a file's name) as an item's caption shows it: each "&" doubled, marking no key.
+std::string MenuText(std::string_view text);
+
 class TMenuItem {
  public:
   TMenuItem(TMenu& menu, int id, std::string caption, std::function<void()> onClick)

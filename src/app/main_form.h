@@ -85,6 +85,8 @@ class TMainForm : public TObject, public TTableWindow {
   // The memory between runs (recent_files.cpp): a dialog opens in the folder
   // it was last confirmed in, the Open dialog's when it has none.
   bool Choose(TFileDialog& dialog) override;
+  // The same for a dialog of a window's own, its folder remembered as `name`'s.
+  bool Choose(TFileDialog& dialog, const std::string& name);
   void RememberFile(const std::string& path) override;
   void ForgetFile(const std::string& path) override;
   // The recent files as items of the system menu, most recent first, below

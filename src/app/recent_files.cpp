@@ -8,33 +8,21 @@
 #include "commands/command_messages.h"
 #include "platform/files.h"
 
-namespace {
-
-// "&" in a menu item marks its key: a file name's own is doubled.
-std::string MenuText(std::string_view text) {
-  std::string shown;
-  for (char c : text) {
-    if (c == '&') shown += '&';
-    shown += c;
-  }
-  return shown;
+bool TMainForm::Choose(TFileDialog& dialog) {
+  return Choose(dialog, &dialog == OpenDialog     ? "Open"
+                        : &dialog == SaveDialog   ? "Save"
+                        : &dialog == ImportDialog ? "Import"
+                                                  : "Export");
 }
 
-}  // namespace
-
-bool TMainForm::Choose(TFileDialog& dialog) {
-  auto folderKey = [this](const TFileDialog& of) {
-    return std::string("Folders\\") + (&of == OpenDialog     ? "Open"
-                                       : &of == SaveDialog   ? "Save"
-                                       : &of == ImportDialog ? "Import"
-                                                             : "Export");
-  };
+bool TMainForm::Choose(TFileDialog& dialog, const std::string& name) {
+  auto folderKey = [](const std::string& of) { return "Folders\\" + of; };
   TSettings& settings = Ui().Settings();
-  std::optional<std::string> folder = settings.Text(folderKey(dialog));
-  if (!folder) folder = settings.Text(folderKey(*OpenDialog));
+  std::optional<std::string> folder = settings.Text(folderKey(name));
+  if (!folder) folder = settings.Text(folderKey("Open"));
   dialog.InitialDir = folder.value_or("");
   if (!dialog.Execute()) return false;
-  settings.SetText(folderKey(dialog), FolderOf(dialog.FileName));
+  settings.SetText(folderKey(name), FolderOf(dialog.FileName));
   return true;
 }
 

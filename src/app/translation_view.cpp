@@ -13,7 +13,8 @@ constexpr const char* kViewCaption = "Translation view";
 constexpr const char* kEveryLineOfTheFilter = "Every line the list shows is translated.";
 constexpr const char* kNothingFound = "The checks find nothing wrong with the translation.";
 
-// The filters as the drop-down and the View menu name them, in TLineFilter's order.
+// The filters as the drop-down and the View menu name them, in TLineFilter's
+// order; then "Changed since", named by the version compared with (FilterNames).
 constexpr const char* kFilterNames[] = {"All", "Untranslated", "Fuzzy", "With problems", "Edited"};
 
 enum TColumnIndex : std::size_t { kNumberColumn, kStatusColumn, kOriginalColumn, kTextColumn };
@@ -21,7 +22,7 @@ enum TColumnIndex : std::size_t { kNumberColumn, kStatusColumn, kOriginalColumn,
 // The layout's measures, in pixels at the form's font.
 constexpr int kMargin = 8, kRowHeight = 21, kLabelHeight = 16, kStatusHeight = 22;
 constexpr int kFindingsHeight = 52, kNumberWidth = 56, kStatusWidth = 104, kScrollRoom = 24;
-constexpr int kMinPane = 150, kMinList = 100, kSplitterHeight = 6;
+constexpr int kMinPane = 150, kMinList = 100, kSplitterHeight = 6, kFilterWidth = 200;
 
 // A line's status as the list shows it: a word, after a mark when the checks
 // warn ("!") or fail ("!!").
@@ -73,6 +74,7 @@ TTranslationView::TTranslationView(TMainForm& main)
   Layout(form_.ClientWidth, form_.ClientHeight);
   ShowRecentFiles();
   Ui().CreateWindows(form_);
+  VersionDialog->OwnerWindow = form_.Handle;
   Refilter();
   ShowCaption();
 }
@@ -152,7 +154,7 @@ TLabel& TTranslationView::AddLabel(const char* caption) {
 void TTranslationView::AddControls() {
   showLabel_ = &AddLabel("&Show:");
   FilterBox = &form_.Add<TComboBox>();
-  FilterBox->SetItems({std::begin(kFilterNames), std::end(kFilterNames)});
+  FilterBox->SetItems(FilterNames());
   FilterBox->SetItemIndex(0);
   FilterBox->OnSelect = [this](TComboBox& box) {
     if (box.ItemIndex() != TComboBox::kNone) SetFilter(static_cast<TLineFilter>(box.ItemIndex()));
@@ -192,6 +194,7 @@ void TTranslationView::AddControls() {
   };
   FindingsBox = &form_.Add<TMemo>();
   FindingsBox->ReadOnly = true;
+  AddVersionControls();
   StatusBar = &form_.Add<TStatusBar>();
   StatusBar->SetParts({360, 150, -1});  // widths
   form_.Focused = List;
@@ -207,6 +210,8 @@ void TTranslationView::AddMenus() {
   file.Add("&Import strings...\tCtrl+I", [this] { main_.ImportStringsButton->Click(); });
   file.Add("&Export strings...\tCtrl+E", [this] { main_.ExportStringsButton->Click(); });
   file.AddSeparator();
+  file.Add("Compare with &version...", [this] { CompareWithVersion(); });
+  file.AddSeparator();
   file.Add("&Close the view", [this] { form_.PostClose(); });
   TMenu& edit = form_.AddMenu("&Edit");
   edit.Add("&Undo\tCtrl+Z", [this] { Undo(); });
@@ -216,9 +221,10 @@ void TTranslationView::AddMenus() {
   edit.Add("&Copy the original\tCtrl+Shift+C", [this] { CopyOriginal(); });
   edit.Add("&Mark translated\tCtrl+D", [this] { MarkTranslated(); });
   TMenu& view = form_.AddMenu("&View");
-  for (std::size_t i = 0; i < std::size(kFilterNames); ++i) {
-    view.Add(std::string(kFilterNames[i]) + "\tCtrl+" + std::to_string(i + 1),
-             [this, i] { SetFilter(static_cast<TLineFilter>(i)); });
+  const std::vector<std::string> filters = FilterNames();
+  for (std::size_t i = 0; i < filters.size(); ++i) {
+    filterItems_.push_back(&view.Add(MenuText(filters[i]) + "\tCtrl+" + std::to_string(i + 1),
+                                     [this, i] { SetFilter(static_cast<TLineFilter>(i)); }));
   }
 }
 
@@ -230,7 +236,7 @@ void TTranslationView::BindKeys() {
 
 bool TTranslationView::FormKey(const TKey& key) {
   if (key.alt) return false;
-  if (key.ctrl && key.code >= '1' && key.code <= '5' && !key.shift) {
+  if (key.ctrl && key.code >= '1' && key.code <= '6' && !key.shift) {
     SetFilter(static_cast<TLineFilter>(key.code - '1'));
     return true;
   }
@@ -298,9 +304,11 @@ bool TTranslationView::TranslationKey(const TKey& key) {
 void TTranslationView::Layout(int width, int height) {
   const int inner = std::max(width - 2 * kMargin, 0);
   showLabel_->Place(kMargin, kMargin + 3, 40, kLabelHeight);
-  FilterBox->Place(kMargin + 42, kMargin, 150, 200);
-  holdingLabel_->Place(kMargin + 204, kMargin + 3, 56, kLabelHeight);
-  TextFilterBox->Place(kMargin + 262, kMargin, std::max(inner - 262, 40), kRowHeight);
+  FilterBox->Place(kMargin + 42, kMargin, kFilterWidth, 200);
+  const int holding = kMargin + 42 + kFilterWidth + 12;
+  holdingLabel_->Place(holding, kMargin + 3, 56, kLabelHeight);
+  TextFilterBox->Place(holding + 58, kMargin, std::max(width - kMargin - holding - 58, 40),
+                       kRowHeight);
 
   width_ = width;
   height_ = height;
@@ -319,7 +327,7 @@ void TTranslationView::Layout(int width, int height) {
   const int boxTop = paneTop + kLabelHeight + 2;
   const int boxHeight = std::max(pane - kLabelHeight - kFindingsHeight - 10, 30);
   originalLabel_->Place(kMargin, paneTop, half, kLabelHeight);
-  OriginalBox->Place(kMargin, boxTop, half, boxHeight);
+  PlaceOriginal(kMargin, boxTop, half, boxHeight, kLabelHeight);
   translationLabel_->Place(2 * kMargin + half, paneTop, half, kLabelHeight);
   TranslationBox->Place(2 * kMargin + half, boxTop, inner - kMargin - half, boxHeight);
   FindingsBox->Place(kMargin, boxTop + boxHeight + 6, inner, kFindingsHeight);
@@ -336,6 +344,12 @@ void TTranslationView::FitTextColumns(int listWidth) {
   List->SetColumnWidth(kOriginalColumn, text);
   List->SetColumnWidth(kTextColumn, text);
   fittedWidths_ = {text, text};
+}
+
+std::vector<std::string> TTranslationView::FilterNames() const {
+  std::vector<std::string> names(std::begin(kFilterNames), std::end(kFilterNames));
+  names.push_back(ChangedSinceName());
+  return names;
 }
 
 const TCodePage& TTranslationView::CodePage() const { return main_.TableCodePage(); }
@@ -376,6 +390,11 @@ std::optional<std::size_t> TTranslationView::RowOf(std::size_t line) const {
 }
 
 void TTranslationView::SetFilter(TLineFilter filter) {
+  if (filter == TLineFilter::ChangedSince && lines_.Comparison() == nullptr) {
+    FilterBox->SetItemIndex(static_cast<std::size_t>(filter_));  // unless one is chosen
+    CompareWithVersion();
+    return;
+  }
   filter_ = filter;
   FilterBox->SetItemIndex(static_cast<std::size_t>(filter));
   Refilter();
@@ -414,6 +433,7 @@ void TTranslationView::ShowInPane(std::optional<std::size_t> line) {
   shownText_ = line ? CodePage().ToUtf8(lines_.TranslationOf(*line)) : "";
   TranslationBox->SetText(shownText_);
   TranslationBox->SetEnabled(record);
+  WasBox->SetText(line ? WasText(*line) : "");
   ShowFindings();
 }
 
@@ -447,13 +467,17 @@ void TTranslationView::ShowFindings() {
                                    GroupedCount(rows_.size()) + " listed");
 }
 
-void TTranslationView::ShowCounts() { StatusBar->SetText(kCountsPart, lines_.CountsText()); }
+void TTranslationView::ShowCounts() {
+  StatusBar->SetText(
+      kCountsPart, filter_ == TLineFilter::ChangedSince ? ComparisonCounts() : lines_.CountsText());
+}
 
 void TTranslationView::TakeChange(const TLinesChanged& changed) {
   if (changed.all) {
     // A table opened, an import, or an undo of one: the filter runs again.
     ShowCaption();
     if (shownLine_ && *shownLine_ >= lines_.Count()) shownLine_.reset();
+    FollowOpenedTable();
     Refilter();
     form_.Update(true);
     return;

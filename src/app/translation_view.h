@@ -3,11 +3,13 @@
 // translation (#, status, original, translation), narrowed by a filter and a
 // text; an edit pane under it shows the current line's original and takes
 // its translation, the checks' findings under it as it is typed; a status bar
-// counts what is translated. It works on the main window's current table
-// (TMainForm::Tables(), following it when another becomes current) and its
-// commands (Open, Save, Import, Export go through the main window), and
-// redraws whatever lines the translation says changed, so both windows show
-// the same lines at every moment.
+// counts what is translated. Compared with another version of the table, it
+// lists the lines changed or added since (moved ones are no change), and the
+// pane shows what a changed line was, its words that differ marked. It works
+// on the main window's current table (TMainForm::Tables(), following it when
+// another becomes current) and its commands (Open, Save, Import, Export go
+// through the main window), and redraws whatever lines the translation says
+// changed, so both windows show the same lines at every moment.
 #pragma once
 
 #include <cstddef>
@@ -44,6 +46,9 @@ class TTranslationView : public TObject {
   TMemo* TranslationBox = nullptr;
   TMemo* FindingsBox = nullptr;  // what the checks find in the text typed, a line each
   TStatusBar* StatusBar = nullptr;
+  // Compared with another version: what the line in the pane was in it. Hidden till then.
+  TMemo* WasBox = nullptr;
+  TFileDialog* VersionDialog = nullptr;  // the other version's table
 
   // The line shown on each row of the list, ascending.
   const std::vector<std::uint32_t>& Rows() const { return rows_; }
@@ -51,9 +56,15 @@ class TTranslationView : public TObject {
   std::optional<std::size_t> CurrentLine() const { return shownLine_; }
   TLineFilter Filter() const { return filter_; }
 
-  // Ctrl+1..Ctrl+5, the drop-down: the lines the filter passes, the current
-  // line kept when it is among them.
+  // Ctrl+1..Ctrl+6, the drop-down: the lines the filter passes, the current
+  // line kept when it is among them. "Changed since" with no version
+  // compared with asks for one first.
   void SetFilter(TLineFilter filter);
+  // File > "Compare with version...": another version of the open table,
+  // chosen in VersionDialog and read as the open table was (its kind), and
+  // the lines changed or added since it listed. Kept while tables of the
+  // same name are opened; another table's Open ends it.
+  void CompareWithVersion();
   // Takes the translation typed (when changed), then goes to the next line
   // of the filter to translate (`forward`) or the one before it. False when
   // the text was refused: the pane keeps it.
@@ -113,6 +124,23 @@ class TTranslationView : public TObject {
   // The list's current row changed (a click, the arrows).
   void RowChosen();
   std::string CellText(std::size_t row, std::size_t column) const;
+  // The comparison with another version (translation_view_versions.cpp).
+  void AddVersionControls();
+  // Where the original box and, while comparing, the box of what it was
+  // (under its label) go.
+  void PlaceOriginal(int left, int top, int width, int height, int labelHeight);
+  bool ReadVersion(const std::string& path);
+  // What `line` was in the version compared with, for WasBox.
+  std::string WasText(std::size_t line) const;
+  // The drop-down's and the View menu's names of the filters, in
+  // TLineFilter's order, the last naming the version compared with.
+  std::vector<std::string> FilterNames() const;
+  std::string ChangedSinceName() const;
+  void ShowFilterNames();
+  std::string ComparisonCounts() const;
+  // Ends the comparison when a table of another name is open.
+  void FollowOpenedTable();
+
   // The table's code page, as the main window has it.
   const TCodePage& CodePage() const;
 
@@ -141,5 +169,8 @@ class TTranslationView : public TObject {
   int width_ = 0, height_ = 0;     // the client area as laid out last
   int paneHeight_ = 0;             // as the splitter was dragged; 0: two fifths
   TMenu* fileMenu_ = nullptr;
+  TLabel* wasLabel_ = nullptr;
+  std::vector<TMenuItem*> filterItems_;  // in the View menu, TLineFilter's order
+  std::string comparedTable_;            // the name of the table compared, as opened
   std::vector<TMenuItem*> recentItems_;  // in the File menu
 };
