@@ -129,7 +129,8 @@ class TTranslationView : public TObject {
   // Where the original box and, while comparing, the box of what it was
   // (under its label) go.
   void PlaceOriginal(int left, int top, int width, int height, int labelHeight);
-  bool ReadVersion(const std::string& path);
+  // Compares with the table `path`; throws platform::FileError, the comparison as it was.
+  void ReadVersion(const std::string& path);
   // What `line` was in the version compared with, for WasBox.
   std::string WasText(std::size_t line) const;
   // The drop-down's and the View menu's names of the filters, in

@@ -65,7 +65,8 @@ void TTranslationView::CompareWithVersion() {
       form_.ShowError(kOpenATableFirst);
       return;
     }
-    if (!main_.Choose(*VersionDialog, "Version") || !ReadVersion(VersionDialog->FileName)) return;
+    if (!main_.Choose(*VersionDialog, "Version")) return;
+    ReadVersion(VersionDialog->FileName);
     ShowFilterNames();
     Layout(width_, height_);
     SetFilter(TLineFilter::ChangedSince);
@@ -73,9 +74,8 @@ void TTranslationView::CompareWithVersion() {
   });
 }
 
-bool TTranslationView::ReadVersion(const std::string& path) {
-  // Read as the open table was, of its kind; throws platform::FileError,
-  // and the comparison is as it was.
+void TTranslationView::ReadVersion(const std::string& path) {
+  // Read as the open table was: of its kind.
   TOpenTranslation older;
   TNoProgress quiet;
   older.Open(path, main_.Table().StringCount, quiet);
@@ -85,7 +85,6 @@ bool TTranslationView::ReadVersion(const std::string& path) {
   comparedTable_ = FileNameOf(main_.Table().OpenedFileName);
   wasLabel_->SetVisible(true);
   WasBox->SetVisible(true);
-  return true;
 }
 
 std::string TTranslationView::ChangedSinceName() const {
@@ -119,9 +118,10 @@ std::string TTranslationView::ComparisonCounts() const {
   const TChangesSince* since = lines_.Comparison();
   if (since == nullptr) return "";
   auto count = [&](TChangeKind kind) { return GroupedCount(since->CountOf(kind)); };
-  return "Since " + since->Name() + ": " + count(TChangeKind::Changed) + " changed, " +
+  // How many the list shows first: a long name may not fit the part.
+  return GroupedCount(rows_.size()) + " listed: " + count(TChangeKind::Changed) + " changed, " +
          count(TChangeKind::Added) + " added, " + count(TChangeKind::Removed) + " removed, " +
-         count(TChangeKind::Moved) + " moved; " + GroupedCount(rows_.size()) + " listed";
+         count(TChangeKind::Moved) + " moved since " + since->Name();
 }
 
 std::string TTranslationView::WasText(std::size_t line) const {
@@ -133,8 +133,7 @@ std::string TTranslationView::WasText(std::size_t line) const {
     case TChangeKind::Changed: {
       const std::string was = CodePage().ToUtf8(since->OldText(old));
       return "Changed from record " + number + ": " +
-             MarkedWordDiff(was, CodePage().ToUtf8(main_.Table().Source(line))) +
-             "\nWas: " + was;
+             MarkedWordDiff(was, CodePage().ToUtf8(main_.Table().Source(line))) + "\nWas: " + was;
     }
     case TChangeKind::Added:
       return "Added: no record there has this text or one like it.";

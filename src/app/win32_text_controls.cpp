@@ -8,6 +8,7 @@
 #include <commctrl.h>
 // clang-format on
 
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -113,6 +114,7 @@ class TWin32ComboBox final : public TWin32Control {
         SendMessageW(hwnd_, CB_ADDSTRING, 0,
                      reinterpret_cast<LPARAM>(platform::Wide(item).c_str()));
       }
+      FitDroppedWidth();
     }
     if (box_.TakeIndexChange() || items) {
       std::size_t index = box_.ItemIndex();
@@ -131,6 +133,23 @@ class TWin32ComboBox final : public TWin32Control {
   }
 
  private:
+  // The dropped list as wide as its widest item (an item naming a file can
+  // be wider than the box); never narrower than the box.
+  void FitDroppedWidth() {
+    HDC dc = GetDC(hwnd_);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(hwnd_, WM_GETFONT, 0, 0)));
+    int widest = 0;
+    for (const std::string& item : box_.Items()) {
+      const std::wstring wide = platform::Wide(item);
+      SIZE size{};
+      GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
+      widest = std::max(widest, static_cast<int>(size.cx));
+    }
+    SelectObject(dc, old);
+    ReleaseDC(hwnd_, dc);
+    SendMessageW(hwnd_, CB_SETDROPPEDWIDTH, widest + 4 * GetSystemMetrics(SM_CXEDGE) + 8, 0);
+  }
+
   TComboBox& box_;
 };
 

@@ -80,8 +80,7 @@ TEST_F(TranslationViewVersionsTest, ListsTheLinesChangedOrAddedSinceTheVersionCh
   EXPECT_EQ(ui.Screen(*view->FilterBox).items.back(), "Changed since " + name);
   EXPECT_EQ(ui.Screen(*view->FilterBox).index, 5u);
   EXPECT_EQ(MenuItem(2, "Changed since").caption, "Changed since " + name + "\tCtrl+6");
-  EXPECT_EQ(Status(kCountsPart),
-            "Since " + name + ": 1 changed, 1 added, 1 removed, 1 moved; 2 listed");
+  EXPECT_EQ(Status(kCountsPart), "2 listed: 1 changed, 1 added, 1 removed, 1 moved since " + name);
 
   // What the line in the pane was, the words that differ marked, under its original.
   EXPECT_TRUE(ui.Frame(*view->WasBox).visible);
@@ -104,8 +103,7 @@ TEST_F(TranslationViewVersionsTest, ListsTheLinesChangedOrAddedSinceTheVersionCh
   // The text filter narrows it as it narrows the others.
   ui.Type(*view->TextFilterBox, "key");
   EXPECT_EQ(RowLines(), (std::vector<std::size_t>{4}));
-  EXPECT_EQ(Status(kCountsPart),
-            "Since " + name + ": 1 changed, 1 added, 1 removed, 1 moved; 1 listed");
+  EXPECT_EQ(Status(kCountsPart), "1 listed: 1 changed, 1 added, 1 removed, 1 moved since " + name);
 }
 
 TEST_F(TranslationViewVersionsTest, AsksForTheVersionFirstAndKeepsTheFilterWhenNoneIsChosen) {

@@ -1436,6 +1436,125 @@ void CheckTheTranslatorsPath(const std::string& exe, const std::string& work,
 }
 }  // namespace
 
+// Alt+`menu`, then `item`: the form's menu of that key, and its item of that key.
+bool ChooseFromMenu(HWND form, WORD menu, WORD item) {
+  SetForegroundWindow(form);
+  WaitFor<bool>([&] { return GetForegroundWindow() == form; }, 5);
+  INPUT keys[4] = {};
+  const WORD codes[4] = {VK_MENU, menu, menu, VK_MENU};
+  for (int i = 0; i < 4; ++i) {
+    keys[i].type = INPUT_KEYBOARD;
+    keys[i].ki.wVk = codes[i];
+    keys[i].ki.dwFlags = i >= 2 ? KEYEVENTF_KEYUP : 0;
+  }
+  SendInput(4, keys, sizeof(INPUT));
+  HWND popup = WaitFor<HWND>(
+      [] {
+        HWND found = FindWindowA("#32768", nullptr);
+        return found != nullptr && IsWindowVisible(found) ? found : nullptr;
+      },
+      10);
+  if (popup == nullptr) return false;
+  Program::Press(popup, item);
+  WaitGone(popup);
+  return true;
+}
+
+// The item `index` of a drop-down of the program's, UTF-8.
+std::string ComboItem(HWND combo, int index) {
+  wchar_t item[256] = {};
+  if (SendMessageW(combo, CB_GETLBTEXTLEN, index, 0) >= 255) return "(too long)";
+  SendMessageW(combo, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(item));
+  return platform::Utf8(item);
+}
+
+// Two versions of a table of game texts in folders of Cyrillic names: the
+// later one open in the view, File > "Compare with version..." by its keys
+// (Alt+F, V), the earlier one's path typed into the system's dialog and
+// Enter; the filter "Changed since" lists the line changed and the one
+// added, not the one moved, and the pane shows what the changed one was.
+void CheckChangedSinceAVersion(const std::string& exe, const std::string& work,
+                               const std::string& request) {
+  // "версия 1.0", "версия 2.0"
+  const std::string v1 = work + "\xD0\xB2\xD0\xB5\xD1\x80\xD1\x81\xD0\xB8\xD1\x8F 1.0",
+                    v2 = work + "\xD0\xB2\xD0\xB5\xD1\x80\xD1\x81\xD0\xB8\xD1\x8F 2.0";
+  CreateDirectoryW(platform::Wide(v1).c_str(), nullptr);
+  CreateDirectoryW(platform::Wide(v2).c_str(), nullptr);
+  const std::string older = v1 + "\\dialogs.cmp", newer = v2 + "\\dialogs.cmp";
+  // "Iron sword" changed, "Old map of the coast" removed, "Silver key" added,
+  // "Leave the tavern" moved to the end.
+  platform::ReplaceFileContents(
+      older, TableOf({"Leave the tavern", "Iron sword", "Sell it?", "OK", "Cancel", "Gold ring",
+                      "Old map of the coast", "Ask about the war", "Scroll of fire",
+                      "Thank you, traveller."}));
+  platform::ReplaceFileContents(
+      newer, TableOf({"Iron swords", "Sell it?", "OK", "Cancel", "Gold ring", "Silver key",
+                      "Ask about the war", "Scroll of fire", "Thank you, traveller.",
+                      "Leave the tavern"}));
+  Program program(exe);
+  program.Click("Open file");
+  program.AnswerFileDialog(kOpenTitle, newer, 4);  // every string: a name of no known kind
+  program.Idle();
+  Program::Press(program.Window(), VK_F2);
+  ViewWindows view = FindView(program, "dialogs.cmp - Translation view");
+  Check(view.form != nullptr && RowCount(view.list) == 10, "F2 shows the later version's lines");
+  if (view.form == nullptr) return;
+  program.Idle();
+
+  Check(ChooseFromMenu(view.form, 'F', 'V'), "Alt+F, V chooses File > Compare with version...");
+  HWND dialog = WaitFor<HWND>(
+      [&] { return FindDialog(program.Id(), "Compare with another version of the table"); });
+  Check(dialog != nullptr, "which opens the system's Open dialog, titled for the comparison");
+  if (dialog == nullptr) return;
+  WaitFor<bool>([&] { return GetForegroundWindow() == dialog; }, 5);
+  TypeText(dialog, platform::Wide(older));
+  Program::Press(dialog, VK_RETURN);
+  WaitGone(dialog);
+  program.Idle();
+
+  const std::string name = "\xD0\xB2\xD0\xB5\xD1\x80\xD1\x81\xD0\xB8\xD1\x8F 1.0\\dialogs.cmp";
+  RECT box{};
+  GetWindowRect(view.filter, &box);
+  Check(SendMessageW(view.filter, CB_GETCURSEL, 0, 0) == 5 &&
+            ComboItem(view.filter, 5) == "Changed since " + name &&
+            SendMessageW(view.filter, CB_GETDROPPEDWIDTH, 0, 0) > box.right - box.left,
+        "the filter becomes \"Changed since " + name +
+            "\", its list wider than the box to show the name whole: " + ComboItem(view.filter, 5));
+  Check(RowCount(view.list) == 2 && CellText(program, view.list, 0, 0) == "1" &&
+            CellText(program, view.list, 0, 2) == "Iron swords" &&
+            CellText(program, view.list, 1, 0) == "6" &&
+            CellText(program, view.list, 1, 2) == "Silver key",
+        "it lists the line changed and the line added, not the moved one: " +
+            std::to_string(RowCount(view.list)) + " rows");
+  const std::string counts = StatusText(program, view.status, 0);
+  Check(counts == "2 listed: 1 changed, 1 added, 1 removed, 1 moved since " + name,
+        "the status bar tells how many it lists: " + counts);
+  const std::string was = TextOf(Program::Child(view.form, "Edit", 4));
+  Check(was == "Changed from record 2: Iron [-sword-]{+swords+}\r\nWas: Iron sword",
+        "the pane shows what the changed line was, the words that differ marked: " + was);
+
+  Program::Press(view.form, '1', true);
+  program.Idle();
+  Check(WaitFor<bool>([&] { return RowCount(view.list) == 10; }, 10), "Ctrl+1 lists every line");
+  Program::Press(view.form, '6', true);
+  program.Idle();
+  Check(WaitFor<bool>([&] { return RowCount(view.list) == 2; }, 10) &&
+            SendMessageW(view.filter, CB_GETCURSEL, 0, 0) == 5,
+        "and Ctrl+6 the changed ones again");
+  MoveWindow(view.form, 20, 20, 900, 600, TRUE);
+  program.Idle();
+  Check(Screenshot(view.form, request, "kmtools-changed-since"),
+        "a screenshot of the view's lines changed since the version is written");
+  SendMessageW(view.filter, CB_SHOWDROPDOWN, TRUE, 0);
+  program.Idle();
+  Check(Screenshot(view.form, request, "kmtools-changed-since-filters"),
+        "a screenshot of the filters dropped down is written");
+  SendMessageW(view.filter, CB_SHOWDROPDOWN, FALSE, 0);
+  program.Idle();
+  PostMessageA(program.Window(), WM_CLOSE, 0, 0);
+  Check(program.Exit() == 0, "the program ends with no question: nothing was edited");
+}
+
 // The program's settings, as the registry holds them for this user.
 const wchar_t* const kSettingsKey = L"Software\\kmtools";
 const wchar_t* const kSettingsKeys[] = {L"Software\\kmtools", L"Software\\kmtools\\Folders"};
@@ -2289,6 +2408,7 @@ int main(int argc, char** rawArgv) {
   CheckTheFindingsBoxFits(exe, work, argv[3]);
   CheckTheTranslationView(exe, work, argv[3]);
   CheckTheTranslatorsPath(exe, work, argv[3]);
+  CheckChangedSinceAVersion(exe, work, argv[3]);
   CheckMemoryBetweenRuns(exe, work);  // last: it leaves the settings read-only
   std::printf("%d passed, %d failed\n", passes, failures);
   return failures;
