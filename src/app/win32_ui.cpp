@@ -1041,7 +1041,9 @@ class TWin32Ui final : public TUiBackend {
   static void ShowFrame(TControl& control) {
     auto& window = static_cast<TWin32Control&>(*control.Window);
     window.Move(control.Bounds());
-    if ((IsWindowVisible(window.Hwnd()) != FALSE) != control.Visible()) {
+    // Its own style, not IsWindowVisible: a form not shown yet shows none of its children.
+    const bool shown = (GetWindowLongW(window.Hwnd(), GWL_STYLE) & WS_VISIBLE) != 0;
+    if (shown != control.Visible()) {
       ShowWindow(window.Hwnd(), control.Visible() ? SW_SHOWNA : SW_HIDE);
     }
     EnableWindow(window.Hwnd(), control.Enabled());

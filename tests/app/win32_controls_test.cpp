@@ -338,6 +338,41 @@ TEST_F(Win32ControlsTest, ADropDownAndAStatusBarShowWhatTheProgramSets) {
   EXPECT_EQ(std::wstring(text), L"48 of 60 bytes");
 }
 
+TEST_F(Win32ControlsTest, AControlHiddenBeforeItsFormShowsStaysHiddenTillShownAgain) {
+  // Hidden while the form's window is made and brought up to date, unseen yet.
+  original->SetVisible(false);
+  Win32Ui().CreateWindows(*view);
+  view->Update(true);
+  view->ShowModeless();
+  Serve();
+  EXPECT_TRUE(IsWindowVisible(Hwnd(*memo)));
+  EXPECT_FALSE(IsWindowVisible(Hwnd(*original)));
+  original->SetVisible(true);
+  view->Update(true);
+  EXPECT_TRUE(IsWindowVisible(Hwnd(*original)));
+  original->SetVisible(false);
+  view->Update(true);
+  EXPECT_FALSE(IsWindowVisible(Hwnd(*original)));
+}
+
+TEST_F(Win32ControlsTest, ADropDownsListIsAsWideAsItsWidestItem) {
+  filter->SetItems({"All",
+                    "Changed since \xD0\xB2\xD0\xB5\xD1\x80\xD1\x81\xD0\xB8\xD1\x8F "
+                    "1.0\\a-table-of-a-long-name.cmp"});
+  view->ShowModeless();
+  Serve();
+  HWND box = Hwnd(*filter);
+  RECT frame{};
+  GetWindowRect(box, &frame);
+  const auto dropped = static_cast<int>(SendMessageW(box, CB_GETDROPPEDWIDTH, 0, 0));
+  EXPECT_GT(dropped, frame.right - frame.left);
+  // Items that fit: the list is the box's width.
+  filter->SetItems({"All", "Fuzzy"});
+  view->Update(true);
+  EXPECT_EQ(static_cast<int>(SendMessageW(box, CB_GETDROPPEDWIDTH, 0, 0)),
+            frame.right - frame.left);
+}
+
 // The left button pressed at `from`, the mouse moved to `to` in steps, and released.
 void DragFromTo(POINT from, POINT to) {
   auto send = [](POINT at, DWORD button) {
