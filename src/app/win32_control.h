@@ -11,7 +11,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "app/gui.h"
 
@@ -75,6 +74,9 @@ std::unique_ptr<TWin32Control> NewWin32Splitter(TSplitter& splitter);
 class TFileDialogChoice {
  public:
   explicit TFileDialogChoice(const TFileDialog& dialog);
+  ~TFileDialogChoice();
+  TFileDialogChoice(const TFileDialogChoice&) = delete;
+  TFileDialogChoice& operator=(const TFileDialogChoice&) = delete;
   // Asks `request`, explorer style, for the drop-down; nothing for a dialog without one.
   void AddTo(OPENFILENAMEW& request);
   // The item chosen when a file was confirmed; before, the one shown.
@@ -85,5 +87,5 @@ class TFileDialogChoice {
 
   const TFileDialog& dialog_;
   std::size_t chosen_;
-  std::vector<WORD> template_;  // the dialog template's words, DWORD-aligned from the first
+  HGLOBAL template_ = nullptr;  // the dialog template; none for a dialog without a drop-down
 };

@@ -8,6 +8,7 @@
 #include <commdlg.h>
 #include <dlgs.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -105,14 +106,22 @@ TFileDialogChoice::TFileDialogChoice(const TFileDialog& dialog)
                 platform::Wide(dialog.ChoiceLabel, CP_ACP));
   words.AddItem(WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, {70, 3, 150, 80}, kComboId, kComboClass,
                 std::wstring());
-  template_ = std::move(words.Words());
+  // Fixed global memory: its handle is its address, as the system takes a
+  // template's handle, whether it locks it or reads it where it points.
+  const std::vector<WORD>& made = words.Words();
+  template_ = GlobalAlloc(GMEM_FIXED, made.size() * sizeof(WORD));
+  if (template_ != nullptr) std::copy(made.begin(), made.end(), static_cast<WORD*>(template_));
+}
+
+TFileDialogChoice::~TFileDialogChoice() {
+  if (template_ != nullptr) GlobalFree(template_);
 }
 
 void TFileDialogChoice::AddTo(OPENFILENAMEW& request) {
-  if (template_.empty()) return;
+  if (template_ == nullptr) return;
   request.Flags |= OFN_ENABLETEMPLATEHANDLE | OFN_ENABLEHOOK;
   // With OFN_ENABLETEMPLATEHANDLE the "instance" is the template itself.
-  request.hInstance = reinterpret_cast<HINSTANCE>(template_.data());
+  request.hInstance = static_cast<HINSTANCE>(template_);
   request.lpfnHook = &TFileDialogChoice::Hook;
   request.lCustData = reinterpret_cast<LPARAM>(this);
 }
