@@ -1,7 +1,8 @@
 // What the translation view asks of the core on the dense table's scale (a
 // million and a half records, two in three translated): its lines' status
 // and problems worked out once, each filter, a text filter, an edit followed
-// by the view, Find next of a rare text, and Replace all with its undo. The
+// by the view, Find next of a rare text, Replace all with its undo, and the
+// table compared with another version of it (the lines changed since). The
 // texts are the synthetic game strings of the tests (support/game_strings.h).
 #include <benchmark/benchmark.h>
 
@@ -24,13 +25,16 @@ struct TDenseTable {
   TempDir dir;
   TOpenTranslation translation;
   std::unique_ptr<TViewLines> view;
+  std::vector<std::string> otherVersion;  // the table's texts a version later
 };
 
 TDenseTable& Dense() {
   static TDenseTable* made = [] {
     auto* table = new TDenseTable;
-    std::vector<std::string> texts = MakeGameVersions(kRecords, 1).olds;
+    TGameVersions versions = MakeGameVersions(kRecords, 1);
+    std::vector<std::string> texts = std::move(versions.olds);
     texts.resize(kRecords, "OK");
+    table->otherVersion = std::move(versions.news);
     std::string lines;
     for (std::size_t i = 0; i < texts.size(); ++i) {
       lines += (i % 3 == 2 ? texts[i] : "RU " + texts[i]) + "\n";
@@ -97,5 +101,17 @@ void BM_ReplaceAllAndUndo(benchmark::State& state) {
   state.counters["lines"] = static_cast<double>(lines);
 }
 BENCHMARK(BM_ReplaceAllAndUndo)->Unit(benchmark::kMillisecond);
+
+// File > "Compare with version...": the two versions aligned, then the
+// filter "Changed since" run.
+void BM_CompareWithAnotherVersion(benchmark::State& state) {
+  TDenseTable& table = Dense();
+  for (auto _ : state) {
+    table.view->CompareWith("other", table.otherVersion);
+    benchmark::DoNotOptimize(table.view->Filtered(TLineFilter::ChangedSince));
+  }
+  table.view->StopComparing();
+}
+BENCHMARK(BM_CompareWithAnotherVersion)->Unit(benchmark::kMillisecond);
 
 }  // namespace
