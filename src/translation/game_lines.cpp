@@ -1,8 +1,18 @@
 #include "translation/game_lines.h"
 
 #include <algorithm>
+#include <utility>
+
+#include "platform/paths.h"
 
 void TGameLines::Follow(std::vector<TFollowedTable> tables) {
+  // The comparison goes on with the table of its name, if one is followed.
+  std::optional<TChangesSince> since;
+  std::string comparedName;
+  if (std::optional<std::size_t> compared = ComparedTable()) {
+    since = tables_[*compared].lines->TakeComparison();
+    comparedName = AsciiLowered(followed_[*compared].name);
+  }
   tables_.clear();  // their connections first, to the translations of before
   followed_ = std::move(tables);
   undo_.clear();
@@ -15,10 +25,34 @@ void TGameLines::Follow(std::vector<TFollowedTable> tables) {
         table.lines->OnChanged([this, k](const TLinesChanged& changed) { TakeChange(k, changed); });
     table.made = followed_[k].translation->StepsMade();
     table.done = followed_[k].translation->UndoCount();
+    if (since && AsciiLowered(followed_[k].name) == comparedName) {
+      table.lines->CompareWith(*std::exchange(since, std::nullopt));
+    }
     tables_.push_back(std::move(table));
   }
   Number();
   changed_.Emit(TLinesChanged::Every());
+}
+
+void TGameLines::CompareWith(std::size_t table, std::string name, std::vector<std::string> older) {
+  StopComparing();
+  tables_[table].lines->CompareWith(std::move(name), std::move(older));
+}
+
+void TGameLines::StopComparing() {
+  for (TTable& table : tables_) table.lines->StopComparing();
+}
+
+std::optional<std::size_t> TGameLines::ComparedTable() const {
+  for (std::size_t k = 0; k < tables_.size(); ++k) {
+    if (tables_[k].lines->Comparison() != nullptr) return k;
+  }
+  return std::nullopt;
+}
+
+const TChangesSince* TGameLines::Comparison() const {
+  std::optional<std::size_t> table = ComparedTable();
+  return table ? tables_[*table].lines->Comparison() : nullptr;
 }
 
 void TGameLines::SetCheckOptions(const TCheckOptions& checks) {

@@ -112,6 +112,17 @@ class TGameLines {
   void BeginSteps();
   void EndSteps();
 
+  // The filter ChangedSince: table `table`'s records against another
+  // version of it (TViewLines::CompareWith), the other tables' lines passing
+  // it not. The comparison stays with the table of that name (in any case of
+  // its ASCII letters) when the tables are followed anew, and ends when none
+  // has it. Precondition: table < TableCount().
+  void CompareWith(std::size_t table, std::string name, std::vector<std::string> older);
+  void StopComparing();
+  // The table compared and its comparison; none.
+  std::optional<std::size_t> ComparedTable() const;
+  const TChangesSince* Comparison() const;
+
   // Told after the lines have taken a change of a table's, numbered across the game.
   [[nodiscard]] TConnection OnChanged(TLinesChangedListener listener) {
     return changed_.Connect(std::move(listener));

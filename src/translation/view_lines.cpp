@@ -96,6 +96,11 @@ void TViewLines::CompareWith(std::string name, std::vector<std::string> older) {
   since_.emplace(std::move(name), std::move(older), Sources());
 }
 
+void TViewLines::CompareWith(TChangesSince since) {
+  since.Follow(Sources());
+  since_ = std::move(since);
+}
+
 void TViewLines::TakeEvery() {
   if (since_) since_->Follow(Sources());
   counts_ = {};

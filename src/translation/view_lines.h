@@ -14,6 +14,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "textfile/findings.h"
@@ -123,7 +124,11 @@ class TViewLines {
   // and `name` its name as shown, for the filter ChangedSince; aligned again
   // whenever the table's texts change (another table opened). None before.
   void CompareWith(std::string name, std::vector<std::string> older);
+  // The same with a comparison made before (of a view of this table's name, dropped).
+  void CompareWith(TChangesSince since);
   void StopComparing() { since_.reset(); }
+  // The comparison, taken out: none left.
+  std::optional<TChangesSince> TakeComparison() { return std::exchange(since_, std::nullopt); }
   const TChangesSince* Comparison() const { return since_ ? &*since_ : nullptr; }
 
   // Told after the view's lines have taken a change of the translation's.

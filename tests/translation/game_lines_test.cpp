@@ -128,6 +128,41 @@ TEST_F(GameLinesTest, FiltersByTableStatusAndText) {
   }
 }
 
+TEST_F(GameLinesTest, ComparesOneTableWithAnotherVersionAndKeepsItWithTheTableOfItsName) {
+  EXPECT_EQ(lines.Comparison(), nullptr);
+  EXPECT_EQ(lines.Filtered(TLineFilter::ChangedSince), Lines{});
+  // c's last version: "Gold" as it is, "Sword of fire" new.
+  lines.CompareWith(2, "1.0/c.cmp", {"Gold"});
+  EXPECT_EQ(lines.ComparedTable(), 2u);
+  ASSERT_NE(lines.Comparison(), nullptr);
+  EXPECT_EQ(lines.Comparison()->Name(), "1.0/c.cmp");
+  EXPECT_EQ(lines.Filtered(TLineFilter::ChangedSince), Lines{4});
+  EXPECT_EQ(lines.Filtered(TLineFilter::ChangedSince, "", 0), Lines{});
+  EXPECT_EQ(lines.Filtered(TLineFilter::ChangedSince, "fire", 2), Lines{4});
+
+  // One comparison at a time: a's ends c's.
+  lines.CompareWith(0, "1.0/a.cmp", {"Sword", "Shields", "Ring", "Bow"});
+  EXPECT_EQ(lines.ComparedTable(), 0u);
+  EXPECT_EQ(lines.Filtered(TLineFilter::ChangedSince), Lines{1});
+
+  // Followed anew: it goes on with the table of its name, in any case,
+  // aligned with that table's texts; with none of its name it ends.
+  TOpenTranslation later;
+  Open(later, "A.CMP", {"Sword", "Shields", "Ring", "Bow", "Arrow"});
+  lines.Follow({{"c.cmp", &c}, {"A.CMP", &later}});
+  EXPECT_EQ(lines.ComparedTable(), 1u);
+  EXPECT_EQ(lines.Comparison()->Name(), "1.0/a.cmp");
+  EXPECT_EQ(lines.Filtered(TLineFilter::ChangedSince), Lines{6});
+  lines.Follow({{"c.cmp", &c}});
+  EXPECT_EQ(lines.Comparison(), nullptr);
+  EXPECT_EQ(lines.Filtered(TLineFilter::ChangedSince), Lines{});
+
+  lines.Follow({{"a.cmp", &a}});
+  lines.CompareWith(0, "1.0/a.cmp", {"Sword"});
+  lines.StopComparing();
+  EXPECT_EQ(lines.ComparedTable(), std::nullopt);
+}
+
 TEST_F(GameLinesTest, GoesToTheNextLineToTranslateAcrossTheTables) {
   a.Edit(1, kSword);
   a.Edit(2, kSword);
