@@ -3,8 +3,9 @@
 # must not compile: each table's module is compiled from a scratch copy of
 # src/, first as it is (it compiles), then with a value added before Count
 # and no row (it must fail, at the table's static_assert). And a new format
-# as the README tells a newcomer to add one, a module of its own and three
-# lines in text_formats.h, compiles.
+# and a new check as the README tells a newcomer to add them compile: a
+# format's module of its own and three lines in text_formats.h; a check's
+# value in checks.h and its function and row in checks.cpp.
 # Usage: forgotten_rows_test.sh SOURCE_DIR GENERATED_DIR COMPILER
 set -u
 source_dir=$1 generated=$2 compiler=$3
@@ -65,7 +66,27 @@ EOF_MODULE
   fi
 }
 
+# A check of a translation's last character: its value, its function and its row.
+newcomer_check() {
+  rm -rf "$scratch/src" && cp -r "$source_dir/src" "$scratch/src"
+  local header="$scratch/src/translation/checks.h" module="$scratch/src/translation/checks.cpp"
+  sed -i 's|^\(  Consistency,\)$|\1\n  LastCharacter,|' "$header"
+  sed -i 's|^\(// A row per TCheck, in its order.*\)$|void CheckLastCharacter(std::string_view source, std::string_view translation, const TCheckOptions\&, std::vector<TProblem>\& problems) {\n  if (!source.empty() \&\& !translation.empty() \&\& source.back() != translation.back()) problems.push_back({KeyOf(TCheck::LastCharacter), TSeverity::Warning, "the last characters differ"});\n}\n\n\1|' "$module"
+  sed -i 's|^}};$|    {TCheck::LastCharacter, "last", "a last character other than the source'"'"'s", CheckLastCharacter},\n}};|' "$module"
+  if [ "$(grep -c 'LastCharacter' "$header")" != 1 ] || [ "$(grep -c 'LastCharacter' "$module")" != 3 ]; then
+    echo "FAIL: checks.h or checks.cpp has no place for a new check's value, function or row"
+    failed=1; return
+  fi
+  if compiles translation/checks.cpp; then
+    echo "ok: a new check is its value in checks.h and its function and row in checks.cpp"
+  else
+    echo "FAIL: a new check with its value, function and row does not compile:"; cat "$scratch/out"
+    failed=1
+  fi
+}
+
 newcomer_format
+newcomer_check
 probe textfile/text_formats.h 'Tmx,    // a TMX translation memory' textfile/text_formats.cpp \
   'kFormats has a row for every TTextFormat'
 probe translation/checks.h 'Consistency,' translation/checks.cpp \
