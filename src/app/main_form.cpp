@@ -60,6 +60,8 @@ void AddFileDialogs(TMainForm& main, TForm& form) {
   main.ImportDialog = AddDialog(form, kImportTitle, DialogFilter(), "txt", true, 0);
   main.OpenDialog = AddDialog(form, kOpenTitle, OpenDialogFilter(), "cmp", true, 0);
   main.ExportDialog = AddDialog(form, kExportTitle, DialogFilter(), "txt", false, kSaveOptions);
+  main.GlossaryDialog = AddDialog(
+      form, "Glossary", "Glossary, CSV (*.csv)|*.csv|All files (*.*)|*.*", "csv", true, 0);
 }
 
 void AddControls(TMainForm& main, TForm& form) {
@@ -179,8 +181,8 @@ TMainForm& NewMainForm() {
   AddFileDialogs(main, form);
   AddControls(main, form);
   main.commands_ = std::make_unique<TWindowCommands>(
-      main,
-      TFileDialogs{*main.OpenDialog, *main.SaveDialog, *main.ImportDialog, *main.ExportDialog});
+      main, TFileDialogs{*main.OpenDialog, *main.SaveDialog, *main.ImportDialog, *main.ExportDialog,
+                         *main.GlossaryDialog});
   BindButtons(main);
   BindWindowEvents(main, form);
 
@@ -201,6 +203,7 @@ TMainForm& NewMainForm() {
        {main.SaveDialog, main.ImportDialog, main.OpenDialog, main.ExportDialog}) {
     dialog->OwnerWindow = form.Handle;
   }
+  main.RecallGlossary();
   return main;
 }
 
@@ -289,7 +292,14 @@ void TMainForm::UseCodePage(const TCodePage& codePage) {
   Settings.codePage = &codePage;
   StringListBox->CodePage = codePage.Number();  // the table's bytes
   Ui().UseFontsFor(codePage.Number());
-  if (changed && View != nullptr) View->SettingsChanged();
+  if (!changed) return;
+  if (Settings.glossaryFile.empty()) {
+    if (View != nullptr) View->SettingsChanged();
+  } else if (!Commands().Glossary.Use(Settings.glossaryFile, *Form)) {
+    // The glossary's terms are held in the code page: one it cannot hold them
+    // in is told of, and the checks go on without it.
+    Commands().Glossary.Clear();
+  }
 }
 
 TTextOptions TMainForm::TextOptions() const {

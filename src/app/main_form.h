@@ -51,6 +51,7 @@ class TMainForm : public TObject, public TTableWindow {
   TFileDialog* SaveDialog = nullptr;
   TFileDialog* ImportDialog = nullptr;
   TFileDialog* ExportDialog = nullptr;
+  TFileDialog* GlossaryDialog = nullptr;  // the view's "Glossary...": a CSV of terms
 
   // The translation view, once F2 (or its system menu item) has opened it.
   TTranslationView* View = nullptr;
@@ -111,6 +112,13 @@ class TMainForm : public TObject, public TTableWindow {
   // checks translations: as Settings says.
   TTextOptions TextOptions() const override;
   TCheckOptions CheckOptions() const override;
+  TTranslationSettings& Translating() override { return Settings; }
+  // The glossary chosen (or none) is remembered for the next run, and the
+  // view checks its lines again (recent_files.cpp).
+  void ChecksChanged() override;
+  // At start: the glossary used last, if it still reads; one that does not
+  // is told of, naming it, and forgotten.
+  void RecallGlossary();
 
  private:
   friend TMainForm& NewMainForm();  // connects the list to the translation

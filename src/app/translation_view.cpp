@@ -211,6 +211,9 @@ void TTranslationView::AddMenus() {
   file.Add("&Export strings...\tCtrl+E", [this] { main_.ExportStringsButton->Click(); });
   file.AddSeparator();
   file.Add("Compare with &version...", [this] { CompareWithVersion(); });
+  file.Add("&Glossary...", [this] { main_.Commands().Glossary.Choose(form_); });
+  clearGlossary_ = &file.Add("", [this] { main_.Commands().Glossary.Clear(); });
+  ShowGlossary();
   file.AddSeparator();
   file.Add("&Close the view", [this] { form_.PostClose(); });
   TMenu& edit = form_.AddMenu("&Edit");
@@ -226,6 +229,14 @@ void TTranslationView::AddMenus() {
     filterItems_.push_back(&view.Add(MenuText(filters[i]) + "\tCtrl+" + std::to_string(i + 1),
                                      [this, i] { SetFilter(static_cast<TLineFilter>(i)); }));
   }
+}
+
+void TTranslationView::ShowGlossary() {
+  const std::string& glossary = main_.Settings.glossaryFile;
+  clearGlossary_->SetCaption(glossary.empty()
+                                 ? std::string("Clear the glossar&y")
+                                 : "Clear the glossar&y " + MenuText(FileNameOf(glossary)));
+  clearGlossary_->SetEnabled(!glossary.empty());
 }
 
 void TTranslationView::BindKeys() {
@@ -354,7 +365,10 @@ std::vector<std::string> TTranslationView::FilterNames() const {
 
 const TCodePage& TTranslationView::CodePage() const { return main_.TableCodePage(); }
 
-void TTranslationView::SettingsChanged() { lines_.SetCheckOptions(main_.CheckOptions()); }
+void TTranslationView::SettingsChanged() {
+  ShowGlossary();
+  lines_.SetCheckOptions(main_.CheckOptions());  // every line and the pane, checked anew
+}
 
 void TTranslationView::Show() {
   form_.ShowModeless();

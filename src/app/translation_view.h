@@ -90,7 +90,8 @@ class TTranslationView : public TObject {
   // The recent files at the end of the File menu, as in the main window's system menu.
   void ShowRecentFiles();
   // The main window's settings changed (a table of another code page is
-  // opened): the lines are checked and shown by them.
+  // opened, a glossary chosen in "Glossary..." or cleared): the lines are
+  // checked and shown by them, the pane's text too.
   void SettingsChanged();
 
   // Lays the controls out in a client area of width x height.
@@ -169,9 +170,13 @@ class TTranslationView : public TObject {
   bool selectUndone_ = false;      // an undo or redo: its line becomes current
   int width_ = 0, height_ = 0;     // the client area as laid out last
   int paneHeight_ = 0;             // as the splitter was dragged; 0: two fifths
+  // "Clear the glossary NAME", enabled while the checks use one.
+  void ShowGlossary();
+
   TMenu* fileMenu_ = nullptr;
   TLabel* wasLabel_ = nullptr;
   std::vector<TMenuItem*> filterItems_;  // in the View menu, TLineFilter's order
   std::string comparedTable_;            // the name of the table compared, as opened
+  TMenuItem* clearGlossary_ = nullptr;
   std::vector<TMenuItem*> recentItems_;  // in the File menu
 };

@@ -12,6 +12,7 @@
 #include "commands/window_tables.h"
 #include "textfile/text_formats.h"
 #include "translation/checks.h"
+#include "translation/translation_settings.h"
 
 class TTableWindow {
  public:
@@ -30,6 +31,11 @@ class TTableWindow {
   // How the window writes and reads text files, and checks translations.
   virtual TTextOptions TextOptions() const = 0;
   virtual TCheckOptions CheckOptions() const = 0;
+  // What those are made from (the code page, the checks' files), to change.
+  virtual TTranslationSettings& Translating() = 0;
+  // The checks' settings changed (a glossary chosen or dropped): the window
+  // remembers them for the next run and shows every line checked anew.
+  virtual void ChecksChanged() = 0;
 
   // The code page the open table's texts are in, the one the next Open reads
   // its table in (chosen last in the Open dialog, remembered between runs),

@@ -7,18 +7,20 @@
 #include "commands/edit_string.h"
 #include "commands/export_strings.h"
 #include "commands/find_string.h"
+#include "commands/glossary.h"
 #include "commands/import_strings.h"
 #include "commands/open_file.h"
 #include "commands/replace_strings.h"
 #include "commands/save_file.h"
 #include "commands/table_window.h"
 
-// The window's four file dialogs, as the commands show them.
+// The window's file dialogs, as the commands show them.
 struct TFileDialogs {
   TFileDialog& open;
   TFileDialog& save;
   TFileDialog& import;
   TFileDialog& export_;
+  TFileDialog& glossary;
 };
 
 struct TWindowCommands {
@@ -29,7 +31,8 @@ struct TWindowCommands {
         Export(window, dialogs.export_),
         Edit(window),
         Find(window),
-        Replace(window) {}
+        Replace(window),
+        Glossary(window, dialogs.glossary) {}
 
   TSaveCommand Save;  // before Open, which asks it to keep the edits
   TOpenCommand Open;
@@ -38,4 +41,5 @@ struct TWindowCommands {
   TEditCommand Edit;
   TFindCommand Find;
   TReplaceCommand Replace;
+  TGlossaryCommand Glossary;
 };

@@ -51,6 +51,14 @@ class TranslationViewTest : public GuiTest {
     return lines;
   }
 
+  // The item of the view's File menu whose caption begins with `caption`.
+  TMenuItem& FileItem(const std::string& caption) {
+    for (const auto& item : view->Form().Menus().at(0)->Items()) {
+      if (item->Caption().rfind(caption, 0) == 0) return *item;
+    }
+    throw std::logic_error("no item " + caption);
+  }
+
   TTranslationView* view = nullptr;
 };
 
@@ -565,6 +573,100 @@ TEST_F(TranslationViewTest, TheMainWindowHasFindAndReplaceToo) {
   EXPECT_EQ(Shown()[17], Ansi("\xD0\x90\xD0\xB3\xD0\xB0"));
   EXPECT_EQ(main->StringListBox->Current(), 17u);
   EXPECT_EQ(Painted()[17][3], "\xD0\x90\xD0\xB3\xD0\xB0");
+}
+
+// "Glossary..." in the view's File menu: the terms of a CSV file, whose check
+// runs on every line, on what is typed and on what is taken, in the words of
+// kmcmp check --glossary; refused, naming the file and its line, when it does
+// not read, the glossary before staying; dropped by "Clear the glossary".
+TEST_F(TranslationViewTest, AGlossaryChosenInTheViewChecksEveryLineAndWhatIsTyped) {
+  const std::string amulet = "\xD0\xB0\xD0\xBC\xD1\x83\xD0\xBB\xD0\xB5\xD1\x82";  // "амулет"
+  const std::string oberegStar = "\xD0\xBE\xD0\xB1\xD0\xB5\xD1\x80\xD0\xB5\xD0\xB3*";
+  const std::string terms = dir.Write("terms.csv",
+                                      "sword,\xD0\xBC\xD0\xB5\xD1\x87*\n"
+                                      "amulet," +
+                                          oberegStar + "\n");
+  const std::string bad = dir.Write("bad.csv", "sword,\xD0\xBC\xD0\xB5\xD1\x87*\nshield\n");
+  EXPECT_FALSE(FileItem("Clear the glossar&y").Enabled());
+  Pick(terms);
+  ui.Choose(FileItem("&Glossary..."));
+  EXPECT_EQ(ui.dialogs.back().title, "Glossary");
+  EXPECT_EQ(ui.dialogs.back().filter.substr(0, 22), "Glossary, CSV (*.csv)|");
+  EXPECT_EQ(Status(kCountsPart), "12 of 24 translated, 2 fuzzy, 2 with problems");
+  EXPECT_EQ(Painted()[1][1], "! translated");
+  EXPECT_EQ(Painted()[0][1], "translated");  // "Железный меч" has its term
+  EXPECT_EQ(FileItem("Clear the glossar&y").Caption(), "Clear the glossar&y terms.csv");
+  EXPECT_TRUE(FileItem("Clear the glossar&y").Enabled());
+
+  const std::string warned =
+      "record 2: warning: [glossary] the source has \"amulet\"; the "
+      "translation has none of \"" +
+      oberegStar + "\"";
+  ui.Select(*view->List, 1);
+  EXPECT_EQ(ui.Screen(*view->FindingsBox), warned);
+  ui.Type(*view->TranslationBox,
+          "\xD0\x9E\xD0\xB1\xD0\xB5\xD1\x80\xD0\xB5\xD0\xB3\xD0\xB0 "
+          "\xD0\xBB\xD1\x83\xD0\xBD\xD1\x8B");  // "Оберега луны"
+  EXPECT_EQ(ui.Screen(*view->FindingsBox), "The checks find nothing wrong with the translation.");
+  ui.Type(*view->TranslationBox, "\xD0\xA1\xD0\xB5\xD1\x80\xD1\x8B\xD0\xB9 " + amulet);
+  EXPECT_EQ(ui.Screen(*view->FindingsBox), warned);
+  // Taken with Ctrl+Enter, the warning is asked about as the edit dialog asks.
+  Focus(*view->TranslationBox);
+  ui.replies = {TAnswer::No};
+  Press({kKeyReturn, true});
+  ASSERT_FALSE(ui.boxes.empty());
+  EXPECT_NE(ui.boxes.back().text.find("[glossary] the source has \"amulet\""), std::string::npos)
+      << ui.boxes.back().text;
+  EXPECT_EQ(main->Table().Line(1), Ansi(GameLines()[1].russian));
+  Press({kKeyEscape});
+
+  // One that does not read is refused, naming its line; the checks keep the one before.
+  Pick(bad);
+  ui.Choose(FileItem("&Glossary..."));
+  ASSERT_FALSE(ui.errors.empty());
+  EXPECT_NE(ui.errors.back().find("bad.csv:2"), std::string::npos) << ui.errors.back();
+  EXPECT_EQ(Status(kCountsPart), "12 of 24 translated, 2 fuzzy, 2 with problems");
+  EXPECT_EQ(ui.settings.Text("Glossary"), terms);
+
+  ui.Choose(FileItem("Clear the glossar&y"));
+  EXPECT_EQ(Status(kCountsPart), "12 of 24 translated, 2 fuzzy, 1 with problems");
+  EXPECT_EQ(Painted()[1][1], "translated");
+  EXPECT_FALSE(ui.settings.Text("Glossary"));
+  EXPECT_FALSE(FileItem("Clear the glossar&y").Enabled());
+}
+
+// The glossary chosen is used again at the next start, before the view is
+// opened: Import's report and the main window's edit dialog tell its
+// findings; one that no longer reads is told of, naming it, and forgotten.
+TEST_F(GuiTest, TheGlossaryRememberedChecksTheMainWindowsImportAndEditsAtTheNextStart) {
+  const std::string terms =
+      dir.Write("terms.csv", "amulet,\xD0\xBE\xD0\xB1\xD0\xB5\xD1\x80\xD0\xB5\xD0\xB3*\n");
+  const struct {
+    std::string remembered;
+    bool reads;
+  } cases[] = {{terms, true}, {dir.File("gone.csv"), false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.remembered);
+    ui.settings.SetText("Glossary", c.remembered);
+    const std::size_t errors = ui.errors.size();
+    Applet.reset();
+    main = &NewMainForm();
+    EXPECT_EQ(ui.errors.size(), errors + (c.reads ? 0 : 1));
+    if (!c.reads) {
+      EXPECT_EQ(ui.errors.back().rfind("Cannot open '" + c.remembered + "'", 0), 0u)
+          << ui.errors.back();
+    }
+    EXPECT_EQ(ui.settings.Text("Glossary"), c.reads ? std::optional(terms) : std::nullopt);
+    EXPECT_EQ(main->Settings.glossaryFile, c.reads ? terms : "");
+
+    Open(dir.Write("treasure.cmp", GameTableBytes()));
+    Pick(dir.Write("treasure.po", GamePo()));
+    Click(main->ImportStringsButton);
+    ASSERT_FALSE(ui.notes.empty());
+    EXPECT_EQ(ui.notes.back().find("[glossary] the source has \"amulet\"") != std::string::npos,
+              c.reads)
+        << ui.notes.back();
+  }
 }
 
 }  // namespace

@@ -997,6 +997,47 @@ void CheckTheViewsKeyboardPath(const Program& program, const ViewWindows& view) 
         "and Esc there, nothing typed, back to the list");
 }
 
+// Chooses an item of the view's File menu by keys, as a user does: Alt+F,
+// then the item's letter; false when the menu did not open.
+bool ChooseFromFileMenu(const ViewWindows& view, WORD key) {
+  Program::Press(view.form, 'F', false, false, true);
+  HWND menu = WaitFor<HWND>(
+      [] {
+        HWND found = FindWindowA("#32768", nullptr);
+        return found != nullptr && IsWindowVisible(found) ? found : nullptr;
+      },
+      10);
+  if (menu == nullptr) return false;
+  Program::Press(menu, key);
+  WaitGone(menu);
+  return true;
+}
+
+// "Glossary..." in the view's File menu takes a CSV of terms chosen in its
+// dialog: the line whose translation lacks a term's is marked and counted
+// as warned of; "Clear the glossary" takes it away again.
+void CheckTheViewsGlossary(const Program& program, const ViewWindows& view,
+                           const std::string& work) {
+  const std::string terms = work + "view-terms.csv";
+  platform::ReplaceFileContents(
+      terms, "amulet,\xD0\xBE\xD0\xB1\xD0\xB5\xD1\x80\xD0\xB5\xD0\xB3*\n");  // оберег*
+  const std::string before = StatusText(program, view.status, 0);
+  Check(ChooseFromFileMenu(view, 'G'), "Alt+F, G: the view's File menu's \"Glossary...\"");
+  program.AnswerFileDialog("Glossary", terms);
+  program.Idle();
+  const bool marked =
+      WaitFor<bool>([&] { return CellText(program, view.list, 1, 1) == "! translated"; }, 10);
+  const std::string counted = StatusText(program, view.status, 0);
+  Check(marked && before.find(", 1 with problems") != std::string::npos &&
+            counted.find(", 2 with problems") != std::string::npos,
+        "a glossary chosen there marks the line that lacks its term and counts it: " + counted);
+  ChooseFromFileMenu(view, 'Y');  // "Clear the glossar&y"
+  program.Idle();
+  Check(WaitFor<bool>([&] { return CellText(program, view.list, 1, 1) == "translated"; }, 10) &&
+            StatusText(program, view.status, 0) == before,
+        "and \"Clear the glossary\" takes it away: " + StatusText(program, view.status, 0));
+}
+
 // Alt keys in Find and replace, as real keys: Alt+P, L and N to its fields, Alt+C
 // ticks Match case and clears it again, Alt+A is Replace all, Alt+O Close.
 void CheckTheAltKeysOfFindAndReplace(const Program& program, HWND dialog) {
@@ -1155,6 +1196,7 @@ void CheckTheTranslationView(const std::string& exe, const std::string& work,
           "Ctrl+Z takes back the last line in both windows: " + Compare(program.Lines(), expected));
 
     CheckTheViewsKeyboardPath(program, view);
+    CheckTheViewsGlossary(program, view, work);
     // Ctrl+H: Find and replace over the view, driven by its Alt keys.
     Program::Press(view.form, 'H', true);
     HWND replace = program.WaitForForm("Find and replace", 10);
