@@ -666,6 +666,18 @@ TEST_F(GuiTest, TheGlossaryRememberedChecksTheMainWindowsImportAndEditsAtTheNext
     EXPECT_EQ(ui.notes.back().find("[glossary] the source has \"amulet\"") != std::string::npos,
               c.reads)
         << ui.notes.back();
+    // The edit dialog asks about it as about the checks' other warnings.
+    ui.modalScripts.push_back([&](TForm& dialog) {
+      ui.Type(Nth<TEdit>(dialog, 1), "\xD0\x90\xD0\xBC\xD1\x83\xD0\xBB\xD0\xB5\xD1\x82");
+      ui.Press(dialog, {kKeyReturn});
+    });
+    ui.replies = {TAnswer::No};
+    const std::size_t boxes = ui.boxes.size();
+    ui.DoubleClick(*main->StringListBox, 1);
+    EXPECT_EQ(
+        ui.boxes.size() > boxes &&
+            ui.boxes.back().text.find("[glossary] the source has \"amulet\"") != std::string::npos,
+        c.reads);
   }
 }
 

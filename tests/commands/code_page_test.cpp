@@ -12,6 +12,7 @@
 #include "support/gui_fixture.h"
 #include "support/sample_tables.h"
 #include "textfile/codepage.h"
+#include "translation/glossary.h"
 
 namespace {
 
@@ -253,6 +254,35 @@ TEST_F(ChosenCodePageTest, AnOpenThatFailsKeepsTheCodePageOfTheTableShown) {
   EXPECT_EQ(ui.fontCodePage, 1251);
   EXPECT_EQ(ui.ShownText(*main->StringListBox, 2), kMech);
   EXPECT_EQ(main->NextCodePage().Number(), 1252);  // what was chosen, for the next Open
+}
+
+// The glossary's terms are held in the table's code page: a table of another
+// is checked by the glossary read again in its code page; one the code page
+// cannot hold is told of, naming its line, and the checks go on without it.
+TEST_F(ChosenCodePageTest, TheGlossaryIsReadAgainInTheCodePageOfATableOpened) {
+  RunOnASystemOf(1252);
+  const std::string polish = TableWith(1250, "\xC5\xBB\xC3\xB3\xC5\x82w");
+  const std::string russian = TableWith(1251, kMech, "mono.cmp");
+  const std::string latin = dir.Write("latin.csv", "sword,miecz*\n");
+  const std::string bows = dir.Write("bows.csv", "sword,miecz*\nbow,\xC5\x82uk*\n");  // łuk*
+  OpenIn(polish, kItem1250);
+  ASSERT_TRUE(main->Commands().Glossary.Use(bows, *main->Form));
+  EXPECT_TRUE(main->CheckOptions().glossary->Misses("bow", "\xB3uk").empty());  // łuk, in 1250
+
+  const std::size_t errors = ui.errors.size();
+  OpenIn(russian, kItem1251);  // 1251 has no ł
+  ASSERT_EQ(ui.errors.size(), errors + 1);
+  EXPECT_NE(ui.errors.back().find("bows.csv:2"), std::string::npos) << ui.errors.back();
+  EXPECT_EQ(main->CheckOptions().glossary, nullptr);
+  EXPECT_FALSE(ui.settings.Text("Glossary"));
+
+  ASSERT_TRUE(main->Commands().Glossary.Use(latin, *main->Form));
+  OpenIn(polish, kItem1250);
+  EXPECT_EQ(ui.errors.size(), errors + 1);
+  ASSERT_NE(main->CheckOptions().glossary, nullptr);
+  EXPECT_EQ(main->CheckOptions().codePage->Number(), 1250);
+  EXPECT_EQ(main->CheckOptions().glossary->Misses("sword", "no").size(), 1u);
+  EXPECT_EQ(ui.settings.Text("Glossary"), latin);
 }
 
 }  // namespace
