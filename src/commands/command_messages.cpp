@@ -63,6 +63,31 @@ std::string BoxMessage(const TTextError& error, std::size_t lines) {
   return text;
 }
 
+namespace {
+
+// A verdict's box as the window shows it: its fitted lists share the lines
+// of a box that fits the screen, beside the headings and the question.
+std::string BoxText(const TVerdictBox& box) {
+  return box.Text([](const TFindings& findings, std::size_t parts) {
+    return BoxMessage("", findings, (kBoxLines - 9) / parts);
+  });
+}
+
+}  // namespace
+
+bool GoesOn(TForm& asker, const TVerdict& verdict) {
+  if (verdict.Refuses()) {
+    asker.ShowError(BoxText(verdict.refusal));
+    return false;
+  }
+  for (const TVerdictBox& box : verdict.asked) {
+    if (asker.Ask(BoxText(box), TMessageButtons::YesNo, TMessageIcon::Warning) != TAnswer::Yes) {
+      return false;
+    }
+  }
+  return true;
+}
+
 void ShowFindings(TForm& owner, const std::string& report, const TFindings& all) {
   // The records that moved are one line: the warnings stay in sight.
   const TFindings findings = MovesCounted(all);

@@ -11,6 +11,7 @@
 #include "app/gui.h"
 #include "textfile/findings.h"
 #include "textfile/text_error.h"
+#include "translation/verdict.h"
 
 // Runs a command's body; a file error it raises is shown in a message box
 // owned by `owner`, and the program goes on.
@@ -20,6 +21,11 @@ void RunCommand(TForm& owner, const std::function<void()>& body);
 // report and notes alone, warning with more); nothing when there is nothing
 // to say.
 void ShowFindings(TForm& owner, const std::string& report, const TFindings& findings);
+
+// What the window does by `verdict`, in boxes owned by `asker`: shows why
+// it refuses the step, or asks its questions one after the other; true
+// when the step may go on.
+bool GoesOn(TForm& asker, const TVerdict& verdict);
 
 // A message box of kBoxLines lines fits the screen.
 inline constexpr std::size_t kBoxLines = 46;

@@ -52,37 +52,23 @@ bool TypedInCodePage(const std::string& utf8, const TCodePage& codePage, std::st
   return true;
 }
 
-// The checks of `text` as line i's translation: an error is refused, a
-// warning asked about; true to take it.
-bool ChecksPass(const TOpenTranslation& table, std::size_t i, const std::string& text,
-                const TCheckOptions& checks, TForm& asker) {
-  std::string errors, warnings;
+// What taking `text` as line i's translation would find: what the checks
+// find in it (none when it is the original), and the record it would lose
+// on the next Open.
+TFindings FoundIn(const TOpenTranslation& table, std::size_t i, const std::string& text,
+                  const TCheckOptions& checks) {
+  TFindings found;
   if (text != table.Source(i)) {
-    for (const TProblem& problem : table.CheckText(i, text, checks)) {
-      std::string& list = problem.severity == TSeverity::Error ? errors : warnings;
-      list += "\n\n[" + std::string(problem.key) + "] " + problem.message + ".";
+    for (TProblem& problem : table.CheckText(i, text, checks)) {
+      found.push_back(FindingOf(std::move(problem), i + 1));
     }
   }
-  if (!errors.empty()) {
-    asker.ShowError("The translation of line " + std::to_string(i + 1) +
-                    " would break the game:" + errors);
-    return false;
+  if (std::string lost = table.WouldBeLost(i, text); !lost.empty()) {
+    TFinding loss{TFindingKind::Lost, 0, std::move(lost)};
+    loss.record = i + 1;
+    found.push_back(std::move(loss));
   }
-  return warnings.empty() ||
-         asker.Ask("The checks find fault with the translation of line " + std::to_string(i + 1) +
-                       ":" + warnings + "\n\nKeep it?",
-                   TMessageButtons::YesNo, TMessageIcon::Warning) == TAnswer::Yes;
-}
-
-// When line i with `text` would lose its record on the next Open: asked
-// about; true to take it.
-bool LossAccepted(const TOpenTranslation& table, std::size_t i, const std::string& text,
-                  TForm& asker) {
-  std::string lost = table.WouldBeLost(i, text);
-  if (lost.empty()) return true;
-  lost[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(lost[0])));
-  return asker.Ask(lost + ".\n\nKeep it?", TMessageButtons::YesNo, TMessageIcon::Warning) ==
-         TAnswer::Yes;
+  return found;
 }
 
 }  // namespace
@@ -91,8 +77,8 @@ bool TEditCommand::AcceptEdit(std::size_t i, const std::string& utf8, TForm& ask
   TOpenTranslation& table = window_.Table();
   std::string text;
   if (!TypedInCodePage(utf8, *window_.TextOptions().codePage, text, asker) ||
-      !ChecksPass(table, i, text, window_.CheckOptions(), asker) ||
-      !LossAccepted(table, i, text, asker)) {
+      !GoesOn(asker, VerdictOn(FoundIn(table, i, text, window_.CheckOptions()),
+                               {.step = TVerdictStep::Edit}))) {
     return false;
   }
   table.Edit(i, text);

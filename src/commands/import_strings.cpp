@@ -27,8 +27,7 @@ void TImportCommand::Click() {
     }
     // Hand edits no Save has written are the one copy of that work: asked about first.
     auto mayReplace = [&form](std::size_t edited) {
-      return form.Ask("Import replaces " + Counted(edited, "line", "lines") + " you edited. Go on?",
-                      TMessageButtons::YesNo) == TAnswer::Yes;
+      return form.Ask(ReplacesEditsQuestion(edited), TMessageButtons::YesNo) == TAnswer::Yes;
     };
     // The whole file is read before a line changes: a failed read changes nothing.
     TImport imported =
@@ -38,6 +37,6 @@ void TImportCommand::Click() {
     TNoProgress quiet;
     TFindings findings = std::move(imported.findings);
     for (TFinding& loss : table.SaveLosses(quiet)) findings.push_back(std::move(loss));
-    ShowFindings(form, imported.report, findings);
+    ShowFindings(form, imported.report, VerdictOn(findings, {.step = TVerdictStep::Import}).told);
   });
 }

@@ -73,27 +73,9 @@ bool TSaveCommand::SaveTo(const std::string& path) {
   TOpenTranslation& table = window_.Table();
   if (table.OpenedFileName.empty()) return false;  // as Save file tells
   TBarProgress progress(window_.Bar());
-  TFindings losses = table.SaveLosses(progress);
-  TFindings errors = table.Check(window_.CheckOptions());
-  std::erase_if(errors, [](const TFinding& f) { return f.severity != TSeverity::Error; });
-  if (!losses.empty() || !errors.empty()) {
-    // The two lists share the lines of a box that fits the screen, beside the
-    // two headings and the question.
-    const std::size_t lines = (kBoxLines - 9) / (losses.empty() || errors.empty() ? 1 : 2);
-    std::string question;
-    if (!losses.empty()) {
-      question += "The saved table would not read back as it is now.\n\n" +
-                  BoxMessage("", losses, lines) + "\n\n";
-    }
-    if (!errors.empty()) {
-      question += "The checks find errors that may break the game.\n\n" +
-                  BoxMessage("", errors, lines) + "\n\n";
-    }
-    if (window_.Window().Ask(question + "Save it anyway?", TMessageButtons::YesNo,
-                             TMessageIcon::Warning) != TAnswer::Yes) {
-      return false;
-    }
-  }
+  TFindings found = table.SaveLosses(progress);
+  for (TFinding& finding : table.Check(window_.CheckOptions())) found.push_back(std::move(finding));
+  if (!GoesOn(window_.Window(), VerdictOn(found, {.step = TVerdictStep::Save}))) return false;
   // The file is replaced only once the new one is complete.
   table.Save(path, progress);
   savedFileName_ = path;

@@ -220,11 +220,11 @@ void TRun::RefuseStandardInputTwice() const {
 void TRun::Add(TFindings more) {
   for (TFinding& finding : more) findings.push_back(std::move(finding));
 }
-TFindings TRun::Told() const {
-  return o.verbose ? findings : MovesCounted(findings, " (--verbose lists them)");
+TFindings TRun::Told(const TFindings& some) const {
+  return o.verbose ? some : MovesCounted(some, " (--verbose lists them)");
 }
-void TRun::Tell() {
-  for (const TFinding& finding : Told()) {
+void TRun::Tell(const TFindings& some) {
+  for (const TFinding& finding : Told(some)) {
     std::string kind = finding.kind == TFindingKind::Check      ? ""
                        : finding.severity == TSeverity::Error   ? "error: "
                        : finding.severity == TSeverity::Warning ? "warning: "
@@ -233,8 +233,8 @@ void TRun::Tell() {
   }
 }
 bool TRun::TellOrRefuse() {
-  Tell();
   const TVerdict verdict = VerdictOn(findings, {o.strict, o.force});
+  Tell(verdict.told);
   if (!verdict.Refuses()) return true;
   console.WriteMessage(told + "nothing written: " + Refusal(verdict) + "\n");
   return false;

@@ -151,13 +151,15 @@ class TRun {
   void Add(TFindings more);
   // The findings as they are told: the records that moved one line, unless
   // --verbose lists them.
-  TFindings Told() const;
+  TFindings Told() const { return Told(findings); }
+  TFindings Told(const TFindings& some) const;
   // Each finding on a line of its own: a check's with its place, the others
   // as warnings or errors.
-  void Tell();
-  // Tells the findings; false when they keep the output from being written:
-  // an error (--skip-check lets a check's through, --force a read-back's),
-  // or with --strict a warning.
+  void Tell() { Tell(findings); }
+  void Tell(const TFindings& some);
+  // Tells the findings by their verdict (translation/verdict.h); false when
+  // it keeps the output from being written: an error (--skip-check lets a
+  // check's through, --force a read-back's), or with --strict a warning.
   bool TellOrRefuse();
 
   const TOptions& o;

@@ -2,10 +2,6 @@
 
 #include <algorithm>
 
-namespace {
-
-// `text` as a sentence: its first letter capital (ASCII: the messages begin
-// in English or with a path), a full stop at its end.
 std::string Sentence(std::string text) {
   if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') {
     text[0] = static_cast<char>(text[0] - 'a' + 'A');
@@ -14,8 +10,6 @@ std::string Sentence(std::string text) {
   const bool ended = !text.empty() && (text.back() == '?' || text.back() == '.');
   return ended ? text : text + ".";
 }
-
-}  // namespace
 
 std::string Counted(std::size_t count, const char* one, const char* many) {
   return std::to_string(count) + " " + (count == 1 ? one : many);

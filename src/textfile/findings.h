@@ -14,6 +14,7 @@ enum class TFindingKind {
   LineCount,      // the file's lines and the table's records differ in number
   ByteOrderMark,  // the file begins with a UTF-8 byte order mark
   ReadBack,       // reading the new table back gives other texts
+  Lost,           // a record a new text would lose: the file read again would not find it
   Check,          // what a check of a translation found (translation/checks.h)
   Moved,          // a record's translation followed its text to another record: one of a list
                   // told on request, the catalog's report counts them
@@ -41,6 +42,11 @@ using TFindings = std::vector<TFinding>;
 
 // "1 line", "2 lines": `count` and the word for it.
 std::string Counted(std::size_t count, const char* one, const char* many);
+
+// `text` as a sentence: its first letter capital (ASCII: the messages begin
+// in English or with a path), a full stop at its end unless it ends in one
+// or a question mark.
+std::string Sentence(std::string text);
 
 // A finding as one line: its message, or for a check's
 // "FILE:LINE[:COLUMN]: record N: error: [key] message".

@@ -637,7 +637,7 @@ TFindings TOpenTranslation::SaveLosses(TProgress& progress) {
       readable.push_back(i);
       continue;
     }
-    findings.push_back({TFindingKind::Told, i + 1, lost});
+    findings.push_back({TFindingKind::Lost, i + 1, lost});
   }
   if (!changed) return findings;
 

@@ -1,5 +1,7 @@
 #include "translation/replace.h"
 
+#include "translation/verdict.h"
+
 namespace {
 
 bool Searched(const TOpenTranslation& translation, std::size_t line, TTextField field,
@@ -32,23 +34,26 @@ std::string Replaced(std::string_view text, const TTextSearch& search, std::stri
   return replaced.append(text.substr(from));
 }
 
-// True when line i may take `text`: no check finds an error in it and its
-// record would be found again; else why not goes to the refused.
+// True when line i may take `text`, as the verdict before a replace has it:
+// no check finds an error in it and its record would be found again; else
+// why not goes to the refused.
 bool Acceptable(const TOpenTranslation& translation, std::size_t i, const std::string& text,
                 const TCheckOptions& checks, TReplaced& result) {
-  TFindings errors, warnings;
+  TFindings found;
   for (TProblem& problem : translation.CheckText(i, text, checks)) {
-    TFindings& list = problem.severity == TSeverity::Error ? errors : warnings;
-    list.push_back(FindingOf(std::move(problem), i + 1));
+    found.push_back(FindingOf(std::move(problem), i + 1));
   }
   if (std::string lost = translation.WouldBeLost(i, text); !lost.empty()) {
-    errors.push_back(Refusal(i, std::move(lost)));
+    found.push_back(Refusal(i, std::move(lost)));
+    found.back().kind = TFindingKind::Lost;
   }
-  if (!errors.empty()) {
-    result.refused.push_back(std::move(errors.front()));  // the first, as the checks' rows go
+  TVerdict verdict = VerdictOn(found, {.step = TVerdictStep::Replace});
+  if (verdict.Refuses()) {
+    result.refused.push_back(
+        std::move(verdict.refused.front()));  // the first, as the checks' rows go
     return false;
   }
-  for (TFinding& finding : warnings) result.warnings.push_back(std::move(finding));
+  for (TFinding& finding : verdict.told) result.warnings.push_back(std::move(finding));
   return true;
 }
 
