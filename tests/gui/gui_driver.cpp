@@ -1130,7 +1130,8 @@ void CheckTheTranslationView(const std::string& exe, const std::string& work,
           "the status bar counts the lines: " + counts);
 
     Program::Press(view.form, '2', true);
-    program.Idle();
+    // The key reaches the program through the X server: wait for what it does.
+    WaitFor<bool>([&] { return RowCount(view.list) == 10; }, 10);
     Check(SendMessageW(view.filter, CB_GETCURSEL, 0, 0) == 1 && RowCount(view.list) == 10,
           "Ctrl+2 shows the 10 untranslated lines: " + std::to_string(RowCount(view.list)));
     Program::Press(view.form, VK_RETURN);  // the list has the focus since the view opened
@@ -1415,12 +1416,12 @@ void CheckReplaceUndoRedo(const Program& program, const ViewWindows& view, TPath
         "Ctrl+1: the word is replaced in the view's lines and the main window's: " +
             Compare(program.Lines(), table.shown));
   Program::Press(view.form, 'Z', true);
-  program.Idle();
+  WaitFor<bool>([&] { return BothWindowsShow(program, view, before); }, 30);
   Check(BothWindowsShow(program, view, before),
         "Ctrl+Z takes back the whole Replace all, one step, and no more: " +
             Compare(program.Lines(), before.shown));
   Program::Press(view.form, 'Y', true);
-  program.Idle();
+  WaitFor<bool>([&] { return BothWindowsShow(program, view, table); }, 30);
   Check(BothWindowsShow(program, view, table),
         "Ctrl+Y makes it again: " + Compare(program.Lines(), table.shown));
 }
