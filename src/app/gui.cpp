@@ -33,7 +33,6 @@ void TButton::CreateOn(TUiBackend& ui) { Window = ui.WindowFor(*this); }
 void TCheckBox::CreateOn(TUiBackend& ui) { Window = ui.WindowFor(*this); }
 void TEdit::CreateOn(TUiBackend& ui) { Window = ui.WindowFor(*this); }
 void TListBox::CreateOn(TUiBackend& ui) { Window = ui.WindowFor(*this); }
-void TProgressBar::CreateOn(TUiBackend& ui) { Window = ui.WindowFor(*this); }
 void TMemo::CreateOn(TUiBackend& ui) { Window = ui.WindowFor(*this); }
 void TReportList::CreateOn(TUiBackend& ui) { Window = ui.WindowFor(*this); }
 void TComboBox::CreateOn(TUiBackend& ui) { Window = ui.WindowFor(*this); }

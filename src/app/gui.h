@@ -107,6 +107,32 @@ class TControl {
   bool frameChanged_ = false;
 };
 
+// The window of a control of the kind TKind on the window system the program
+// is built with: a kind that derives from TKindOf<itself> gets its window
+// here, with no CreateOn nor WindowFor of its own. The Win32 window system
+// defines it for each such kind in the kind's own file (app/win32_NAME.cpp:
+// `template <> std::unique_ptr<TControlWindow> NewWindow(TUiBackend& ui,
+// TKind& control)`); a kind without one fails to link the program. The
+// in-memory one, that of a build not for Windows, gives every kind a plain
+// window that takes the focus, the control itself holding its state.
+template <class TKind>
+std::unique_ptr<TControlWindow> NewWindow(TUiBackend& ui, TKind& control);
+#ifndef _WIN32
+std::unique_ptr<TControlWindow> NewPlainWindow(TUiBackend& ui, TControl& control);
+template <class TKind>
+std::unique_ptr<TControlWindow> NewWindow(TUiBackend& ui, TKind& control) {
+  return NewPlainWindow(ui, control);
+}
+#endif
+
+// The base of a kind of control whose window NewWindow<TKind> makes.
+template <class TKind>
+class TKindOf : public TControl {
+ public:
+  using TControl::TControl;
+  void CreateOn(TUiBackend& ui) override;
+};
+
 // The Alt key of a label's, button's or check box's caption: the letter after
 // its '&' ("Replace &all": 'A'), a capital, as the dialog manager takes it
 // (a label's gives the focus to the next control to type into, a button's
@@ -235,10 +261,9 @@ class TListBox : public TControl {
 
 // A bar showing a position within a range 0 .. maximum; the position always
 // stays within the range, as the system's control keeps it.
-class TProgressBar : public TControl {
+class TProgressBar : public TKindOf<TProgressBar> {
  public:
-  explicit TProgressBar(TForm& form) : TControl(form, "") {}
-  void CreateOn(TUiBackend& ui) override;
+  explicit TProgressBar(TForm& form) : TKindOf(form, "") {}
 
   void SetRange(std::uint32_t maximum);  // range 0 .. maximum
   std::uint32_t Position() const { return position_; }
@@ -689,12 +714,17 @@ class TUiBackend {
   virtual std::unique_ptr<TControlWindow> WindowFor(TCheckBox& box) = 0;
   virtual std::unique_ptr<TControlWindow> WindowFor(TEdit& edit) = 0;
   virtual std::unique_ptr<TControlWindow> WindowFor(TListBox& list) = 0;
-  virtual std::unique_ptr<TControlWindow> WindowFor(TProgressBar& bar) = 0;
   virtual std::unique_ptr<TControlWindow> WindowFor(TMemo& memo) = 0;
   virtual std::unique_ptr<TControlWindow> WindowFor(TReportList& list) = 0;
   virtual std::unique_ptr<TControlWindow> WindowFor(TComboBox& box) = 0;
   virtual std::unique_ptr<TControlWindow> WindowFor(TStatusBar& bar) = 0;
   virtual std::unique_ptr<TControlWindow> WindowFor(TSplitter& splitter) = 0;
+
+  // A window NewWindow made, as the window system gives it to its control
+  // (Win32: in the form's font).
+  virtual std::unique_ptr<TControlWindow> Adopt(std::unique_ptr<TControlWindow> window) {
+    return window;
+  }
 
   // Milliseconds since some fixed moment, for the once-per-frame limit.
   virtual std::uint64_t Milliseconds() = 0;
@@ -728,6 +758,11 @@ class TUiBackend {
   // Serves the form until it is asked to close.
   virtual void RunLoop(TForm& form) = 0;
 };
+
+template <class TKind>
+void TKindOf<TKind>::CreateOn(TUiBackend& ui) {
+  Window = ui.Adopt(NewWindow(ui, static_cast<TKind&>(*this)));
+}
 
 void SetUiBackend(TUiBackend* backend);
 TUiBackend& Ui();

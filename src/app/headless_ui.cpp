@@ -606,8 +606,8 @@ std::string THeadlessUi::ShownText(const TListBox& list, std::size_t i) {
 std::unique_ptr<TControlWindow> THeadlessUi::WindowFor(TListBox& list) {
   return std::make_unique<TListWindow>(*this, list);
 }
-std::unique_ptr<TControlWindow> THeadlessUi::WindowFor(TProgressBar& bar) {
-  return std::make_unique<TWindow>(*this, bar);
+std::unique_ptr<TControlWindow> NewPlainWindow(TUiBackend& ui, TControl& control) {
+  return std::make_unique<THeadlessUi::TWindow>(static_cast<THeadlessUi&>(ui), control);
 }
 std::unique_ptr<TControlWindow> THeadlessUi::WindowFor(TMemo& memo) {
   return std::make_unique<TMemoWindow>(*this, memo);

@@ -195,7 +195,6 @@ class THeadlessUi : public TUiBackend {
   std::unique_ptr<TControlWindow> WindowFor(TCheckBox& box) override;
   std::unique_ptr<TControlWindow> WindowFor(TEdit& edit) override;
   std::unique_ptr<TControlWindow> WindowFor(TListBox& list) override;
-  std::unique_ptr<TControlWindow> WindowFor(TProgressBar& bar) override;
   std::unique_ptr<TControlWindow> WindowFor(TMemo& memo) override;
   std::unique_ptr<TControlWindow> WindowFor(TReportList& list) override;
   std::unique_ptr<TControlWindow> WindowFor(TComboBox& box) override;
@@ -228,6 +227,7 @@ class THeadlessUi : public TUiBackend {
   class TStatusWindow;
   class TSplitterWindow;
   friend class TWindow;
+  friend std::unique_ptr<TControlWindow> NewPlainWindow(TUiBackend& ui, TControl& control);
 
   void ShowMenus(TForm& form);
   void TabFrom(TForm& form, TControl* focused, bool back);

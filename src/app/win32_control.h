@@ -1,7 +1,7 @@
 // What the Win32 window system's files share: the window of one control, as
 // the form's window routes notifications to it by control id, and the Win32
 // windows of the report list, memo, drop-down, status bar and splitter (in
-// files of their own). Windows only.
+// files of their own, as each control's NewWindow is). Windows only.
 #pragma once
 
 #include <windows.h>

@@ -659,23 +659,6 @@ class TWin32ListBox final : public TWin32Control {
   TListBox& list_;
 };
 
-class TWin32ProgressBar final : public TWin32Control {
- public:
-  TWin32ProgressBar(HWND hwnd, TProgressBar& bar) : TWin32Control(hwnd), bar_(bar) {}
-  void Show() override {
-    // Only what changed: setting the same position again would still repaint.
-    if (static_cast<std::uint32_t>(SendMessageA(hwnd_, PBM_GETRANGE, FALSE, 0)) != bar_.Maximum()) {
-      SendMessageA(hwnd_, PBM_SETRANGE32, 0, static_cast<LPARAM>(bar_.Maximum()));
-    }
-    if (static_cast<std::uint32_t>(SendMessageA(hwnd_, PBM_GETPOS, 0, 0)) != bar_.Position()) {
-      SendMessageA(hwnd_, PBM_SETPOS, bar_.Position(), 0);
-    }
-  }
-
- private:
-  TProgressBar& bar_;
-};
-
 // The key a keyboard message carries, with the modifiers held.
 TKey KeyOf(const MSG& message) {
   return {static_cast<int>(message.wParam), GetKeyState(VK_CONTROL) < 0, GetKeyState(VK_SHIFT) < 0,
@@ -798,10 +781,9 @@ class TWin32Ui final : public TUiBackend {
     SetFont(hwnd);
     return std::make_unique<TWin32ListBox>(hwnd, list);
   }
-  std::unique_ptr<TControlWindow> WindowFor(TProgressBar& bar) override {
-    HWND hwnd = Child(bar, PROGRESS_CLASSA, PBS_SMOOTH, WS_EX_CLIENTEDGE);
-    SetFont(hwnd);
-    return std::make_unique<TWin32ProgressBar>(hwnd, bar);
+  std::unique_ptr<TControlWindow> Adopt(std::unique_ptr<TControlWindow> window) override {
+    SetFont(static_cast<TWin32Control&>(*window).Hwnd());
+    return window;
   }
 
   std::unique_ptr<TControlWindow> WindowFor(TMemo& memo) override {

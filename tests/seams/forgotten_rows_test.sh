@@ -5,7 +5,8 @@
 # and no row (it must fail, at the table's static_assert). And a new format
 # and a new check as the README tells a newcomer to add them compile: a
 # format's module of its own and three lines in text_formats.h; a check's
-# value in checks.h and its function and row in checks.cpp.
+# value in checks.h and its function and row in checks.cpp. And a new kind
+# of control is its class in gui.h and its Win32 window's file.
 # Usage: forgotten_rows_test.sh SOURCE_DIR GENERATED_DIR COMPILER
 set -u
 source_dir=$1 generated=$2 compiler=$3
@@ -85,8 +86,57 @@ newcomer_check() {
   fi
 }
 
+# A control of a dial: its class in gui.h and its Win32 window in a file of
+# its own, win32_dial.cpp. The in-memory window system gives it a plain
+# window (a use of it compiles natively); the program's link fails without
+# its Win32 window and not with it (MinGW: a use of it linked alone, then
+# with win32_dial.cpp).
+newcomer_control() {
+  rm -rf "$scratch/src" && cp -r "$source_dir/src" "$scratch/src"
+  local header="$scratch/src/app/gui.h" mingw=i686-w64-mingw32-g++
+  sed -i 's|^\(// A column of a report list: .*\)$|class TDial : public TKindOf<TDial> {\n public:\n  explicit TDial(TForm\& form) : TKindOf(form, "") {}\n  int Turned = 0;\n};\n\n\1|' "$header"
+  if [ "$(grep -c 'TDial' "$header")" != 2 ]; then
+    echo "FAIL: gui.h has no place for a new kind of control"; failed=1; return
+  fi
+  cat >"$scratch/src/app/win32_dial.cpp" <<'EOF_WINDOW'
+#include "app/win32_control.h"
+template <>
+std::unique_ptr<TControlWindow> NewWindow(TUiBackend&, TDial& dial) {
+  return std::make_unique<TWin32Control>(NewChildWindow(dial, L"STATIC", 0, 0));
+}
+EOF_WINDOW
+  cat >"$scratch/use.cpp" <<'EOF_USE'
+#include "app/gui.h"
+void MakeDial(TDial& dial, TUiBackend& ui) { dial.TKindOf<TDial>::CreateOn(ui); }
+int main() {}
+EOF_USE
+  if ! "$compiler" -std=c++20 -Wall -Wextra -Werror -fsyntax-only -I"$scratch/src" "$scratch/use.cpp" \
+      >"$scratch/out" 2>&1; then
+    echo "FAIL: a new kind of control has no in-memory window:"; cat "$scratch/out"; failed=1; return
+  fi
+  local undefined='undefined reference to .*NewWindow<TDial>'
+  if ! "$mingw" -std=c++20 -Wall -Wextra -Werror -c -I"$scratch/src" "$scratch/use.cpp" \
+      -o "$scratch/use.o" >"$scratch/out" 2>&1 ||
+     ! "$mingw" -std=c++20 -Wall -Wextra -Werror -c -I"$scratch/src" \
+      "$scratch/src/app/win32_dial.cpp" -o "$scratch/dial.o" >>"$scratch/out" 2>&1; then
+    echo "FAIL: a new kind of control and its Win32 window do not compile:"; cat "$scratch/out"
+    failed=1; return
+  fi
+  if "$mingw" "$scratch/use.o" -o "$scratch/use.exe" >"$scratch/out" 2>&1 ||
+     ! grep -q "$undefined" "$scratch/out"; then
+    echo "FAIL: the program links without a new kind's Win32 window:"; cat "$scratch/out"; failed=1
+  elif "$mingw" "$scratch/use.o" "$scratch/dial.o" -o "$scratch/use.exe" >"$scratch/out" 2>&1;
+       grep -q "$undefined" "$scratch/out"; then
+    echo "FAIL: a new kind's Win32 window in its own file does not link:"; cat "$scratch/out"
+    failed=1
+  else
+    echo "ok: a new control is its class in gui.h and its Win32 window in win32_NAME.cpp"
+  fi
+}
+
 newcomer_format
 newcomer_check
+newcomer_control
 probe textfile/text_formats.h 'Tmx,    // a TMX translation memory' textfile/text_formats.cpp \
   'kFormats has a row for every TTextFormat'
 probe translation/checks.h 'Consistency,' translation/checks.cpp \
