@@ -48,16 +48,16 @@ std::string BoxMessage(const std::string& report, TFindings findings, std::size_
 }
 
 std::string BoxMessage(const TTextError& error, std::size_t lines) {
-  const std::vector<std::string>& problems = error.Problems();
-  // The lines told, without the one that counts the rest.
-  const std::size_t told = error.Count() > problems.size() ? problems.size() - 1 : problems.size();
+  const TFindings& problems = error.Kept();
+  const std::size_t told = error.Told();  // without the line that counts the rest
   std::string text;
   std::size_t used = 1, fit = 0;  // the line for how many more
   for (; fit < told; ++fit) {
-    std::size_t more = BoxLinesOf(problems[fit]);
+    const std::string problem = Worded(problems[fit]);  // each names the file and the place
+    std::size_t more = BoxLinesOf(problem);
     if (used + more > lines && fit != 0) break;
     used += more;
-    text += (text.empty() ? "" : "\n") + problems[fit];
+    text += (text.empty() ? "" : "\n") + problem;
   }
   if (fit < error.Count()) text += "\nand " + std::to_string(error.Count() - fit) + " more";
   return text;

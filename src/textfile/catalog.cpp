@@ -159,7 +159,7 @@ std::set<std::size_t> RefuseDuplicates(const TCatalog& catalog, const std::strin
                           std::optional<std::string>>;
   std::map<TKey, std::size_t> seen;
   std::set<std::size_t> repeats;
-  std::vector<std::string> problems;
+  TFindings problems;
   for (std::size_t e = 0; e < catalog.size(); ++e) {
     if (skipped[e]) continue;
     const TEntry& entry = catalog[e];
@@ -172,10 +172,12 @@ std::set<std::size_t> RefuseDuplicates(const TCatalog& catalog, const std::strin
       repeats.insert(e);
       continue;
     }
-    problems.push_back(At(path, entry.line) + "this entry has the source" +
-                       (entry.context || !entry.records.empty() ? " and the context" : "") +
-                       " of the one at line " + std::to_string(earlier.line) +
-                       "; one of them would be lost: keep one");
+    problems.push_back(
+        TextProblem(path, entry.line, 0,
+                    std::string("this entry has the source") +
+                        (entry.context || !entry.records.empty() ? " and the context" : "") +
+                        " of the one at line " + std::to_string(earlier.line) +
+                        "; one of them would be lost: keep one"));
   }
   if (!problems.empty()) throw TTextError(problems);
   return repeats;
@@ -210,12 +212,13 @@ void RefuseTranslatedAlready(const TCatalog& catalog, bool useFuzzy, std::size_t
   }
   if (alreadyThere == 0 || 2 * alreadyThere <= translated) return;
   const std::string table = TableNamedIn(catalog.kept);
-  throw TTextError({"'" + path + "': the table already holds " + std::to_string(alreadyThere) +
-                    " of its " + Counted(translated, "translation", "translations") +
-                    " in place of their sources: it is translated already, and a translation "
-                    "changed since would not reach it; import into the original table" +
-                    (table.empty() ? "" : " '" + table + "'") + ", the one '" + path +
-                    "' was made from"});
+  throw TTextError(TextProblem(
+      "", 0, 0,
+      "'" + path + "': the table already holds " + std::to_string(alreadyThere) + " of its " +
+          Counted(translated, "translation", "translations") +
+          " in place of their sources: it is translated already, and a translation "
+          "changed since would not reach it; import into the original table" +
+          (table.empty() ? "" : " '" + table + "'") + ", the one '" + path + "' was made from"));
 }
 
 constexpr std::uint32_t kNoText = 0xFFFFFFFF;

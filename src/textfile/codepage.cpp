@@ -268,13 +268,10 @@ std::string ConvertNamingPlaces(std::string_view utf8, const TCodePage& codePage
     anyBad = true;
     if (b.character != TCodePage::kNotUtf8 && !strict) return;
     TPlace place = placeOf(b.offset);
-    problems.Add(place.line, place.column, [&] {
-      std::string where =
-          path + ":" + std::to_string(place.line) + ":" + std::to_string(place.column) + ": ";
+    problems.Add(path, place.line, place.column, [&] {
       return b.character == TCodePage::kNotUtf8
-                 ? where + "this is no UTF-8, as " + format + " must be"
-                 : where + DescribeCharacter(b.character) + " cannot be written in " +
-                       codePage.Name();
+                 ? "this is no UTF-8, as " + std::string(format) + " must be"
+                 : DescribeCharacter(b.character) + " cannot be written in " + codePage.Name();
     });
   });
   return !anyBad || strict ? out : std::string();
@@ -400,8 +397,9 @@ std::optional<TBytes> FromUtf16(std::string_view bytes, const std::string& path,
     return static_cast<char32_t>(little ? a | b << 8 : a << 8 | b);
   };
   auto broken = [&](std::size_t at) {
-    return TTextError({path + ": it is UTF-16 (\"Unicode\"), and its character at byte " +
-                       std::to_string(at) + " is broken"});
+    return TTextError(TextProblem(path, 0, 0,
+                                  "it is UTF-16 (\"Unicode\"), and its character at byte " +
+                                      std::to_string(at) + " is broken"));
   };
   std::string utf8;
   utf8.reserve(bytes.size());
@@ -432,11 +430,12 @@ TBytes InUtf8(TBytes bytes, const TCodePage* from, const std::string& path, cons
       continue;
     }
     TPlace place = TColumns(text).PlaceOf(at);
-    throw TTextError({path + ":" + std::to_string(place.line) + ":" + std::to_string(place.column) +
-                      ": this is no UTF-8, as " + what +
-                      " must be: save it as UTF-8 (\"CSV UTF-8\" in Excel, \"Unicode (UTF-8)\" in "
-                      "LibreOffice, \"UTF-8\" in Notepad), or read it in its code page (kmcmp: "
-                      "--input-codepage 1251)"});
+    throw TTextError(TextProblem(
+        path, place.line, place.column,
+        "this is no UTF-8, as " + std::string(what) +
+            " must be: save it as UTF-8 (\"CSV UTF-8\" in Excel, \"Unicode (UTF-8)\" in "
+            "LibreOffice, \"UTF-8\" in Notepad), or read it in its code page (kmcmp: "
+            "--input-codepage 1251)"));
   }
   return bytes;
 }

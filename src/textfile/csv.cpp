@@ -113,7 +113,7 @@ class TCsvReader {
   }
 
   void Problem(std::size_t line, const std::string& message) {
-    problems_.Add(line, 0, path_ + ":" + std::to_string(line) + ": " + message);
+    problems_.Add(path_, line, 0, [&] { return message; });
   }
 
   // Reads one row up to its line end; false at the end of the file.

@@ -15,12 +15,21 @@ std::string Counted(std::size_t count, const char* one, const char* many) {
   return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
+std::string PlaceNamed(const std::string& file, std::size_t line, std::size_t column) {
+  if (line == 0) return file;
+  return file + ":" + std::to_string(line) +
+         (column != 0 ? ":" + std::to_string(column) : std::string());
+}
+
 std::string Worded(const TFinding& finding) {
-  if (finding.kind != TFindingKind::Check) return finding.message;
+  if (finding.kind != TFindingKind::Check) {
+    // A problem of a text file names its place; other findings say theirs in their message.
+    if (finding.file.empty()) return finding.message;
+    return PlaceNamed(finding.file, finding.line, finding.column) + ": " + finding.message;
+  }
   std::string place;
   if (!finding.file.empty() && finding.line != 0) {
-    place = finding.file + ":" + std::to_string(finding.line) +
-            (finding.column != 0 ? ":" + std::to_string(finding.column) : std::string()) + ": ";
+    place = PlaceNamed(finding.file, finding.line, finding.column) + ": ";
   }
   return place + "record " + std::to_string(finding.record) + ": " +
          (finding.severity == TSeverity::Error ? "error" : "warning") + ": [" + finding.key + "] " +
@@ -56,8 +65,8 @@ std::string FindingsMessage(const std::string& report, const TFindings& findings
   const std::size_t shown = std::min(findings.size(), limit);
   for (std::size_t i = 0; i < shown; ++i) {
     if (!text.empty()) text += "\n";
-    // A check's place begins with the file's name, which keeps its case.
-    const bool placed = findings[i].kind == TFindingKind::Check && !findings[i].file.empty();
+    // A place begins with the file's name, which keeps its case.
+    const bool placed = !findings[i].file.empty();
     text += placed ? Worded(findings[i]) + "." : Sentence(Worded(findings[i]));
   }
   if (findings.size() > shown) text += "\nand " + std::to_string(findings.size() - shown) + " more";

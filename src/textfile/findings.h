@@ -48,7 +48,12 @@ std::string Counted(std::size_t count, const char* one, const char* many);
 // or a question mark.
 std::string Sentence(std::string text);
 
-// A finding as one line: its message, or for a check's
+// Where a finding is, as every message names a place: "FILE:LINE[:COLUMN]",
+// the file alone for a line of 0 (the file as a whole).
+std::string PlaceNamed(const std::string& file, std::size_t line, std::size_t column = 0);
+
+// A finding as one line: its message, after its place when it names a file
+// ("FILE:LINE[:COLUMN]: message"), or for a check's
 // "FILE:LINE[:COLUMN]: record N: error: [key] message".
 std::string Worded(const TFinding& finding);
 

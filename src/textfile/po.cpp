@@ -238,10 +238,7 @@ class TPoReader {
   // once it is complete, after its later lines.
   void Problem(std::size_t line, const std::string& message, const char* at = nullptr) {
     std::size_t column = at != nullptr ? ColumnOf(at) : 0;
-    problems_.Add(line, column, [&] {
-      return path_ + ":" + std::to_string(line) +
-             (column != 0 ? ":" + std::to_string(column) : std::string()) + ": " + message;
-    });
+    problems_.Add(path_, line, column, [&] { return message; });
   }
 
   enum Part { kContext = 1, kId = 2, kPlural = 4, kString = 8 };
@@ -679,9 +676,11 @@ void AppendEntry(std::string& out, const TPoHeader& header, const TEntry& entry,
     out += Keyworded("", "msgid", codePage.ToUtf8(entry.source));
     out += Keyworded("", "msgstr", templateOnly ? "" : codePage.ToUtf8(entry.translation));
   } catch (const std::invalid_argument& what) {
-    throw TTextError({"the text or translation of record " +
-                      std::to_string(entry.records.empty() ? 0 : entry.records.front()) +
-                      " holds " + what.what()});
+    throw TTextError(
+        TextProblem("", 0, 0,
+                    "the text or translation of record " +
+                        std::to_string(entry.records.empty() ? 0 : entry.records.front()) +
+                        " holds " + what.what()));
   }
 }
 
@@ -696,8 +695,9 @@ void AppendObsolete(std::string& out, const TEntry& entry) {
     out += Keyworded("#~ ", "msgid", entry.source);
     out += Keyworded("#~ ", "msgstr", entry.translation);
   } catch (const std::invalid_argument& what) {
-    throw TTextError(
-        {"the obsolete entry of line " + std::to_string(entry.line) + " holds " + what.what()});
+    throw TTextError(TextProblem(
+        "", 0, 0,
+        "the obsolete entry of line " + std::to_string(entry.line) + " holds " + what.what()));
   }
 }
 
@@ -774,11 +774,13 @@ const TCodePage* CodePageOfPo(std::string_view bytes, const std::string& path,
     return options.inputCodePage;
   }
   if (named == nullptr && !utf8) {
-    throw TTextError({at + "its header says the file is in " + header->charset +
-                      ", which is not read here: PO files are read in UTF-8, Windows-1250, "
-                      "Windows-1251, Windows-1252, KOI8-R and ISO-8859-5; convert it to UTF-8 "
-                      "(msgconv --to-code=UTF-8), or give the code page it is in "
-                      "(kmcmp: --input-codepage 1251)"});
+    throw TTextError(
+        TextProblem(path, header->line, 0,
+                    "its header says the file is in " + header->charset +
+                        ", which is not read here: PO files are read in UTF-8, Windows-1250, "
+                        "Windows-1251, Windows-1252, KOI8-R and ISO-8859-5; convert it to UTF-8 "
+                        "(msgconv --to-code=UTF-8), or give the code page it is in "
+                        "(kmcmp: --input-codepage 1251)"));
   }
   return named;
 }

@@ -141,24 +141,24 @@ bool SpreadsheetWritten(std::string_view text) {
 
 void RefuseSpreadsheetChanges(const TCatalog& rows, std::size_t count, const TTextOf& sourceOf,
                               const std::string& path) {
-  std::vector<std::string> problems;
+  TFindings problems;
   for (const TEntry& row : rows) {
-    const std::string at = path + ":" + std::to_string(row.line) + ": ";
+    auto at = [&](std::string message) {
+      return TextProblem(path, row.line, 0, std::move(message));
+    };
     auto changed = std::find_if(row.records.begin(), row.records.end(), [&](std::uint32_t n) {
       return n >= 1 && n <= count && SpreadsheetMade(sourceOf(n - 1), row.source);
     });
     if (changed != row.records.end()) {
-      problems.push_back(at + "a spreadsheet changed this row's source: record " +
-                         std::to_string(*changed) + " holds " + Quoted(sourceOf(*changed - 1)) +
-                         ", and the row " + Quoted(row.source) + kOpenAsText);
+      problems.push_back(at("a spreadsheet changed this row's source: record " +
+                            std::to_string(*changed) + " holds " + Quoted(sourceOf(*changed - 1)) +
+                            ", and the row " + Quoted(row.source) + kOpenAsText));
     } else if (SpreadsheetMade(row.source, row.translation)) {
-      problems.push_back(at +
-                         "a spreadsheet changed this row's target: " + Quoted(row.translation) +
-                         " is what it writes for " + Quoted(row.source) + kOpenAsText);
+      problems.push_back(at("a spreadsheet changed this row's target: " + Quoted(row.translation) +
+                            " is what it writes for " + Quoted(row.source) + kOpenAsText));
     } else if (SpreadsheetWritten(row.translation) && !SpreadsheetWritten(row.source)) {
-      problems.push_back(at +
-                         "a spreadsheet changed this row's target: " + Quoted(row.translation) +
-                         " is a number or a date as it writes one" + kOpenAsText);
+      problems.push_back(at("a spreadsheet changed this row's target: " + Quoted(row.translation) +
+                            " is a number or a date as it writes one" + kOpenAsText));
     }
   }
   if (!problems.empty()) throw TTextError(problems);

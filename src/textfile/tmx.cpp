@@ -169,8 +169,8 @@ std::string XmlLanguageOf(std::string_view language) {
 
 std::string WriteTmx(const TTmxHeader& header, const TCatalog& catalog, const TCodePage& codePage) {
   if (header.language.empty()) {
-    throw TTextError(std::vector<std::string>{
-        "a TMX memory names the language of its translations, and none was given"});
+    throw TTextError(TextProblem(
+        "", 0, 0, "a TMX memory names the language of its translations, and none was given"));
   }
   const std::string language = XmlLanguageOf(header.language);
   pugi::xml_document document;
@@ -414,8 +414,7 @@ class TTmxReader {
  private:
   [[noreturn]] void Fail(std::size_t offset, const std::string& message) const {
     TPlace place = TColumns(bytes_).PlaceOf(std::min(offset, bytes_.size()));
-    throw TTextError(std::vector<std::string>{path_ + ":" + std::to_string(place.line) + ":" +
-                                              std::to_string(place.column) + ": " + message});
+    throw TTextError(TextProblem(path_, place.line, place.column, message));
   }
 
   // Where an element's start tag begins (its name follows the '<').
@@ -484,8 +483,9 @@ class TTmxReader {
     std::sort(languages.begin(), languages.end());
     std::string list;
     for (const std::string& language : languages) list += (list.empty() ? "" : ", ") + language;
-    throw TTextError(std::vector<std::string>{path_ + ": the memory holds translations into " +
-                                              list + ": choose one with --language"});
+    throw TTextError(
+        TextProblem(path_, 0, 0,
+                    "the memory holds translations into " + list + ": choose one with --language"));
   }
 
   // A unit's entry for records; an obsolete one is kept as a PO file's

@@ -294,9 +294,8 @@ std::set<char32_t> ReadCharset(std::string_view bytes, const std::string& path) 
     char32_t c = NextComposed(utf8, i);
     if (c == TCodePage::kNotUtf8) {
       TPlace place = TColumns(utf8).PlaceOf(at);
-      throw TTextError({path + ":" + std::to_string(place.line) + ":" +
-                        std::to_string(place.column) +
-                        ": this is no UTF-8, as a charset file must be"});
+      throw TTextError(TextProblem(path, place.line, place.column,
+                                   "this is no UTF-8, as a charset file must be"));
     }
     if (c != '\n' && c != '\r') characters.insert(c);
   }

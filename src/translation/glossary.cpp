@@ -35,7 +35,7 @@ TGlossary TGlossary::Read(std::string_view bytes, const std::string& path,
   TProblems problems;
   for (const TEntry& row : rows) {
     auto problem = [&](const std::string& what) {
-      problems.Add(row.line, 0, path + ":" + std::to_string(row.line) + ": " + what);
+      problems.Add(path, row.line, 0, [&] { return what; });
     };
     TPattern source = glossary.Pattern(row.source), translation = glossary.Pattern(row.translation);
     if (Trimmed(row.source).empty() || Trimmed(row.translation).empty()) {

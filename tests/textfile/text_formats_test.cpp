@@ -121,13 +121,13 @@ TEST(TProblems, KeepsTheFirstInTheFilesOrderAndCountsTheRest) {
   TProblems problems;
   std::size_t made = 0;
   for (std::size_t line = 1; line <= 100000; ++line) {
-    problems.Add(line, 0, [&] {
+    problems.Add("t.po", line, 0, [&] {
       ++made;
-      return "t.po:" + std::to_string(line) + ": x";
+      return "x";
     });
   }
   EXPECT_EQ(made, TProblems::kShown + 1);  // the others are only counted
-  std::vector<std::string> lines = problems.Lines();
+  std::vector<std::string> lines = TTextError(problems).Problems();
   ASSERT_EQ(lines.size(), 21u);
   EXPECT_EQ(lines[0], "t.po:1: x");
   EXPECT_EQ(lines[19], "t.po:20: x");
@@ -135,11 +135,52 @@ TEST(TProblems, KeepsTheFirstInTheFilesOrderAndCountsTheRest) {
 
   // Told out of order (an entry's characters after its later lines): in order.
   TProblems late;
-  late.Add(7, 0, "t.po:7: syntax");
-  late.Add(5, 3, "t.po:5:3: character");
-  late.Add(5, 0, "t.po:5: entry");
-  EXPECT_EQ(late.Lines(),
+  late.Add("t.po", 7, 0, [] { return "syntax"; });
+  late.Add("t.po", 5, 3, [] { return "character"; });
+  late.Add("t.po", 5, 0, [] { return "entry"; });
+  EXPECT_EQ(TTextError(late).Problems(),
             (std::vector<std::string>{"t.po:5: entry", "t.po:5:3: character", "t.po:7: syntax"}));
+  // Each a finding of its place, worded only when told.
+  const TFindings kept = late.Kept();
+  ASSERT_EQ(kept.size(), 3u);
+  EXPECT_EQ(kept[1].file, "t.po");
+  EXPECT_EQ(kept[1].line, 5u);
+  EXPECT_EQ(kept[1].column, 3u);
+  EXPECT_EQ(kept[1].message, "character");
+  EXPECT_EQ(kept[1].severity, TSeverity::Error);
+}
+
+// A text error's problems told as kmcmp prints them: the place a problem
+// names, the first twenty and a count of the rest (twenty-one told whole).
+TEST(TTextError, WordsItsProblemsWhereTheyAreTold) {
+  struct Case {
+    TFindings problems;
+    std::vector<std::string> told;
+  };
+  auto many = [](std::size_t count) {
+    TFindings problems;
+    for (std::size_t line = 1; line <= count; ++line) {
+      problems.push_back(TextProblem("a.csv", line, 0, "bad"));
+    }
+    return problems;
+  };
+  const Case cases[] = {
+      {{TextProblem("d/t.po", 3, 9, "no UTF-8")}, {"d/t.po:3:9: no UTF-8"}},
+      {{TextProblem("t.po", 4, 0, "an entry")}, {"t.po:4: an entry"}},
+      {{TextProblem("t.tmx", 0, 0, "it is UTF-16")}, {"t.tmx: it is UTF-16"}},
+      {{TextProblem("", 0, 0, "the record holds a byte 4")}, {"the record holds a byte 4"}},
+  };
+  for (const Case& c : cases) {
+    const TTextError error(c.problems);
+    EXPECT_EQ(error.Problems(), c.told);
+    EXPECT_EQ(std::string(error.what()), c.told.front());
+  }
+  EXPECT_EQ(TTextError(many(21)).Problems().size(), 21u);
+  EXPECT_EQ(TTextError(many(21)).Problems().back(), "a.csv:21: bad");
+  const TTextError full(many(50));
+  EXPECT_EQ(full.Count(), 50u);
+  EXPECT_EQ(full.Told(), 20u);
+  EXPECT_EQ(full.Problems().back(), "and 30 more");
 }
 
 TEST(ReadPo, TellsTheFirstTwentyOfALineFullOfProblems) {
