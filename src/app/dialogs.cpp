@@ -39,7 +39,7 @@ TEditStringDialog::TEditStringDialog() : form_("Edit string") {
   AddLabel(form_, "Translation:", 8, 54, 344);
   translation_ = &form_.Add<TEdit>();
   translation_->Place(8, 70, 344, 21);
-  next_ = &AddButton(form_, "&Next untranslated", 0, 8, 101, 129);
+  next_ = &AddButton(form_, "Next untranslated", 0, 8, 101, 129);
   ok_ = &AddButton(form_, "OK", kIdOk, 192, 101, 75);
   ok_->IsDefault = true;
   cancel_ = &AddButton(form_, "Cancel", kIdCancel, 277, 101, 75);
@@ -75,11 +75,11 @@ TFindDialog::TFindDialog() : form_("Find") {
   AsDialog(form_, 336, 66);
   what_ = &form_.Add<TEdit>();
   what_->Place(8, 9, 230, 21);
-  matchCase_ = &form_.Add<TCheckBox>("Match &case");
+  matchCase_ = &form_.Add<TCheckBox>("Match case");
   matchCase_->Place(8, 40, 120, 17);
-  findNext_ = &AddButton(form_, "&Find next", kIdOk, 248, 8, 80);
+  findNext_ = &AddButton(form_, "Find next", kIdOk, 248, 8, 80);
   findNext_->IsDefault = true;
-  close_ = &AddButton(form_, "Cl&ose", kIdCancel, 248, 37, 80);
+  close_ = &AddButton(form_, "Close", kIdCancel, 248, 37, 80);
   form_.Focused = what_;
   findNext_->OnClick = [this](TButton&) {
     if (OnFindNext) OnFindNext();
@@ -105,17 +105,17 @@ TReplaceDialog::TReplaceDialog() : form_("Find and replace") {
   scope_->Place(90, 65, 226, 120);
   scope_->SetItems({"Translations", "Originals", "Translations and originals"});
   scope_->SetItemIndex(0);
-  matchCase_ = &form_.Add<TCheckBox>("Match &case");
+  matchCase_ = &form_.Add<TCheckBox>("Match case");
   matchCase_->Place(8, 96, 100, 17);
-  wholeWord_ = &form_.Add<TCheckBox>("&Whole word");
+  wholeWord_ = &form_.Add<TCheckBox>("Whole word");
   wholeWord_->Place(112, 96, 100, 17);
-  yoIsYe_ = &form_.Add<TCheckBox>("&\xB8 = \xE5");  // "ё = е", as the titles: Windows-1251
+  yoIsYe_ = &form_.Add<TCheckBox>("\xB8 = \xE5");  // "ё = е", as the titles: Windows-1251
   yoIsYe_->Place(216, 96, 100, 17);
-  TButton& findNext = AddButton(form_, "&Find next", kIdOk, 328, 8, 84);
+  TButton& findNext = AddButton(form_, "Find next", kIdOk, 328, 8, 84);
   findNext.IsDefault = true;
-  TButton& replace = AddButton(form_, "&Replace", 0, 328, 37, 84);
-  TButton& replaceAll = AddButton(form_, "Replace &all", 0, 328, 66, 84);
-  TButton& close = AddButton(form_, "Cl&ose", kIdCancel, 328, 95, 84);
+  TButton& replace = AddButton(form_, "Replace", 0, 328, 37, 84);
+  TButton& replaceAll = AddButton(form_, "Replace all", 0, 328, 66, 84);
+  TButton& close = AddButton(form_, "Close", kIdCancel, 328, 95, 84);
   told_ = &form_.Add<TEdit>();
   told_->ReadOnly = true;
   told_->Place(8, 126, 404, 21);

@@ -11,8 +11,7 @@
 #include "app/gui.h"
 
 // "Edit string N of M": the record's own text, read-only, over its
-// translation, and OK (Enter), Cancel (Esc) and Next untranslated (Ctrl+Enter,
-// Alt+N).
+// translation, and OK (Enter), Cancel (Esc) and Next untranslated (Ctrl+Enter).
 class TEditStringDialog {
  public:
   TEditStringDialog();
@@ -42,8 +41,7 @@ class TEditStringDialog {
   TButton* next_;
 };
 
-// "Find": a text to look for, Match case (Alt+C), Find next (Enter, Alt+F) and
-// Close (Esc, Alt+O).
+// "Find": a text to look for, Match case, Find next (Enter) and Close (Esc).
 class TFindDialog {
  public:
   TFindDialog();
@@ -68,8 +66,8 @@ class TFindDialog {
 // "Find and replace": find what, replace with, where (translations,
 // originals or both), Match case, Whole word, "ё = е"; Find next (Enter),
 // Replace, Replace all and Close (Esc), and a line telling what the last
-// search or replace did. Each field, box and button has an Alt key
-// (Alt+N, P, L; C, W, Ё; F, R, A, O).
+// search or replace did. The fields' labels have Alt keys (Alt+N, P, L); the
+// boxes' and buttons' captions are the words they are known by, as they stand.
 class TReplaceDialog {
  public:
   TReplaceDialog();

@@ -475,12 +475,12 @@ TEST_F(TranslationViewTest, FindsAndReplacesThroughTheChecksAsOneStepOfUndo) {
     ui.Type(Nth<TEdit>(dialog, 0), "%d");
     ui.Type(Nth<TEdit>(dialog, 1), "N");
     ui.Choose(Nth<TComboBox>(dialog), 0);
-    ui.Click(ButtonOf(dialog, "Replace &all"));
+    ui.Click(ButtonOf(dialog, "Replace all"));
     told.push_back(Nth<TEdit>(dialog, 2).Text());
     // Every translation that holds the word, as one step.
     ui.Type(Nth<TEdit>(dialog, 0), zheleznyi);
     ui.Type(Nth<TEdit>(dialog, 1), stalnoi);
-    ui.Click(ButtonOf(dialog, "Replace &all"));
+    ui.Click(ButtonOf(dialog, "Replace all"));
     told.push_back(Nth<TEdit>(dialog, 2).Text());
     ui.Press(dialog, {kKeyEscape});
   });
@@ -541,21 +541,19 @@ TEST_F(TranslationViewTest, TabPassesTheReadOnlyBoxesAndAltKeysReachEveryField) 
     }
     ui.Type(what, zheleznyi);
     ui.Type(with, stalnoi);
-    for (int key : {'C', 'C', 'W'}) ui.Press(dialog, alt(key));
+    // Its boxes and buttons keep their words as they stand, with no Alt key.
+    for (int key : {'C', 'W', 'F', 'A', 'R'}) ui.Press(dialog, alt(key));
     ticked = {Nth<TCheckBox>(dialog, 0).Checked(), Nth<TCheckBox>(dialog, 1).Checked()};
-    for (int key : {'F', 'A', 'R'}) {  // Find next, Replace all, Replace
-      ui.Press(dialog, alt(key));
-      told.push_back(Nth<TEdit>(dialog, 2).Text());
-    }
-    ui.Press(dialog, alt('O'));  // Close
+    told.push_back(Nth<TEdit>(dialog, 2).Text());
+    ui.Click(ButtonOf(dialog, "Replace all"));
+    told.push_back(Nth<TEdit>(dialog, 2).Text());
+    ui.Press(dialog, {kKeyEscape});
     closed = dialog.ModalEnded();
   });
   Press({'H', true});
   EXPECT_EQ(reached, (std::vector<bool>{true, true, true}));
-  EXPECT_EQ(ticked, (std::vector<bool>{false, true}));  // Match case twice, Whole word once
-  EXPECT_EQ(told, (std::vector<std::string>{"found in the translation of line 1.",
-                                            "Replaced 1 match in 1 line.",
-                                            "Cannot find \"" + zheleznyi + "\"."}));
+  EXPECT_EQ(ticked, (std::vector<bool>{false, false}));
+  EXPECT_EQ(told, (std::vector<std::string>{"", "Replaced 1 match in 1 line."}));
   EXPECT_EQ(Shown()[0], Ansi(stalnoi + " \xD0\xBC\xD0\xB5\xD1\x87"));
   EXPECT_TRUE(closed);
 }
@@ -566,7 +564,7 @@ TEST_F(TranslationViewTest, TheMainWindowHasFindAndReplaceToo) {
     ui.Type(Nth<TEdit>(dialog, 1), "\xD0\x90\xD0\xB3\xD0\xB0");
     ui.Toggle(Nth<TCheckBox>(dialog, 1));
     ui.Press(dialog, {kKeyReturn});
-    ui.Click(ButtonOf(dialog, "&Replace"));  // replaces it, and looks for the next
+    ui.Click(ButtonOf(dialog, "Replace"));  // replaces it, and looks for the next
     ui.Press(dialog, {kKeyEscape});
   });
   ui.Press(*main->Form, {'H', true});

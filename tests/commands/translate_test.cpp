@@ -200,7 +200,7 @@ TEST_F(TranslateTest, TheNextUntranslatedButtonTakesAClickAsCtrlEnterDoes) {
   ui.modalScripts.push_back([&](TForm& dialog) {
     TButton* next = nullptr;
     for (const auto& control : dialog.Controls()) {
-      if (control->Caption() == "&Next untranslated") next = dynamic_cast<TButton*>(control.get());
+      if (control->Caption() == "Next untranslated") next = dynamic_cast<TButton*>(control.get());
     }
     ASSERT_NE(next, nullptr);
     captions.push_back(dialog.Caption());

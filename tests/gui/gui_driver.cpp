@@ -596,7 +596,7 @@ void CheckTranslating(const std::string& exe, const std::string& work, const std
                                                "Edit string 7 of 351"},
           "and Ctrl+Enter walks the untranslated lines in order: " + captions.back());
     // The button itself: a click with the mouse, and Space once Tab has reached it.
-    HWND next = FindWindowExA(dialog, nullptr, "Button", "&Next untranslated");
+    HWND next = FindWindowExA(dialog, nullptr, "Button", "Next untranslated");
     ClickWithTheMouse(next);
     WaitFor<bool>([&] { return CaptionOf(dialog) != captions.back(); }, 10);
     captions.push_back(CaptionOf(dialog));
@@ -1038,41 +1038,25 @@ void CheckTheViewsGlossary(const Program& program, const ViewWindows& view,
         "and \"Clear the glossary\" takes it away: " + StatusText(program, view.status, 0));
 }
 
-// Alt keys in Find and replace, as real keys: Alt+P, L and N to its fields, Alt+C
-// ticks Match case and clears it again, Alt+A is Replace all, Alt+O Close.
+// Alt keys in Find and replace, as real keys: Alt+P, L and N to its fields
+// (their labels' keys); Esc closes it.
 void CheckTheAltKeysOfFindAndReplace(const Program& program, HWND dialog) {
   program.Idle();
-  HWND what = Program::Child(dialog, "Edit", 0), told = Program::Child(dialog, "Edit", 2);
-  HWND matchCase = FindWindowExA(dialog, nullptr, "Button", "Match &case");
   const struct {
     WORD key;
     HWND field;
     const char* name;
   } fields[] = {{'P', Program::Child(dialog, "Edit", 1), "Replace with"},
                 {'L', Program::Child(dialog, "ComboBox"), "Look in"},
-                {'N', what, "Find what"}};  // each from the one before
+                {'N', Program::Child(dialog, "Edit", 0), "Find what"}};  // each from the one before
   for (const auto& field : fields) {
     Program::Press(dialog, field.key, false, false, true);
     Check(WaitFor<bool>([&] { return program.Focus() == field.field; }, 10),
           std::string("Alt+") + static_cast<char>(field.key) + " goes to \"" + field.name + "\"");
   }
-  TypeText(dialog, L"zzz");
-  std::vector<LRESULT> ticks;
-  for (int i = 0; i < 2; ++i) {
-    const LRESULT before = SendMessageW(matchCase, BM_GETCHECK, 0, 0);
-    Program::Press(dialog, 'C', false, false, true);
-    WaitFor<bool>([&] { return SendMessageW(matchCase, BM_GETCHECK, 0, 0) != before; }, 10);
-    ticks.push_back(SendMessageW(matchCase, BM_GETCHECK, 0, 0));
-  }
-  Check(ticks == std::vector<LRESULT>{BST_CHECKED, BST_UNCHECKED},
-        "Alt+C ticks Match case, and clears it again");
-  Program::Press(dialog, 'A', false, false, true);
-  const bool replaced =
-      WaitFor<bool>([&] { return TextOf(told) == "Replaced 0 matches in 0 lines."; }, 10);
-  Check(replaced, "Alt+A is Replace all: " + TextOf(told));
-  Program::Press(dialog, 'O', false, false, true);
+  Program::Press(dialog, VK_ESCAPE);
   Check(WaitFor<bool>([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }, 10),
-        "Alt+O closes the dialog");
+        "Esc closes the dialog");
 }
 
 // The translation view on a table of game texts, some translated to Russian:
@@ -1350,7 +1334,7 @@ void ReplaceAllByKeyboard(const Program& program, const ViewWindows& view,
   if (dialog == nullptr) return;
   program.Idle();
   HWND what = Program::Child(dialog, "Edit", 0), with = Program::Child(dialog, "Edit", 1);
-  HWND replaceAll = FindWindowExA(dialog, nullptr, "Button", "Replace &all");
+  HWND replaceAll = FindWindowExA(dialog, nullptr, "Button", "Replace all");
   Check(WaitFor<bool>([&] { return program.Focus() == what; }, 10),
         "the dialog opens with the keyboard in \"Find what\"");
   TypeText(dialog, platform::Wide(kOldWord));
