@@ -532,6 +532,9 @@ class TFileDialog : public TObject {
   std::string ChoiceLabel;
   std::vector<std::string> Choices;
   std::size_t Choice = 0;
+  // A folder dialog: the user chooses a folder, not a file (FileName is then
+  // the folder's path; Filter, FilterIndex and DefaultExtension are not used).
+  bool PickFolder = false;
 
   // Shows the dialog modally. True when the user confirmed a file: FileName is
   // then its full path, FilterIndex the filter selected and Choice the item

@@ -629,7 +629,7 @@ bool THeadlessUi::ShowFileDialog(const TFileDialog& dialog, void* owner, std::st
                                  std::int32_t& filterIndex, std::size_t& choice) {
   dialogs.push_back({dialog.Title, dialog.Filter, dialog.InitialDir, dialog.DefaultExtension,
                      dialog.FileName, dialog.FilterIndex, dialog.IsOpenDialog, dialog.Options,
-                     owner, dialog.ChoiceLabel, dialog.Choices, dialog.Choice});
+                     owner, dialog.ChoiceLabel, dialog.Choices, dialog.Choice, dialog.PickFolder});
   if (answers.empty()) return false;
   Answer answer = answers.front();
   answers.pop_front();

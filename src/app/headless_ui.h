@@ -39,6 +39,7 @@ class THeadlessUi : public TUiBackend {
     std::string choiceLabel;  // the dialog's drop-down, when it has one
     std::vector<std::string> choices;
     std::size_t choice = 0;
+    bool pickFolder = false;  // a folder dialog
   };
   // What a list box's window shows.
   struct ShownList {

@@ -19,6 +19,7 @@
 #include <commctrl.h>
 #include <commdlg.h>
 #include <shellapi.h>
+#include <shobjidl.h>
 // clang-format on
 
 #include <algorithm>
@@ -482,6 +483,40 @@ class TWin32Button final : public TWin32Control {
   TButton& button_;
 };
 
+// The system's folder dialog (its file dialog choosing folders), owned by
+// `owner`, in `dialog`'s initial folder and with its title: the folder
+// chosen, or none when the user cancelled (or the system has no such dialog).
+std::optional<std::wstring> ChooseFolder(HWND owner, const TFileDialog& dialog) {
+  auto ok = [](HRESULT result) { return result >= 0; };
+  const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+  std::optional<std::wstring> chosen;
+  IFileOpenDialog* picker = nullptr;
+  if (ok(CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER, IID_IFileOpenDialog,
+                          reinterpret_cast<void**>(&picker)))) {
+    FILEOPENDIALOGOPTIONS options = 0;
+    picker->GetOptions(&options);
+    picker->SetOptions(options | FOS_PICKFOLDERS | FOS_FORCEFILESYSTEM | FOS_PATHMUSTEXIST);
+    if (!dialog.Title.empty()) picker->SetTitle(platform::Wide(dialog.Title, CP_ACP).c_str());
+    IShellItem* folder = nullptr;
+    if (!dialog.InitialDir.empty() &&
+        ok(SHCreateItemFromParsingName(platform::Wide(dialog.InitialDir).c_str(), nullptr,
+                                       IID_IShellItem, reinterpret_cast<void**>(&folder)))) {
+      picker->SetFolder(folder);
+      folder->Release();
+    }
+    IShellItem* item = nullptr;
+    if (ok(picker->Show(owner)) && ok(picker->GetResult(&item))) {
+      wchar_t* path = nullptr;
+      if (ok(item->GetDisplayName(SIGDN_FILESYSPATH, &path))) chosen = path;
+      CoTaskMemFree(path);
+      item->Release();
+    }
+    picker->Release();
+  }
+  if (ok(com)) CoUninitialize();
+  return chosen;
+}
+
 class TWin32CheckBox final : public TWin32Control {
  public:
   TWin32CheckBox(HWND hwnd, TCheckBox& box) : TWin32Control(hwnd), box_(box) {}
@@ -842,6 +877,7 @@ class TWin32Ui final : public TUiBackend {
 
   bool ShowFileDialog(const TFileDialog& dialog, void* owner, std::string& path,
                       std::int32_t& filterIndex, std::size_t& choice) override {
+    if (dialog.PickFolder) return ShowFolderDialog(dialog, owner, path);
     // File names are Unicode from end to end; the dialog's own texts are the
     // program's ANSI texts, taken as the A dialog would take them.
     std::wstring proposal = platform::Wide(dialog.FileName);
@@ -886,6 +922,14 @@ class TWin32Ui final : public TUiBackend {
     choice = dropDown.Chosen();
     path = platform::Utf8(buffer.data());
     return true;
+  }
+
+  bool ShowFolderDialog(const TFileDialog& dialog, void* owner, std::string& path) {
+    std::vector<HWND> others = DisableForms(Hwnd(owner));
+    std::optional<std::wstring> chosen = ChooseFolder(Hwnd(owner), dialog);
+    EnableForms(others);
+    if (chosen) path = platform::Utf8(chosen->c_str());
+    return chosen.has_value();
   }
 
   TAnswer ShowMessage(TForm& owner, const std::string& text, TMessageIcon icon,
