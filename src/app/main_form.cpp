@@ -62,6 +62,8 @@ void AddFileDialogs(TMainForm& main, TForm& form) {
   main.ExportDialog = AddDialog(form, kExportTitle, DialogFilter(), "txt", false, kSaveOptions);
   main.GlossaryDialog = AddDialog(
       form, "Glossary", "Glossary, CSV (*.csv)|*.csv|All files (*.*)|*.*", "csv", true, 0);
+  main.FolderDialog = AddDialog(form, "Open a game's folder", "", "", true, 0);
+  main.FolderDialog->PickFolder = true;
 }
 
 void AddControls(TMainForm& main, TForm& form) {
@@ -182,7 +184,7 @@ TMainForm& NewMainForm() {
   AddControls(main, form);
   main.commands_ = std::make_unique<TWindowCommands>(
       main, TFileDialogs{*main.OpenDialog, *main.SaveDialog, *main.ImportDialog, *main.ExportDialog,
-                         *main.GlossaryDialog});
+                         *main.GlossaryDialog, *main.FolderDialog});
   BindButtons(main);
   BindWindowEvents(main, form);
 
@@ -199,8 +201,8 @@ TMainForm& NewMainForm() {
   // centres it on the primary screen and fixes its size.
   form.CanResize = false;
   Ui().CreateWindows(form);
-  for (TFileDialog* dialog :
-       {main.SaveDialog, main.ImportDialog, main.OpenDialog, main.ExportDialog}) {
+  for (TFileDialog* dialog : {main.SaveDialog, main.ImportDialog, main.OpenDialog,
+                              main.ExportDialog, main.FolderDialog}) {
     dialog->OwnerWindow = form.Handle;
   }
   main.RecallGlossary();

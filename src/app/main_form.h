@@ -52,6 +52,7 @@ class TMainForm : public TObject, public TTableWindow {
   TFileDialog* ImportDialog = nullptr;
   TFileDialog* ExportDialog = nullptr;
   TFileDialog* GlossaryDialog = nullptr;  // the view's "Glossary...": a CSV of terms
+  TFileDialog* FolderDialog = nullptr;    // a game's folder, from the translation view
 
   // The translation view, once F2 (or its system menu item) has opened it.
   TTranslationView* View = nullptr;

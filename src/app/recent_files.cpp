@@ -20,6 +20,7 @@ bool TMainForm::Choose(TFileDialog& dialog) {
                         : &dialog == SaveDialog     ? "Save"
                         : &dialog == ImportDialog   ? "Import"
                         : &dialog == GlossaryDialog ? "Glossary"
+                        : &dialog == FolderDialog   ? "Folder"
                                                     : "Export");
 }
 

@@ -17,12 +17,20 @@ constexpr const char* kNothingFound = "The checks find nothing wrong with the tr
 // order; then "Changed since", named by the version compared with (FilterNames).
 constexpr const char* kFilterNames[] = {"All", "Untranslated", "Fuzzy", "With problems", "Edited"};
 
-enum TColumnIndex : std::size_t { kNumberColumn, kStatusColumn, kOriginalColumn, kTextColumn };
+// The table column last, so that the others keep the places their widths are remembered by.
+enum TColumnIndex : std::size_t {
+  kNumberColumn,
+  kStatusColumn,
+  kOriginalColumn,
+  kTextColumn,
+  kTableColumn
+};
 
 // The layout's measures, in pixels at the form's font.
 constexpr int kMargin = 8, kRowHeight = 21, kLabelHeight = 16, kStatusHeight = 22;
 constexpr int kFindingsHeight = 52, kNumberWidth = 56, kStatusWidth = 104, kScrollRoom = 24;
 constexpr int kMinPane = 150, kMinList = 100, kSplitterHeight = 6, kFilterWidth = 200;
+constexpr int kTableWidth = 110;
 
 // A line's status as the list shows it: a word, after a mark when the checks
 // warn ("!") or fail ("!!").
@@ -54,7 +62,7 @@ std::string StatusWord(TLineStatus status, TLineProblem problem) {
 }  // namespace
 
 TTranslationView::TTranslationView(TMainForm& main)
-    : main_(main), form_(kViewCaption), lines_(main.Table(), main.CheckOptions()) {
+    : main_(main), form_(kViewCaption), lines_(main.CheckOptions()) {
   form_.ClientWidth = 900;
   form_.ClientHeight = 600;
   form_.MinClientWidth = 480;
@@ -64,15 +72,18 @@ TTranslationView::TTranslationView(TMainForm& main)
   AddControls();
   AddMenus();
   BindKeys();
+  FollowTables();
   linesChanged_ = lines_.OnChanged([this](const TLinesChanged& changed) { TakeChange(changed); });
-  tableChanged_ = main_.Tables().OnCurrentChanged(
-      [this](const TLinesChanged&) { lines_.Follow(main_.Table()); });
+  tableChanged_ = main_.Tables().OnCurrentChanged([this](const TLinesChanged&) {
+    if (!choosingTable_) FollowTables();  // other tables opened
+  });
   form_.OnResize = [this](int width, int height) { Layout(width, height); };
   form_.OnCloseQuery = [this] { return TakeTyped(); };  // closed, the pane keeps nothing
   form_.OnClose = [this] { Remember(); };
   Recall();
   Layout(form_.ClientWidth, form_.ClientHeight);
   ShowRecentFiles();
+  ShowTables();
   Ui().CreateWindows(form_);
   VersionDialog->OwnerWindow = form_.Handle;
   Refilter();
@@ -114,6 +125,7 @@ void TTranslationView::Recall() {
   if (within(number("Pane"), 1, 16000)) paneHeight_ = *number("Pane");
   bool textColumns = false;
   for (std::size_t i = 0; i < List->Columns().size(); ++i) {
+    if (i == kTableColumn) continue;  // the tables open set it
     const auto column = number("Column" + std::to_string(i + 1));
     if (!within(column, 8, 8000)) continue;
     List->SetColumnWidth(i, *column);
@@ -136,6 +148,7 @@ void TTranslationView::Remember() const {
   const bool fitted =
       std::vector<int>{columns[kOriginalColumn].width, columns[kTextColumn].width} == fittedWidths_;
   for (std::size_t i = 0; i < columns.size(); ++i) {
+    if (i == kTableColumn) continue;
     const std::string name = "Column" + std::to_string(i + 1);
     if (fitted && (i == kOriginalColumn || i == kTextColumn)) {
       settings.Remove(ViewKey(name));
@@ -159,6 +172,7 @@ void TTranslationView::AddControls() {
   FilterBox->OnSelect = [this](TComboBox& box) {
     if (box.ItemIndex() != TComboBox::kNone) SetFilter(static_cast<TLineFilter>(box.ItemIndex()));
   };
+  AddTableChoice();
   holdingLabel_ = &AddLabel("&Holding:");
   TextFilterBox = &form_.Add<TEdit>();
   TextFilterBox->OnChange = [this](TEdit&) { Refilter(); };
@@ -167,7 +181,7 @@ void TTranslationView::AddControls() {
   List->AddColumn("#", kNumberWidth, true);
   List->AddColumn("Status", kStatusWidth);
   List->AddColumn("Original", 300);
-  List->AddColumn("Translation", 300);
+  List->AddColumn("Translation", 300);  // and "Table", once several tables are open
   List->CellText = [this](std::size_t row, std::size_t column) { return CellText(row, column); };
   List->OnSelectionChange = [this](TReportList&) { RowChosen(); };
   List->OnDoubleClick = [this](TReportList&, std::size_t) {
@@ -204,8 +218,9 @@ void TTranslationView::AddMenus() {
   TMenu& file = form_.AddMenu("&File");
   fileMenu_ = &file;
   file.Add("&Open file...\tCtrl+O", [this] { main_.OpenFileButton->Click(); });
+  file.Add("Open &folder...\tCtrl+Shift+O", [this] { OpenFolder(); });
   file.Add("&Save\tCtrl+S", [this] { main_.Commands().Save.SaveAgain(); });
-  file.Add("Save &as...\tCtrl+Shift+S", [this] { main_.SaveFileButton->Click(); });
+  file.Add("Save &as...\tCtrl+Shift+S", [this] { SaveAs(); });
   file.AddSeparator();
   file.Add("&Import strings...\tCtrl+I", [this] { main_.ImportStringsButton->Click(); });
   file.Add("&Export strings...\tCtrl+E", [this] { main_.ExportStringsButton->Click(); });
@@ -263,6 +278,10 @@ bool TTranslationView::FormKey(const TKey& key) {
     FindAndReplace();
     return true;
   }
+  if (key.ctrl && key.shift && (key.code == 'O' || key.code == 'S')) {
+    key.code == 'O' ? OpenFolder() : SaveAs();
+    return true;
+  }
   // The main window's commands work on the same table from here.
   if (key.ctrl && (key.code == 'O' || key.code == 'S' || key.code == 'I' || key.code == 'E')) {
     return main_.Form->OnKey && main_.Form->OnKey(key);
@@ -314,12 +333,19 @@ bool TTranslationView::TranslationKey(const TKey& key) {
 
 void TTranslationView::Layout(int width, int height) {
   const int inner = std::max(width - 2 * kMargin, 0);
+  // With several tables open the table drop-down stands between the two filters.
+  const bool tables = TableBox->Visible();
+  const int filterWidth = tables ? 150 : kFilterWidth;
   showLabel_->Place(kMargin, kMargin + 3, 40, kLabelHeight);
-  FilterBox->Place(kMargin + 42, kMargin, kFilterWidth, 200);
-  const int holding = kMargin + 42 + kFilterWidth + 12;
-  holdingLabel_->Place(holding, kMargin + 3, 56, kLabelHeight);
-  TextFilterBox->Place(holding + 58, kMargin, std::max(width - kMargin - holding - 58, 40),
-                       kRowHeight);
+  FilterBox->Place(kMargin + 42, kMargin, filterWidth, 200);
+  int left = kMargin + 42 + filterWidth + (tables ? 8 : 12);
+  if (tables) {
+    tableLabel_->Place(left, kMargin + 3, 36, kLabelHeight);
+    TableBox->Place(left + 38, kMargin, 120, 200);
+    left += 166;
+  }
+  holdingLabel_->Place(left, kMargin + 3, 56, kLabelHeight);
+  TextFilterBox->Place(left + 58, kMargin, std::max(width - kMargin - left - 58, 40), kRowHeight);
 
   width_ = width;
   height_ = height;
@@ -351,7 +377,9 @@ void TTranslationView::FitTextColumns(int listWidth) {
   // Widths the user dragged stay; those the layout gave follow the window.
   std::vector<int> now{columns[kOriginalColumn].width, columns[kTextColumn].width};
   if (!fittedWidths_.empty() && now != fittedWidths_) return;
-  const int text = std::max((listWidth - kNumberWidth - kStatusWidth - kScrollRoom) / 2, 80);
+  const int table = columns.size() > kTableColumn ? columns[kTableColumn].width : 0;
+  const int text =
+      std::max((listWidth - kNumberWidth - kStatusWidth - table - kScrollRoom) / 2, 80);
   List->SetColumnWidth(kOriginalColumn, text);
   List->SetColumnWidth(kTextColumn, text);
   fittedWidths_ = {text, text};
@@ -376,7 +404,8 @@ void TTranslationView::Show() {
 }
 
 void TTranslationView::ShowCaption() {
-  const std::string& opened = main_.Table().OpenedFileName;
+  const std::string& folder = main_.Tables().Folder();
+  const std::string& opened = folder.empty() ? main_.Table().OpenedFileName : folder;
   form_.SetCaption(opened.empty() ? std::string(kViewCaption)
                                   : std::string(FileNameOf(opened)) + " - " + kViewCaption);
 }
@@ -384,14 +413,15 @@ void TTranslationView::ShowCaption() {
 std::string TTranslationView::CellText(std::size_t row, std::size_t column) const {
   if (row >= rows_.size() || rows_[row] >= lines_.Count()) return {};
   const std::size_t i = rows_[row];
-  const TOpenTranslation& translation = main_.Table();
   switch (column) {
     case kNumberColumn:
-      return std::to_string(i + 1);
+      return std::to_string(lines_.Locate(i).line + 1);  // the record of its table
     case kStatusColumn:
       return StatusWord(lines_.StatusOf(i), lines_.ProblemOf(i));
     case kOriginalColumn:
-      return i < translation.RecordCount() ? CodePage().ToUtf8(translation.Source(i)) : "";
+      return CodePage().ToUtf8(lines_.SourceOf(i));
+    case kTableColumn:
+      return lines_.TableName(lines_.Locate(i).table);
     default:
       return CodePage().ToUtf8(lines_.TranslationOf(i));
   }
@@ -418,7 +448,7 @@ void TTranslationView::Refilter() {
   std::string text;
   std::vector<TCodePage::TBad> bad;
   CodePage().FromUtf8(TextFilterBox->Text(), text, bad);
-  rows_ = bad.empty() ? lines_.Filtered(filter_, text) : std::vector<std::uint32_t>{};
+  rows_ = bad.empty() ? lines_.Filtered(filter_, text, table_) : std::vector<std::uint32_t>{};
   List->SetRowCount(rows_.size());
   List->AllRowsChanged();
   // The line in the pane stays current when the list still shows it, a text
@@ -441,9 +471,9 @@ void TTranslationView::Select(std::size_t line) {
 void TTranslationView::ShowInPane(std::optional<std::size_t> line) {
   if (line && *line >= lines_.Count()) line.reset();
   shownLine_ = line;
-  const TOpenTranslation& translation = main_.Table();
-  const bool record = line && *line < translation.RecordCount();
-  OriginalBox->SetText(record ? CodePage().ToUtf8(translation.Source(*line)) : "");
+  if (line) ChooseTableOf(*line);
+  const bool record = line && lines_.IsRecord(*line);
+  OriginalBox->SetText(record ? CodePage().ToUtf8(lines_.SourceOf(*line)) : "");
   shownText_ = line ? CodePage().ToUtf8(lines_.TranslationOf(*line)) : "";
   TranslationBox->SetText(shownText_);
   TranslationBox->SetEnabled(record);
@@ -475,21 +505,20 @@ void TTranslationView::ShowFindings() {
   std::string shown = none || !found.empty() ? "" : kNothingFound;
   for (const std::string& finding : found) shown += (shown.empty() ? "" : "\n") + finding;
   FindingsBox->SetText(shown);
-  StatusBar->SetText(kBytesPart, lines_.ByteCountText(text));
-  StatusBar->SetText(kRowPart, "Line " + GroupedCount(i + 1) + " of " +
-                                   GroupedCount(lines_.Count()) + "; " +
-                                   GroupedCount(rows_.size()) + " listed");
+  StatusBar->SetText(kBytesPart, lines_.ByteCountText(i, text));
+  StatusBar->SetText(kRowPart, RowText(i));
 }
 
 void TTranslationView::ShowCounts() {
-  StatusBar->SetText(
-      kCountsPart, filter_ == TLineFilter::ChangedSince ? ComparisonCounts() : lines_.CountsText());
+  StatusBar->SetText(kCountsPart, filter_ == TLineFilter::ChangedSince ? ComparisonCounts()
+                                                                       : lines_.CountsText(table_));
 }
 
 void TTranslationView::TakeChange(const TLinesChanged& changed) {
   if (changed.all) {
     // A table opened, an import, or an undo of one: the filter runs again.
     ShowCaption();
+    ShowTables();
     if (shownLine_ && *shownLine_ >= lines_.Count()) shownLine_.reset();
     FollowOpenedTable();
     Refilter();
@@ -518,7 +547,10 @@ bool TTranslationView::Typed() const { return shownLine_ && TranslationBox->Text
 bool TTranslationView::TakeTyped() {
   if (!Typed()) return true;
   const std::size_t line = *shownLine_;
-  if (!main_.Commands().Edit.AcceptEdit(line, TranslationBox->Text(), form_)) return false;
+  ChooseTableOf(line);  // the table the edit goes to
+  if (!main_.Commands().Edit.AcceptEdit(lines_.Locate(line).line, TranslationBox->Text(), form_)) {
+    return false;
+  }
   shownText_ = CodePage().ToUtf8(lines_.TranslationOf(line));
   return true;
 }
@@ -541,7 +573,7 @@ bool TTranslationView::AcceptAndGo(bool forward) {
   const std::size_t line = *shownLine_;
   if (!Typed() && lines_.StatusOf(line) == TLineStatus::Fuzzy) {
     // The guess the box shows is what is taken.
-    RunCommand(main_.Window(), [&] { main_.Table().MarkTranslated(line); });
+    RunCommand(main_.Window(), [&] { main_.Table().MarkTranslated(lines_.Locate(line).line); });
   } else if (!TakeTyped()) {
     return false;
   }
@@ -568,7 +600,7 @@ void TTranslationView::Escape() {
 }
 
 void TTranslationView::CopyOriginal() {
-  if (!shownLine_ || *shownLine_ >= main_.Table().RecordCount()) return;
+  if (!shownLine_ || !lines_.IsRecord(*shownLine_)) return;
   TranslationBox->SetText(OriginalBox->Text());
   ShowFindings();
   if (TranslationBox->Window) TranslationBox->Window->Focus();
@@ -580,7 +612,8 @@ void TTranslationView::MarkTranslated() {
     TakeTyped();  // the text typed is taken as a translation, approved
     return;
   }
-  RunCommand(main_.Window(), [&] { main_.Table().MarkTranslated(*shownLine_); });
+  RunCommand(main_.Window(),
+             [&] { main_.Table().MarkTranslated(lines_.Locate(*shownLine_).line); });
 }
 
 void TTranslationView::Undo() {
@@ -589,14 +622,14 @@ void TTranslationView::Undo() {
     return;
   }
   selectUndone_ = true;
-  RunCommand(main_.Window(), [&] { main_.Table().Undo(); });
+  RunCommand(main_.Window(), [&] { lines_.Undo(); });
   selectUndone_ = false;
 }
 
 void TTranslationView::Redo() {
   if (Typed()) return;  // a redo would drop the text typed
   selectUndone_ = true;
-  RunCommand(main_.Window(), [&] { main_.Table().Redo(); });
+  RunCommand(main_.Window(), [&] { lines_.Redo(); });
   selectUndone_ = false;
 }
 
@@ -613,4 +646,104 @@ void TTranslationView::FindAndReplace() {
     Select(line);
     form_.Update(true);  // shown at once, the dialog still open over it
   });
+}
+
+// ---- The tables of a game's folder
+
+void TTranslationView::AddTableChoice() {
+  tableLabel_ = &AddLabel("T&able:");
+  TableBox = &form_.Add<TComboBox>();
+  tableLabel_->SetVisible(false);  // until several tables are open
+  TableBox->SetVisible(false);
+  TableBox->OnSelect = [this](TComboBox& box) {
+    const std::size_t index = box.ItemIndex();
+    if (index == TComboBox::kNone) return;
+    SetTableFilter(index == 0 ? std::nullopt : std::optional<std::size_t>(index - 1));
+  };
+}
+
+void TTranslationView::FollowTables() {
+  std::vector<TFollowedTable> tables;
+  const TWorkspace& workspace = main_.Tables().Workspace();
+  if (main_.Tables().CurrentIndex()) {
+    for (std::size_t k = 0; k < workspace.Count(); ++k) {
+      tables.push_back({workspace.Table(k).name, &main_.Workspace().Translation(k)});
+    }
+  } else {
+    tables.push_back({"", &main_.Table()});  // none opened yet
+  }
+  table_.reset();  // the table filtered by may be gone
+  shownLine_.reset();
+  lines_.Follow(std::move(tables));
+}
+
+void TTranslationView::ShowTables() {
+  const bool several = lines_.TableCount() > 1;
+  if (table_ && *table_ >= lines_.TableCount()) table_.reset();
+  std::vector<std::string> items{"All tables"};
+  for (std::size_t k = 0; k < lines_.TableCount() && several; ++k) {
+    items.push_back(lines_.TableName(k));
+  }
+  if (items != TableBox->Items()) TableBox->SetItems(std::move(items));
+  TableBox->SetItemIndex(table_ ? *table_ + 1 : 0);
+  const bool shown = tableLabel_->Visible();
+  tableLabel_->SetVisible(several);
+  TableBox->SetVisible(several);
+  const int width = several ? kTableWidth : 0;
+  if (List->Columns().size() <= kTableColumn && several) List->AddColumn("Table", width);
+  const bool column =
+      List->Columns().size() > kTableColumn && List->Columns()[kTableColumn].width != width;
+  if (column) List->SetColumnWidth(kTableColumn, width);
+  if ((column || shown != several) && width_ > 0) Layout(width_, height_);
+}
+
+void TTranslationView::SetTableFilter(std::optional<std::size_t> table) {
+  table_ = table && *table < lines_.TableCount() ? table : std::nullopt;
+  TableBox->SetItemIndex(table_ ? *table_ + 1 : 0);
+  Refilter();
+}
+
+std::size_t TTranslationView::TableShown() const {
+  for (std::size_t k = 0; k < lines_.TableCount(); ++k) {
+    if (&lines_.TableTranslation(k) == &main_.Table()) return k;
+  }
+  return 0;
+}
+
+void TTranslationView::ChooseTableOf(std::size_t line) {
+  if (lines_.TableCount() < 2 || line >= lines_.Count()) return;
+  const std::size_t k = lines_.Locate(line).table;
+  if (&main_.Table() == &lines_.TableTranslation(k)) return;
+  std::optional<std::size_t> index = main_.Workspace().IndexOf(lines_.TableName(k));
+  if (!index) return;
+  // The main window shows the table of the line in the pane; the view's
+  // lines stay as they are.
+  choosingTable_ = true;
+  main_.Tables().MakeCurrent(*index);
+  choosingTable_ = false;
+  main_.Window().Update(true);
+}
+
+std::string TTranslationView::RowText(std::size_t line) const {
+  const std::string listed = GroupedCount(rows_.size()) + " listed";
+  if (lines_.TableCount() < 2) {
+    return "Line " + GroupedCount(line + 1) + " of " + GroupedCount(lines_.Count()) + "; " + listed;
+  }
+  const TTableLine at = lines_.Locate(line);
+  const std::size_t count = lines_.FirstLineOf(at.table + 1) - lines_.FirstLineOf(at.table);
+  return "Line " + GroupedCount(at.line + 1) + " of " + GroupedCount(count) + " of " +
+         lines_.TableName(at.table) + "; " + listed;
+}
+
+void TTranslationView::OpenFolder() {
+  if (!TakeTyped()) return;
+  main_.Commands().Folder.Click([this] { return main_.Commands().Save.KeepEdits(); });
+}
+
+void TTranslationView::SaveAs() {
+  if (main_.Commands().Folder.FolderOpen()) {
+    main_.Commands().Folder.SaveAs();
+  } else {
+    main_.SaveFileButton->Click();
+  }
 }

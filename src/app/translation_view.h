@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/gui.h"
+#include "translation/game_lines.h"
 #include "translation/view_lines.h"
 
 class TMainForm;
@@ -36,9 +37,11 @@ class TTranslationView : public TObject {
   // Shows the window, or brings it to the front.
   void Show();
   TForm& Form() { return form_; }
-  const TViewLines& Lines() const { return lines_; }
+  // The lines of every table open, one after another.
+  const TGameLines& Lines() const { return lines_; }
 
   TComboBox* FilterBox = nullptr;
+  TComboBox* TableBox = nullptr;  // "All tables", then each table (several open)
   TEdit* TextFilterBox = nullptr;
   TReportList* List = nullptr;
   TSplitter* Splitter = nullptr;  // between the list and the pane
@@ -50,11 +53,14 @@ class TTranslationView : public TObject {
   TMemo* WasBox = nullptr;
   TFileDialog* VersionDialog = nullptr;  // the other version's table
 
-  // The line shown on each row of the list, ascending.
+  // The line shown on each row of the list, ascending, counted across the
+  // tables (Lines().Locate tells each one's table and line).
   const std::vector<std::uint32_t>& Rows() const { return rows_; }
   // The line in the edit pane; none when the list is empty.
   std::optional<std::size_t> CurrentLine() const { return shownLine_; }
   TLineFilter Filter() const { return filter_; }
+  // The table the list shows alone; none: every table.
+  std::optional<std::size_t> TableFilter() const { return table_; }
 
   // Ctrl+1..Ctrl+6, the drop-down: the lines the filter passes, the current
   // line kept when it is among them. "Changed since" with no version
@@ -65,6 +71,15 @@ class TTranslationView : public TObject {
   // the lines changed or added since it listed. Kept while tables of the
   // same name are opened; another table's Open ends it.
   void CompareWithVersion();
+  // The table drop-down: the lines of table `table` alone, or of every table.
+  void SetTableFilter(std::optional<std::size_t> table);
+  // Ctrl+Shift+O: every table of a game's folder chosen in the folder
+  // dialog, after the question on the edits of the tables open.
+  void OpenFolder();
+  // Ctrl+Shift+S: with a folder open, every table into a folder chosen;
+  // else the main window's Save file.
+  void SaveAs();
+
   // Takes the translation typed (when changed), then goes to the next line
   // of the filter to translate (`forward`) or the one before it. False when
   // the text was refused: the pane keeps it.
@@ -105,6 +120,18 @@ class TTranslationView : public TObject {
   bool FormKey(const TKey& key);
   bool ListKey(const TKey& key);
   bool TranslationKey(const TKey& key);
+
+  // The tables: the lines follow the window's, the table column and
+  // drop-down show them, and the line in the pane makes its table the
+  // main window's current one.
+  void AddTableChoice();
+  void FollowTables();
+  void ShowTables();
+  void ChooseTableOf(std::size_t line);
+  // The table of the main window's, among the lines' (the line in the pane's).
+  std::size_t TableShown() const;
+  // "Line 5 of 351 of itemgen.cmp; 20 listed"
+  std::string RowText(std::size_t line) const;
 
   // The rows again, as the filter and the text filter pass them now.
   void Refilter();
@@ -155,12 +182,15 @@ class TTranslationView : public TObject {
 
   TMainForm& main_;
   TForm form_;
-  TViewLines lines_;
+  TGameLines lines_;
   TConnection linesChanged_;
   TConnection tableChanged_;  // the lines follow the main window's current table
   TLineFilter filter_ = TLineFilter::All;
+  std::optional<std::size_t> table_;  // the table filtered by
+  bool choosingTable_ = false;        // the view makes a table current
   TLabel* showLabel_ = nullptr;
   TLabel* holdingLabel_ = nullptr;
+  TLabel* tableLabel_ = nullptr;
   TLabel* originalLabel_ = nullptr;
   TLabel* translationLabel_ = nullptr;
   std::vector<std::uint32_t> rows_;

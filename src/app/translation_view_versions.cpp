@@ -81,7 +81,7 @@ void TTranslationView::ReadVersion(const std::string& path) {
   older.Open(path, main_.Table().StringCount, quiet);
   std::vector<std::string> texts(older.RecordCount());
   for (std::size_t i = 0; i < texts.size(); ++i) texts[i] = older.Source(i);
-  lines_.CompareWith(VersionName(path), std::move(texts));
+  lines_.CompareWith(TableShown(), VersionName(path), std::move(texts));
   comparedTable_ = FileNameOf(main_.Table().OpenedFileName);
   wasLabel_->SetVisible(true);
   WasBox->SetVisible(true);
@@ -101,11 +101,14 @@ void TTranslationView::ShowFilterNames() {
 }
 
 void TTranslationView::FollowOpenedTable() {
-  const TChangesSince* since = lines_.Comparison();
-  if (since == nullptr ||
-      AsciiLowered(FileNameOf(main_.Table().OpenedFileName)) == AsciiLowered(comparedTable_)) {
+  // The lines keep the comparison on a table of its name, when one is open;
+  // else it has ended, and so it does here.
+  const std::optional<std::size_t> compared = lines_.ComparedTable();
+  if (compared && AsciiLowered(FileNameOf(lines_.TableTranslation(*compared).OpenedFileName)) ==
+                      AsciiLowered(comparedTable_)) {
     return;
   }
+  if (!compared && !WasBox->Visible()) return;  // none was made
   lines_.StopComparing();
   wasLabel_->SetVisible(false);
   WasBox->SetVisible(false);
@@ -124,16 +127,22 @@ std::string TTranslationView::ComparisonCounts() const {
          count(TChangeKind::Moved) + " moved since " + since->Name();
 }
 
-std::string TTranslationView::WasText(std::size_t line) const {
+std::string TTranslationView::WasText(std::size_t shown) const {
   const TChangesSince* since = lines_.Comparison();
-  if (since == nullptr || line >= main_.Table().RecordCount()) return "";
+  // A line of the table compared, by its record there.
+  const TTableLine at = lines_.Locate(shown);
+  if (since == nullptr || lines_.ComparedTable() != at.table) return "";
+  const std::size_t line = at.line;
+  if (line >= lines_.TableTranslation(at.table).RecordCount()) return "";
   const std::uint32_t old = since->OldRecordOf(line);
   const std::string number = old == kNoRecord ? "" : GroupedCount(old + 1);
   switch (since->KindOf(line)) {
     case TChangeKind::Changed: {
       const std::string was = CodePage().ToUtf8(since->OldText(old));
       return "Changed from record " + number + ": " +
-             MarkedWordDiff(was, CodePage().ToUtf8(main_.Table().Source(line))) + "\nWas: " + was;
+             MarkedWordDiff(was,
+                            CodePage().ToUtf8(lines_.TableTranslation(at.table).Source(line))) +
+             "\nWas: " + was;
     }
     case TChangeKind::Added:
       return "Added: no record there has this text or one like it.";

@@ -52,6 +52,11 @@ void TSaveCommand::Click() {
 }
 
 void TSaveCommand::SaveAgain() {
+  // A game's folder: every table changed, each over its own file, all or none.
+  if (folder_.FolderOpen()) {
+    folder_.Save();
+    return;
+  }
   if (!window_.TakeViewText()) return;  // a line typed in the view goes first
   // Before the first save of the opened table there is no file to write
   // again: Save file, with its dialog (or its message when nothing is open),
@@ -84,6 +89,8 @@ bool TSaveCommand::SaveTo(const std::string& path) {
 }
 
 bool TSaveCommand::KeepEdits() {
+  // A game's folder: the question counts the edits of every table.
+  if (folder_.FolderOpen()) return folder_.KeepEdits();
   TForm& form = window_.Window();
   if (!window_.TakeViewText()) return false;  // a line typed in the view is an edit too
   if (!window_.Table().HasUnsavedEdits()) return true;

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "commands/open_folder.h"
 #include "commands/table_window.h"
 
 inline constexpr const char* kOpenFirstMessage =
@@ -12,7 +13,9 @@ inline constexpr const char* kOpenFirstMessage =
 
 class TSaveCommand {
  public:
-  TSaveCommand(TTableWindow& window, TFileDialog& dialog) : window_(window), dialog_(dialog) {}
+  // `folder` takes Ctrl+S and the question while a game's folder is open.
+  TSaveCommand(TTableWindow& window, TFileDialog& dialog, TFolderCommand& folder)
+      : window_(window), dialog_(dialog), folder_(folder) {}
 
   // Save file: asks where, in its dialog.
   void Click();
@@ -35,5 +38,6 @@ class TSaveCommand {
  private:
   TTableWindow& window_;
   TFileDialog& dialog_;
+  TFolderCommand& folder_;
   std::string savedFileName_;  // the path saved to last since Open; empty for none
 };

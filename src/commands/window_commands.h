@@ -10,6 +10,7 @@
 #include "commands/glossary.h"
 #include "commands/import_strings.h"
 #include "commands/open_file.h"
+#include "commands/open_folder.h"
 #include "commands/replace_strings.h"
 #include "commands/save_file.h"
 #include "commands/table_window.h"
@@ -21,11 +22,13 @@ struct TFileDialogs {
   TFileDialog& import;
   TFileDialog& export_;
   TFileDialog& glossary;
+  TFileDialog& folder;  // a folder dialog: a game's folder
 };
 
 struct TWindowCommands {
   TWindowCommands(TTableWindow& window, const TFileDialogs& dialogs)
-      : Save(window, dialogs.save),
+      : Folder(window, dialogs.folder),
+        Save(window, dialogs.save, Folder),
         Open(window, dialogs.open, Save),
         Import(window, dialogs.import),
         Export(window, dialogs.export_),
@@ -34,7 +37,8 @@ struct TWindowCommands {
         Replace(window),
         Glossary(window, dialogs.glossary) {}
 
-  TSaveCommand Save;  // before Open, which asks it to keep the edits
+  TFolderCommand Folder;  // before Save, which leaves a game's folder to it
+  TSaveCommand Save;      // before Open, which asks it to keep the edits
   TOpenCommand Open;
   TImportCommand Import;
   TExportCommand Export;

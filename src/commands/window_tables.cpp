@@ -18,8 +18,19 @@ TOpenTranslation& TWindowTables::OpenOnly(const std::string& path, std::uint32_t
   for (std::size_t k = workspace_.Count(); k-- > 0;) {
     if (&workspace_.Translation(k) != &opened) workspace_.Close(workspace_.Table(k).name);
   }
+  folder_.clear();
   Become(opened);
   return opened;
+}
+
+std::vector<TGameFinding> TWindowTables::OpenFolder(const std::string& folder,
+                                                    const TKindRow& chosen, TProgress& progress) {
+  std::vector<TGameFinding> missing = workspace_.OpenFolder(folder, chosen, progress);
+  // Steps of undo in every table: a Replace all changes tables not current.
+  for (std::size_t k = 0; k < workspace_.Count(); ++k) workspace_.Translation(k).KeepUndo(true);
+  folder_ = folder;
+  Become(workspace_.Count() == 0 ? unopened_ : workspace_.Translation(0));
+  return missing;
 }
 
 void TWindowTables::MakeCurrent(std::size_t k) { Become(workspace_.Translation(k)); }

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/file_access.h"
 #include "stringtable/progress.h"
@@ -38,6 +39,16 @@ class TWindowTables {
   // Throws platform::FileError; then every table is as it was, the current
   // one too.
   TOpenTranslation& OpenOnly(const std::string& path, std::uint32_t count, TProgress& progress);
+  // Every table of the game's folder `folder` (TWorkspace::OpenFolder, each
+  // of the kind `chosen` tells) in place of every table open, the first
+  // current, each keeping undo steps. Throws platform::FileError; then every
+  // table is as it was, the current one too. The warnings of tables with
+  // fewer records than their kind has.
+  std::vector<TGameFinding> OpenFolder(const std::string& folder, const TKindRow& chosen,
+                                       TProgress& progress);
+  // The game's folder open; "" when the window holds a table alone.
+  const std::string& Folder() const { return folder_; }
+
   // Makes table k of the workspace the current one (after the workspace's
   // tables changed, or to show another of them). Precondition: k < Count().
   void MakeCurrent(std::size_t k);
@@ -54,5 +65,6 @@ class TWindowTables {
   TWorkspace workspace_;
   TOpenTranslation unopened_;  // the current table before any is opened
   TOpenTranslation* current_ = &unopened_;
+  std::string folder_;
   TLinesChangedSignal currentChanged_;
 };

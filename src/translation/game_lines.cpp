@@ -73,7 +73,7 @@ void TGameLines::Number() {
   for (const TTable& table : tables_) firsts_.push_back(firsts_.back() + table.lines->Count());
 }
 
-TGameLine TGameLines::Locate(std::size_t i) const {
+TTableLine TGameLines::Locate(std::size_t i) const {
   // The last table starting at or before i: an empty one starts where the next does.
   const auto after = std::upper_bound(firsts_.begin(), firsts_.end() - 1, i);
   const auto table = static_cast<std::size_t>(after - firsts_.begin()) - 1;
@@ -81,33 +81,33 @@ TGameLine TGameLines::Locate(std::size_t i) const {
 }
 
 TLineStatus TGameLines::StatusOf(std::size_t i) const {
-  const TGameLine at = Locate(i);
+  const TTableLine at = Locate(i);
   return tables_[at.table].lines->StatusOf(at.line);
 }
 
 TLineProblem TGameLines::ProblemOf(std::size_t i) const {
-  const TGameLine at = Locate(i);
+  const TTableLine at = Locate(i);
   return tables_[at.table].lines->ProblemOf(at.line);
 }
 
 std::string_view TGameLines::TranslationOf(std::size_t i) const {
-  const TGameLine at = Locate(i);
+  const TTableLine at = Locate(i);
   return tables_[at.table].lines->TranslationOf(at.line);
 }
 
 bool TGameLines::IsRecord(std::size_t i) const {
-  const TGameLine at = Locate(i);
+  const TTableLine at = Locate(i);
   return at.line < TableTranslation(at.table).RecordCount();
 }
 
 std::string_view TGameLines::SourceOf(std::size_t i) const {
-  const TGameLine at = Locate(i);
+  const TTableLine at = Locate(i);
   const TOpenTranslation& translation = TableTranslation(at.table);
   return at.line < translation.RecordCount() ? translation.Source(at.line) : std::string_view();
 }
 
 TFindings TGameLines::FindingsOf(std::size_t i, std::string_view text) const {
-  const TGameLine at = Locate(i);
+  const TTableLine at = Locate(i);
   return tables_[at.table].lines->FindingsOf(at.line, text);
 }
 

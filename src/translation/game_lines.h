@@ -23,11 +23,11 @@
 #include "translation/view_lines.h"
 
 // A line of one table: the table's index and the line in it.
-struct TGameLine {
+struct TTableLine {
   std::size_t table = 0;
   std::size_t line = 0;
 
-  bool operator==(const TGameLine&) const = default;
+  bool operator==(const TTableLine&) const = default;
 };
 
 // A table the lines follow: its name, for a column, and its translation.
@@ -65,8 +65,8 @@ class TGameLines {
   // Every table's lines.
   std::size_t Count() const { return firsts_.back(); }
   // Preconditions for these: i < Count(), and at.line below its table's count.
-  TGameLine Locate(std::size_t i) const;
-  std::size_t LineOf(TGameLine at) const { return firsts_[at.table] + at.line; }
+  TTableLine Locate(std::size_t i) const;
+  std::size_t LineOf(TTableLine at) const { return firsts_[at.table] + at.line; }
 
   TLineStatus StatusOf(std::size_t i) const;
   TLineProblem ProblemOf(std::size_t i) const;

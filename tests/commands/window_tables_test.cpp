@@ -65,7 +65,8 @@ TEST_F(WindowTablesTest, TheViewAndTheWorkspaceReadTheTableTheWindowEdits) {
   for (const auto& [name, texts] : {std::pair{"itemgen.cmp", &first}, {"mono.cmp", &second}}) {
     SCOPED_TRACE(name);
     Open(dir.Write(name, TableOf(*texts)), 5);  // the fifth filter: every record
-    EXPECT_EQ(&view.Lines().Translation(), &main->Table());
+    ASSERT_EQ(view.Lines().TableCount(), 1u);
+    EXPECT_EQ(&view.Lines().TableTranslation(0), &main->Table());
     EXPECT_EQ(view.Lines().Count(), texts->size());
     EXPECT_EQ(view.Rows().size(), texts->size());
     EXPECT_TRUE(main->Workspace().WithUnsavedEdits().empty());

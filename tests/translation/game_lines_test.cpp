@@ -50,7 +50,7 @@ TEST_F(GameLinesTest, NumbersEveryTableSLinesOneAfterAnotherEachOfItsTable) {
   ASSERT_EQ(lines.TableCount(), 3u);
   struct Case {
     std::size_t line;
-    TGameLine at;
+    TTableLine at;
     std::string table, source;
   };
   // b has no lines: its first is c's, and no line is b's.
@@ -96,7 +96,7 @@ TEST_F(GameLinesTest, CountsTheGameOrOneTableAndTellsEachChangeNumberedAcrossThe
   a.Import(dir.Write("a.txt", "1\n2\n3\n4\n"), TTextFormat::Plain, TTextOptions{});
   EXPECT_TRUE(told.back().all);
   EXPECT_EQ(lines.Count(), 6u);
-  EXPECT_EQ(lines.Locate(5), (TGameLine{2, 1}));
+  EXPECT_EQ(lines.Locate(5), (TTableLine{2, 1}));
   EXPECT_EQ(lines.StatusOf(3), PastRecords);
   EXPECT_FALSE(lines.IsRecord(3));
   EXPECT_EQ(lines.SourceOf(3), "");
