@@ -731,7 +731,7 @@ std::string TTranslationView::RowText(std::size_t line) const {
   }
   const TTableLine at = lines_.Locate(line);
   const std::size_t count = lines_.FirstLineOf(at.table + 1) - lines_.FirstLineOf(at.table);
-  return "Line " + GroupedCount(at.line + 1) + " of " + GroupedCount(count) + " of " +
+  return "Line " + GroupedCount(at.line + 1) + " of " + GroupedCount(count) + " in " +
          lines_.TableName(at.table) + "; " + listed;
 }
 

@@ -130,7 +130,7 @@ class TTranslationView : public TObject {
   void ChooseTableOf(std::size_t line);
   // The table of the main window's, among the lines' (the line in the pane's).
   std::size_t TableShown() const;
-  // "Line 5 of 351 of itemgen.cmp; 20 listed"
+  // "Line 5 of 351 in itemgen.cmp; 20 listed"
   std::string RowText(std::size_t line) const;
 
   // The rows again, as the filter and the text filter pass them now.

@@ -80,6 +80,25 @@ std::optional<TMatch> FindNext(const TOpenTranslation& translation, const TFindO
   return std::nullopt;
 }
 
+std::optional<TTableMatch> FindNextAcross(std::span<const TOpenTranslation* const> tables,
+                                          const TFindOptions& options, std::size_t table,
+                                          const TTextPlace& from) {
+  if (tables.empty()) return std::nullopt;
+  // The rest of `table` first; a match before `from` in it comes last of all.
+  std::optional<TMatch> found = FindNext(*tables[table], options, from);
+  if (found && !found->wrapped) return TTableMatch{table, *found};
+  for (std::size_t k = 1; k < tables.size(); ++k) {
+    const std::size_t next = (table + k) % tables.size();
+    if (std::optional<TMatch> match = FindNext(*tables[next], options)) {
+      match->wrapped = next < table;  // round past the last table
+      return TTableMatch{next, *match};
+    }
+  }
+  if (!found) return std::nullopt;
+  found->wrapped = true;
+  return TTableMatch{table, *found};
+}
+
 TReplaced ReplaceMatch(TOpenTranslation& translation, const TFindOptions& options,
                        std::string_view with, const TMatch& match, const TCheckOptions& checks) {
   TReplaced result;

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,6 +58,22 @@ struct TMatch {
 // just before `from`; none when the texts searched hold none.
 std::optional<TMatch> FindNext(const TOpenTranslation& translation, const TFindOptions& options,
                                const TTextPlace& from = {});
+
+// A match in one of several tables (a game's folder): the table's index and the match in it.
+struct TTableMatch {
+  std::size_t table = 0;
+  TMatch match;  // wrapped: found only after going round past the last line of the last table
+
+  bool operator==(const TTableMatch&) const = default;
+};
+
+// The first match at `from` in table `table` or after it, then in the
+// tables after it in turn, going round past the last table to the first and
+// up to just before `from`; none when no table holds one. With one table,
+// FindNext. Precondition: table < tables.size(), or no tables.
+std::optional<TTableMatch> FindNextAcross(std::span<const TOpenTranslation* const> tables,
+                                          const TFindOptions& options, std::size_t table,
+                                          const TTextPlace& from = {});
 
 // What a replace did.
 struct TReplaced {

@@ -105,6 +105,9 @@ TEST_F(ViewFolderTest, OpensEveryTableOfTheFolderChosenInTheFolderDialogWithATab
   EXPECT_EQ(ui.Screen(*view->TableBox).items,
             (std::vector<std::string>{"All tables", "alpha.cmp", "beta.cmp", kMenu}));
   EXPECT_EQ(Counts(), "0 of 6 translated, 0 fuzzy, 0 with problems");
+  ui.Select(*view->List, 4);
+  EXPECT_EQ(ui.Screen(*view->StatusBar).texts.at(kRowPart),
+            "Line 1 of 2 in " + kMenu + "; 6 listed");
 
   // The main window's Open file opens one table as ever: the choice and the column go.
   Pick(game + "/beta.cmp", 5);  // every record

@@ -2147,6 +2147,145 @@ namespace {
 // until the view is shown with every line, and Ctrl+End in its list until the
 // last row is in view; prints the figures. The table is opened first, as Open
 // file opens it (every record), and that is not timed here.
+// The children of `parent`, each as class, id and text: what a dialog of the system holds.
+BOOL CALLBACK AddChild(HWND hwnd, LPARAM data) {
+  char cls[64] = {};
+  GetClassNameA(hwnd, cls, sizeof cls);
+  *reinterpret_cast<std::string*>(data) +=
+      std::string(cls) + "#" + std::to_string(GetDlgCtrlID(hwnd)) + "[" + TextOf(hwnd) + "] ";
+  return TRUE;
+}
+std::string ChildrenOf(HWND parent) {
+  std::string children;
+  EnumChildWindows(parent, AddChild, reinterpret_cast<LPARAM>(&children));
+  return children;
+}
+
+// The system's folder dialog titled `title`: the folder's path typed as its
+// name and confirmed, as often as the dialog takes to open the folder and then
+// choose it. False when no such dialog came or it stayed.
+bool AnswerFolderDialog(const Program& program, const char* title, const std::string& folder) {
+  constexpr int kFolderName = 1152;  // the dialog's box for the name
+  HWND dialog = WaitFor<HWND>([&] { return FindDialog(program.Id(), title); });
+  if (dialog == nullptr) return false;
+  HWND name = GetDlgItem(dialog, kFolderName);
+  SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(platform::Wide(folder).c_str()));
+  for (int press = 0; press < 3 && IsWindow(dialog) && IsWindowVisible(dialog); ++press) {
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+    WaitFor<bool>([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); }, 3);
+  }
+  if (IsWindow(dialog) && IsWindowVisible(dialog)) {
+    std::printf("the folder dialog stays, holding: %s\n", ChildrenOf(dialog).c_str());
+  }
+  return !IsWindow(dialog) || !IsWindowVisible(dialog);
+}
+
+// A game's folder in the view: three tables in a folder of a Cyrillic name,
+// opened by Ctrl+Shift+O through the system's folder dialog, one table
+// chosen in the table drop-down, a line of it translated, Ctrl+S writing
+// that table alone over its file.
+void CheckTheGameFolder(const std::string& exe, const std::string& work,
+                        const std::string& request) {
+  const std::string game = work + "\xD0\x98\xD0\xB3\xD1\x80\xD0\xB0";  // "Игра"
+  const std::string menu = "\xD0\x9C\xD0\xB5\xD0\xBD\xD1\x8E.cmp";     // "Меню.cmp"
+  CreateDirectoryW(platform::Wide(game).c_str(), nullptr);
+  const std::vector<std::pair<std::string, std::vector<std::string>>> tables = {
+      {"items.cmp", {"Sword", "Shield", "Ring"}},
+      {"quests.cmp", {"Find the ring", "Bring the sword"}},
+      {menu, {"New game", "Load game", "Quit"}}};
+  for (const auto& [name, texts] : tables) {
+    platform::ReplaceFileContents(game + "\\" + name, TableOf(texts));
+  }
+  Program program(exe);
+  if (program.Window() == nullptr) return;
+  Program::Press(program.Window(), VK_F2);
+  ViewWindows view = FindView(program, "Translation view");
+  Check(view.form != nullptr, "F2 opens the view on no table");
+  if (view.form == nullptr) return;
+  program.Idle();
+  Program::Press(view.form, 'O', true, true);
+  Check(AnswerFolderDialog(program, "Open a game's folder", game),
+        "Ctrl+Shift+O in the view opens the folder dialog and takes the game's folder: " +
+            VisibleWindows(program.Id()));
+  program.Idle();
+  view = FindView(program, Ansi("\xD0\x98\xD0\xB3\xD1\x80\xD0\xB0 - Translation view"));
+  Check(view.list != nullptr && RowCount(view.list) == 8,
+        "the view, named after the folder, lists the 8 lines of its 3 tables: " +
+            VisibleWindows(program.Id()));
+  if (view.list == nullptr) return;
+  Check(CellText(program, view.list, 0, 4) == "items.cmp" &&
+            CellText(program, view.list, 5, 4) == menu &&
+            CellText(program, view.list, 5, 0) == "1" &&
+            CellText(program, view.list, 5, 2) == "New game",
+        "each line shows its table and its record in it: " + CellText(program, view.list, 5, 4) +
+            " " + CellText(program, view.list, 5, 0));
+  std::string counts = StatusText(program, view.status, 0);
+  Check(counts == "0 of 8 translated, 0 fuzzy, 0 with problems",
+        "the status bar counts the whole game: " + counts);
+
+  // The table drop-down stands before the text filter: Shift+Tab twice from
+  // the list, and the arrow down to the third table.
+  HWND tableBox = Program::Child(view.form, "ComboBox", 1);
+  Program::Press(view.form, VK_TAB, false, true);
+  Program::Press(view.form, VK_TAB, false, true);
+  Check(WaitFor<bool>([&] { return program.Focus() == tableBox; }, 10),
+        "Shift+Tab from the list reaches the table drop-down");
+  for (int k = 0; k < 3; ++k) Program::Press(view.form, VK_DOWN);
+  program.Idle();
+  Check(WaitFor<bool>([&] { return RowCount(view.list) == 3; }, 10) &&
+            CellText(program, view.list, 0, 2) == "New game",
+        "choosing " + menu + " lists its 3 lines alone: " + std::to_string(RowCount(view.list)));
+  counts = StatusText(program, view.status, 0);
+  Check(counts == "0 of 3 translated, 0 fuzzy, 0 with problems",
+        "and the status bar counts that table: " + counts);
+
+  // Its first line typed, taken with Ctrl+Enter, and Ctrl+S: that table alone written.
+  Program::Press(view.form, VK_TAB);  // the text filter
+  Program::Press(view.form, VK_TAB);  // the list
+  Program::Press(view.form, VK_RETURN);
+  Check(WaitFor<bool>([&] { return program.Focus() == view.translation; }, 10),
+        "Enter in the list goes to the translation box");
+  const std::wstring typed = L"\u041D\u043E\u0432\u0430\u044F";  // "Новая"
+  TypeText(view.form, typed);
+  program.Idle();
+  Program::Press(view.form, VK_RETURN, true);
+  program.Idle();
+  const std::vector<std::string> menuLines{Ansi(platform::Utf8(typed)), "Load game", "Quit"};
+  Check(WaitFor<bool>(
+            [&] {
+              return CellText(program, view.list, 0, 1) == "edited" && program.Lines() == menuLines;
+            },
+            10),
+        "the line goes to its table, which the main window shows: " +
+            Compare(program.Lines(), menuLines));
+  Program::Press(view.form, 'S', true);
+  program.Idle();
+  const std::string written = TableOf(menuLines);
+  const bool saved = WaitFor<bool>([&] { return FileBytes(game + "\\" + menu) == written; }, 10);
+  bool others = true;
+  for (const auto& [name, texts] : tables) {
+    if (name != menu) others = others && FileBytes(game + "\\" + name) == TableOf(texts);
+  }
+  Check(saved && others,
+        "Ctrl+S writes the changed table over its file without a dialog, the others as they were");
+
+  // Every table again, for the screenshot: Esc to the list, back to the drop-down, Home.
+  Program::Press(view.form, VK_ESCAPE);
+  Program::Press(view.form, VK_TAB, false, true);
+  Program::Press(view.form, VK_TAB, false, true);
+  WaitFor<bool>([&] { return program.Focus() == tableBox; }, 10);
+  Program::Press(view.form, VK_HOME);
+  program.Idle();
+  MoveWindow(view.form, 20, 20, 960, 560, TRUE);
+  program.Idle();
+  Check(WaitFor<bool>([&] { return RowCount(view.list) == 8; }, 10) &&
+            Screenshot(view.form, request, "kmtools-view-folder"),
+        "a screenshot of the view on the game's folder is written");
+  PostMessageA(program.Window(), WM_CLOSE, 0, 0);
+  Check(program.Exit() == 0, "and the program ends with no question: every table is saved");
+}
+
 int BenchView(const std::string& exe, const std::string& work) {
   SampleTable dense = MakeSampleTable(kDenseRecordCount, 24, 2);
   platform::ReplaceFileContents(work + "dense.cmp", dense.bytes);
@@ -2436,6 +2575,7 @@ int main(int argc, char** rawArgv) {
   CheckTheTranslationView(exe, work, argv[3]);
   CheckTheTranslatorsPath(exe, work, argv[3]);
   CheckChangedSinceAVersion(exe, work, argv[3]);
+  CheckTheGameFolder(exe, work, argv[3]);
   CheckMemoryBetweenRuns(exe, work);  // last: it leaves the settings read-only
   std::printf("%d passed, %d failed\n", passes, failures);
   return failures;

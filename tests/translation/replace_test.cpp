@@ -200,3 +200,45 @@ TEST_F(ReplaceTest, RefusesANewTextWhoseRecordWouldBeLost) {
 }
 
 }  // namespace
+
+namespace {
+
+// A game of three tables: the fixture's (matches on lines 0, 2 and 4), one
+// with none, and one with a match on its second line.
+TEST_F(ReplaceTest, FindsAcrossTheTablesOfAGameGoingRoundPastTheLast) {
+  TNoProgress quiet;
+  TOpenTranslation none, last;
+  none.Open(dir.Write("b.cmp", TableOf({"Shield"})), 1, quiet);
+  last.Open(dir.Write("c.cmp", TableOf({"Gold", "Blade"})), 2, quiet);
+  last.Edit(1, kSword);
+  const std::vector<const TOpenTranslation*> game{&translation, &none, &last};
+  const TFindOptions options{kSword};
+  struct Case {
+    std::size_t table;
+    TTextPlace from;
+    std::optional<TTableMatch> found;
+  };
+  for (const Case& c : std::vector<Case>{
+           // The rest of the table, then the tables after it.
+           {0, {2, Translation, 1}, TTableMatch{0, {{2, Translation, 4}, 3, false}}},
+           {0, {4, Translation, 1}, TTableMatch{2, {{1, Translation, 0}, 3, false}}},
+           {1, {}, TTableMatch{2, {{1, Translation, 0}, 3, false}}},
+           // Round past the last table to the first.
+           {2, {1, Translation, 1}, TTableMatch{0, {{0, Translation, 0}, 3, true}}},
+       }) {
+    SCOPED_TRACE(std::to_string(c.table) + ":" + std::to_string(c.from.line));
+    EXPECT_EQ(FindNextAcross(game, options, c.table, c.from), c.found);
+  }
+  // Round to the very table it started in, before where it started.
+  const std::vector<const TOpenTranslation*> two{&none, &last};
+  EXPECT_EQ(FindNextAcross(two, options, 1, {1, Translation, 1}),
+            (TTableMatch{1, {{1, Translation, 0}, 3, true}}));
+  // One table is FindNext.
+  const std::vector<const TOpenTranslation*> one{&translation};
+  EXPECT_EQ(FindNextAcross(one, options, 0, {4, Translation, 1})->match,
+            *FindNext(translation, options, {4, Translation, 1}));
+  EXPECT_EQ(FindNextAcross(game, TFindOptions{"nowhere"}, 1), std::nullopt);
+  EXPECT_EQ(FindNextAcross({}, options, 0), std::nullopt);
+}
+
+}  // namespace
