@@ -635,17 +635,31 @@ void TTranslationView::Redo() {
 
 void TTranslationView::FindAndReplace() {
   if (!TakeTyped()) return;
-  main_.Commands().Replace.Click(form_, shownLine_.value_or(0), [this](std::size_t line) {
-    if (!RowOf(line)) {
-      // A line the filters hide: every line is listed again, to show it.
-      TextFilterBox->SetText("");
-      filter_ = TLineFilter::All;
-      FilterBox->SetItemIndex(0);
-      Refilter();
-    }
-    Select(line);
-    form_.Update(true);  // shown at once, the dialog still open over it
-  });
+  // Every table the view holds, from the line in the pane on.
+  TReplaceTables tables;
+  for (const TFollowedTable& table : lines_.Followed()) {
+    tables.tables.push_back(table.translation);
+    tables.names.push_back(table.name);
+  }
+  const TTableLine from = shownLine_ ? lines_.Locate(*shownLine_) : TTableLine{};
+  tables.first = from.table;
+  tables.beginSteps = [this] { lines_.BeginSteps(); };
+  tables.endSteps = [this] { lines_.EndSteps(); };
+  main_.Commands().Replace.Click(
+      form_, std::move(tables), from.line, [this](std::size_t table, std::size_t at) {
+        const std::size_t line = lines_.LineOf({table, at});
+        if (!RowOf(line)) {
+          // A line the filters hide: every line is listed again, to show it.
+          TextFilterBox->SetText("");
+          filter_ = TLineFilter::All;
+          FilterBox->SetItemIndex(0);
+          table_.reset();
+          TableBox->SetItemIndex(0);
+          Refilter();
+        }
+        Select(line);
+        form_.Update(true);  // shown at once, the dialog still open over it
+      });
 }
 
 // ---- The tables of a game's folder

@@ -27,14 +27,21 @@ TTextPlace After(const TMatch& match) {
 // the match it showed last (which Replace replaces) and where it goes on.
 struct TReplaceSearch {
   TReplaceDialog& dialog;
-  TOpenTranslation& translation;
+  const TReplaceTables& tables;
   TCheckOptions checks;            // of the lines changed; their code page is what is typed
   std::function<void()> remember;  // keeps the dialog's fields for its next opening
-  std::function<void(std::size_t)> show;
+  std::function<void(std::size_t, std::size_t)> show;
   std::optional<TMatch> found;
   TTextPlace next;
+  std::size_t table = 0;  // the one `found` and `next` are in
   TFindOptions options;
   std::string with;
+
+  TOpenTranslation& Table() const { return *tables.tables[table]; }
+  // " of itemgen.cmp" with several tables; "" with one.
+  std::string Of(std::size_t k) const {
+    return tables.tables.size() > 1 ? " of " + tables.names[k] : "";
+  }
 };
 
 // The dialog's fields as the search takes them; false, told, when the code
@@ -63,25 +70,30 @@ void FindNextMatch(TReplaceSearch& search) {
   TReplaceDialog& dialog = search.dialog;
   search.found.reset();
   if (!Take(search)) return;
-  search.found = ::FindNext(search.translation, search.options, search.next);
-  if (!search.found) {
+  const std::vector<const TOpenTranslation*> tables(search.tables.tables.begin(),
+                                                    search.tables.tables.end());
+  std::optional<TTableMatch> across =
+      FindNextAcross(tables, search.options, search.table, search.next);
+  if (!across) {
     dialog.Tell("Cannot find \"" + dialog.What() + "\".");
     return;
   }
+  search.table = across->table;
+  search.found = across->match;
   const TMatch& found = *search.found;
   search.next = After(found);
-  search.show(found.place.line);
+  search.show(search.table, found.place.line);
   dialog.Tell(std::string(found.wrapped ? "Went round past the last line: " : "") +
               "found in the " +
               (found.place.field == TTextField::Original ? "original" : "translation") +
-              " of line " + GroupedCount(found.place.line + 1) + ".");
+              " of line " + GroupedCount(found.place.line + 1) + search.Of(search.table) + ".");
 }
 
 // Replaces the match shown last and finds the next; finds one first when none is shown.
 void ReplaceFound(TReplaceSearch& search) {
   if (!search.found || !Take(search)) return FindNextMatch(search);
   TReplaced replaced =
-      ReplaceMatch(search.translation, search.options, search.with, *search.found, search.checks);
+      ReplaceMatch(search.Table(), search.options, search.with, *search.found, search.checks);
   const TTextPlace at = search.found->place;
   search.found.reset();
   if (!replaced.refused.empty()) {
@@ -92,11 +104,40 @@ void ReplaceFound(TReplaceSearch& search) {
   FindNextMatch(search);
 }
 
+// Replace all in every table, as one step of undo across them; what each
+// table refuses named after it when there are several.
+TReplaced ReplaceInEvery(const TReplaceSearch& search) {
+  const TReplaceTables& tables = search.tables;
+  struct TSteps {  // the one step ends however the replace ends
+    const TReplaceTables& tables;
+    explicit TSteps(const TReplaceTables& of) : tables(of) {
+      if (tables.beginSteps) tables.beginSteps();
+    }
+    ~TSteps() {
+      if (tables.endSteps) tables.endSteps();
+    }
+  } steps(tables);
+  TReplaced total;
+  for (std::size_t k = 0; k < tables.tables.size(); ++k) {
+    TReplaced replaced = ReplaceAll(*tables.tables[k], search.options, search.with, search.checks);
+    total.lines += replaced.lines;
+    total.replacements += replaced.replacements;
+    for (const TFinding& refused : replaced.refused) {
+      total.refused.push_back(tables.tables.size() == 1
+                                  ? refused
+                                  : TFinding{TFindingKind::Told, 0,
+                                             tables.names[k] + ": " + Worded(refused),
+                                             refused.severity});
+    }
+  }
+  return total;
+}
+
 void ReplaceEvery(TReplaceSearch& search) {
   TReplaceDialog& dialog = search.dialog;
   search.found.reset();
   if (!Take(search)) return;
-  TReplaced replaced = ReplaceAll(search.translation, search.options, search.with, search.checks);
+  TReplaced replaced = ReplaceInEvery(search);
   const std::string report = "Replaced " +
                              CountedGrouped(replaced.replacements, "match", "matches") + " in " +
                              CountedGrouped(replaced.lines, "line", "lines");
@@ -115,6 +156,13 @@ void ReplaceEvery(TReplaceSearch& search) {
 
 void TReplaceCommand::Click(TForm& owner, std::size_t from,
                             const std::function<void(std::size_t)>& show) {
+  Click(owner, TReplaceTables{{&window_.Table()}, {""}, 0, {}, {}}, from,
+        [&show](std::size_t, std::size_t line) { show(line); });
+}
+
+void TReplaceCommand::Click(TForm& owner, TReplaceTables tables, std::size_t from,
+                            const std::function<void(std::size_t, std::size_t)>& show) {
+  if (tables.tables.empty()) return;
   RunCommand(window_.Window(), [&] {
     TReplaceDialog dialog;
     dialog.Remember(memory_.what, memory_.with, memory_.scope, memory_.matchCase, memory_.wholeWord,
@@ -123,15 +171,9 @@ void TReplaceCommand::Click(TForm& owner, std::size_t from,
       memory_ = {dialog.What(),      dialog.With(),      dialog.Scope(),
                  dialog.MatchCase(), dialog.WholeWord(), dialog.YoIsYe()};
     };
-    TReplaceSearch search{dialog,
-                          window_.Table(),
-                          window_.CheckOptions(),
-                          remember,
-                          show,
-                          {},
-                          {from, TTextField::Original, 0},
-                          {},
-                          {}};
+    TReplaceSearch search{dialog, tables, window_.CheckOptions(),          remember,
+                          show,   {},     {from, TTextField::Original, 0}, tables.first,
+                          {},     {}};
     dialog.OnFindNext = [&] { FindNextMatch(search); };
     dialog.OnReplace = [&] { ReplaceFound(search); };
     dialog.OnReplaceAll = [&] { ReplaceEvery(search); };

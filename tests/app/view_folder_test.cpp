@@ -249,4 +249,56 @@ TEST_F(ViewFolderTest, TheQuestionBeforeEditsAreDroppedCountsEveryTable) {
   EXPECT_TRUE(main->Workspace().WithUnsavedEdits().empty());
 }
 
+template <class T>
+T& Nth(TForm& form, std::size_t n = 0) {
+  for (const auto& control : form.Controls()) {
+    if (auto* found = dynamic_cast<T*>(control.get()); found != nullptr && n-- == 0) return *found;
+  }
+  throw std::logic_error("no such control");
+}
+
+TEST_F(ViewFolderTest, FindsAndReplacesInEveryTableAsOneStepOfUndo) {
+  OpenGame();
+  Translate(0, kSwordUtf8);
+  Translate(4, kSwordUtf8);
+  ui.Select(*view->List, 3);                             // beta.cmp's: the search starts there
+  const std::string knife = "\xD0\x9D\xD0\xBE\xD0\xB6";  // "Нож"
+  std::vector<std::string> told;
+  ui.modalScripts.push_back([&](TForm& dialog) {
+    ui.Type(Nth<TEdit>(dialog, 0), kSwordUtf8);
+    for (int k = 0; k < 2; ++k) {
+      ui.Press(dialog, {kKeyReturn});  // Find next
+      told.push_back(Nth<TEdit>(dialog, 2).Text());
+      told.push_back(std::to_string(view->CurrentLine().value_or(99)));
+    }
+    ui.Type(Nth<TEdit>(dialog, 1), knife);
+    for (const auto& control : dialog.Controls()) {
+      auto* button = dynamic_cast<TButton*>(control.get());
+      std::string caption = button != nullptr ? button->Caption() : "";
+      std::erase(caption, '&');  // its Alt key
+      if (caption == "Replace all") ui.Click(*button);
+    }
+    told.push_back(Nth<TEdit>(dialog, 2).Text());
+    ui.Press(dialog, {kKeyEscape});
+  });
+  ui.Press(view->Form(), {'H', true});
+  EXPECT_EQ(told, (std::vector<std::string>{
+                      "found in the translation of line 1 of " + kMenu + ".", "4",
+                      "Went round past the last line: found in the translation of line 1 of "
+                      "alpha.cmp.",
+                      "0", "Replaced 2 matches in 2 lines."}));
+  const std::string knifeAnsi = "\xCD\xEE\xE6";
+  EXPECT_EQ(main->Workspace().Translation(0).Line(0), knifeAnsi);
+  EXPECT_EQ(main->Workspace().Translation(2).Line(0), knifeAnsi);
+
+  // One step of undo across the two tables, and one of redo.
+  view->List->Window->Focus();
+  ui.Press(view->Form(), {'Z', true});
+  EXPECT_EQ(main->Workspace().Translation(0).Line(0), kSword);
+  EXPECT_EQ(main->Workspace().Translation(2).Line(0), kSword);
+  ui.Press(view->Form(), {'Y', true});
+  EXPECT_EQ(main->Workspace().Translation(0).Line(0), knifeAnsi);
+  EXPECT_EQ(main->Workspace().Translation(2).Line(0), knifeAnsi);
+}
+
 }  // namespace
