@@ -234,7 +234,7 @@ void TRun::Tell(const TFindings& some) {
 }
 bool TRun::TellOrRefuse() {
   const TVerdict verdict = VerdictOn(findings, {o.strict, o.force});
-  Tell(verdict.told);
+  Tell(verdict.tellsEvery ? findings : verdict.told);
   if (!verdict.Refuses()) return true;
   console.WriteMessage(told + "nothing written: " + Refusal(verdict) + "\n");
   return false;

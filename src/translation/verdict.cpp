@@ -113,23 +113,15 @@ TVerdict VerdictOn(const TFindings& findings, const TVerdictRules& rules) {
   TVerdict verdict;
   verdict.strict = rules.strict;
   TFindings asked;
+  verdict.tellsEvery = rules.step == TVerdictStep::Write;
   for (const TFinding& finding : findings) {
     Count(finding, rules, verdict);
-    switch (ActOn(finding, rules)) {
-      case TAct::Tell:
-        verdict.told.push_back(finding);
-        break;
-      case TAct::Ask:
-        asked.push_back(finding);
-        break;
-      case TAct::Refuse:
-        // kmcmp tells why it writes nothing as it tells the rest.
-        if (rules.step == TVerdictStep::Write) verdict.told.push_back(finding);
-        verdict.refused.push_back(finding);
-        break;
-      case TAct::PassOver:
-        break;
-    }
+    const TAct act = ActOn(finding, rules);
+    verdict.refusing += act == TAct::Refuse;
+    if (verdict.tellsEvery) continue;
+    if (act == TAct::Tell) verdict.told.push_back(finding);
+    if (act == TAct::Ask) asked.push_back(finding);
+    if (act == TAct::Refuse) verdict.refused.push_back(finding);
   }
   if (rules.step == TVerdictStep::Save) AskBeforeSave(asked, rules.tables, verdict);
   if (rules.step == TVerdictStep::Edit) AskBeforeEdit(asked, verdict);

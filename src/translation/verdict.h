@@ -61,13 +61,17 @@ struct TVerdict {
   bool readBackErrors = false;  // so is a table that would not read back
   bool strict = false;
 
-  TFindings told;                  // told as they stand (kmcmp: every one, the refused too)
-  TFindings refused;               // keep the step from going on, whatever is answered
+  // kmcmp tells every finding as it stands, the refusing ones too: they are
+  // not copied into `told` and `refused`, however many a table has.
+  bool tellsEvery = false;
+  std::size_t refusing = 0;        // the findings that keep the step from going on
+  TFindings told;                  // the window's to tell as they stand
+  TFindings refused;               // the window's refusing ones, whatever is answered
   TVerdictBox refusal;             // the window's box of why, when a step is refused
   std::vector<TVerdictBox> asked;  // the window's questions, in order: a No to one stops the step
 
   // True when the step is not to go on: for kmcmp an error, or a warning when strict.
-  bool Refuses() const { return !refused.empty(); }
+  bool Refuses() const { return refusing != 0; }
 };
 
 TVerdict VerdictOn(const TFindings& findings, const TVerdictRules& rules);

@@ -145,8 +145,12 @@ TEST(VerdictOn, TellsAsksAndRefusesAsEachStepHasIt) {
   };
   for (const Case& c : cases) {
     const TVerdict verdict = VerdictOn(c.findings, c.rules);
-    EXPECT_EQ(verdict.told.size(), c.told) << c.name;
-    EXPECT_EQ(verdict.refused.size(), c.refused) << c.name;
+    // kmcmp tells every finding as it stands: none is copied for it.
+    const bool kmcmp = c.rules.step == TVerdictStep::Write;
+    EXPECT_EQ(verdict.tellsEvery, kmcmp) << c.name;
+    EXPECT_EQ(kmcmp ? c.findings.size() : verdict.told.size(), c.told) << c.name;
+    EXPECT_EQ(verdict.refusing, c.refused) << c.name;
+    EXPECT_EQ(verdict.refused.size(), kmcmp ? 0 : c.refused) << c.name;
     EXPECT_EQ(verdict.Refuses(), c.refused != 0) << c.name;
     EXPECT_EQ(Shown(verdict.refusal), c.refusal) << c.name;
     std::vector<std::string> asked;
