@@ -24,7 +24,8 @@ TAct ActOn(const TFinding& finding, const TVerdictRules& rules) {
       if (IsError(finding, rules)) return TAct::Refuse;
       return rules.strict && finding.severity != TSeverity::Note ? TAct::Refuse : TAct::Tell;
     case TVerdictStep::Save:
-      return IsLoss(finding) || IsCheck(finding, TSeverity::Error) ? TAct::Ask : TAct::PassOver;
+      // Beside the losses, every error: a check's, or one worded with its table's name.
+      return IsLoss(finding) || finding.severity == TSeverity::Error ? TAct::Ask : TAct::PassOver;
     case TVerdictStep::Edit:
       if (IsCheck(finding, TSeverity::Error)) return TAct::Refuse;
       return IsCheck(finding, TSeverity::Warning) || IsLoss(finding) ? TAct::Ask : TAct::PassOver;

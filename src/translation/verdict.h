@@ -17,7 +17,7 @@
 // The step a verdict is given before.
 enum class TVerdictStep {
   Write,    // kmcmp writes its output: nobody to ask
-  Save,     // the window writes the open tables: a loss or a check's error is asked about;
+  Save,     // the window writes the open tables: a loss or an error (a check's) is asked about;
             // a check's warning is not told again (the view shows each line's)
   Edit,     // the window takes a line the translator typed: a check's error refuses it,
             // a check's warning is asked about, then a record the line would lose
