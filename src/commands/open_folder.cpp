@@ -5,6 +5,7 @@
 #include "platform/paths.h"
 #include "translation/game.h"
 #include "translation/kinds.h"
+#include "translation/verdict.h"
 
 namespace {
 
@@ -13,21 +14,12 @@ TFinding OfTable(const std::string& table, const TFinding& finding) {
   return {TFindingKind::Told, 0, table + ": " + Worded(finding), finding.severity};
 }
 
-// The question before a save, of the losses and errors found: "" when none were.
-std::string SaveQuestion(const TFindings& losses, const TFindings& errors) {
-  if (losses.empty() && errors.empty()) return "";
-  // The two lists share the lines of a box that fits the screen.
-  const std::size_t lines = (kBoxLines - 9) / (losses.empty() || errors.empty() ? 1 : 2);
-  std::string question;
-  if (!losses.empty()) {
-    question += "Saved, these tables would not read back as they are now.\n\n" +
-                BoxMessage("", losses, lines) + "\n\n";
-  }
-  if (!errors.empty()) {
-    question += "The checks find errors that may break the game.\n\n" +
-                BoxMessage("", errors, lines) + "\n\n";
-  }
-  return question + "Save them anyway?";
+// The same, keeping what it is, for the verdict before a save: placed in
+// its table ("Меню.cmp:2: record 2: error: ...").
+TFinding InTable(const std::string& table, TFinding finding) {
+  finding.file = table;
+  if (finding.kind == TFindingKind::Check) finding.line = finding.record;
+  return finding;
 }
 
 }  // namespace
@@ -72,21 +64,18 @@ void TFolderCommand::OpenPath(const std::string& folder) {
 bool TFolderCommand::MayWrite() {
   TWorkspace& workspace = window_.Tables().Workspace();
   TBarProgress progress(window_.Bar());
-  TFindings losses, errors;
-  for (const TGameFinding& one : workspace.SaveLosses(progress)) {
-    losses.push_back(OfTable(workspace.Table(one.table).name, one.finding));
+  TFindings found;
+  for (TGameFinding& one : workspace.SaveLosses(progress)) {
+    found.push_back(InTable(workspace.Table(one.table).name, std::move(one.finding)));
   }
   for (std::size_t k = 0; k < workspace.Count(); ++k) {
     if (!workspace.Translation(k).HasUnsavedChanges()) continue;
-    for (const TFinding& finding : workspace.Translation(k).Check(window_.CheckOptions())) {
-      if (finding.severity == TSeverity::Error) {
-        errors.push_back(OfTable(workspace.Table(k).name, finding));
-      }
+    for (TFinding& finding : workspace.Translation(k).Check(window_.CheckOptions())) {
+      found.push_back(InTable(workspace.Table(k).name, std::move(finding)));
     }
   }
-  const std::string question = SaveQuestion(losses, errors);
-  return question.empty() || window_.Window().Ask(question, TMessageButtons::YesNo,
-                                                  TMessageIcon::Warning) == TAnswer::Yes;
+  const std::size_t tables = workspace.Unsaved().size();
+  return GoesOn(window_.Window(), VerdictOn(found, {.step = TVerdictStep::Save, .tables = tables}));
 }
 
 bool TFolderCommand::Save() {

@@ -218,6 +218,30 @@ TEST_F(ViewFolderTest, SaveWritesEachChangedTableOverItsOwnFileAllOrNone) {
   EXPECT_EQ(view->Lines().StatusOf(1), TLineStatus::Translated);
 }
 
+TEST_F(ViewFolderTest, SaveAsksFirstWhenATableWouldNotReadBackNamingIt) {
+  OpenGame();
+  ui.replies.push_back(TAnswer::Yes);  // "1": a single byte, its record lost on the next Open
+  Translate(0, "1");
+  Translate(3, "\xD0\x9A\xD0\xBB\xD0\xB0\xD0\xB4");  // "Клад"
+  const auto before = Files();
+  for (TAnswer answer : {TAnswer::No, TAnswer::Yes}) {
+    ui.boxes.clear();
+    ui.replies.push_back(answer);
+    ui.Press(view->Form(), {'S', true});
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    const std::string& asked = ui.boxes[0].text;
+    EXPECT_EQ(asked.rfind("Saved, these tables would not read back as they are now.", 0), 0u)
+        << asked;
+    EXPECT_NE(asked.find("alpha.cmp: "), std::string::npos) << asked;
+    EXPECT_NE(asked.find("Save them anyway?"), std::string::npos) << asked;
+    if (answer == TAnswer::No) {
+      EXPECT_EQ(Files(), before);
+    }
+  }
+  EXPECT_EQ(Files().at("alpha.cmp"), TableOf({"1", "Shield", "Ring"}));
+  EXPECT_EQ(Files().at("beta.cmp"), TableOf({"\xCA\xEB\xE0\xE4"}));
+}
+
 TEST_F(ViewFolderTest, TheQuestionBeforeEditsAreDroppedCountsEveryTable) {
   OpenGame();
   Translate(0, "Один");
