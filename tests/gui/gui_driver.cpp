@@ -2003,7 +2003,14 @@ HWND ChooseCodePageByKeys(const Program& program, WORD key, int times) {
   if (dialog == nullptr) return nullptr;
   Program::Press(dialog, 'C', false, false, true);
   WaitFor<bool>([&] { return program.Focus() == CodePageBox(dialog); }, 5);
-  for (int i = 0; i < times; ++i) Program::Press(dialog, key);
+  // Each arrow reaches the drop-down through the X server: wait for it to
+  // move before the next, and before the dialog is answered.
+  const HWND box = CodePageBox(dialog);
+  for (int i = 0; i < times; ++i) {
+    const LRESULT before = SendMessageW(box, CB_GETCURSEL, 0, 0);
+    Program::Press(dialog, key);
+    WaitFor<bool>([&] { return SendMessageW(box, CB_GETCURSEL, 0, 0) != before; }, 5);
+  }
   return dialog;
 }
 
