@@ -146,24 +146,14 @@ std::vector<std::uint32_t> TGameLines::Filtered(TLineFilter filter, std::string_
 
 std::optional<std::size_t> TGameLines::NextToTranslate(std::span<const std::uint32_t> shown,
                                                        std::size_t after) const {
-  // From the first line past `after`, round to the start and up to it.
-  const auto start = std::upper_bound(shown.begin(), shown.end(), after) - shown.begin();
-  for (std::size_t k = 0; k < shown.size(); ++k) {
-    std::size_t line = shown[(static_cast<std::size_t>(start) + k) % shown.size()];
-    if (line < Count() && ToTranslate(line)) return line;
-  }
-  return std::nullopt;
+  return NextShownLine(shown, after, true,
+                       [this](std::size_t line) { return line < Count() && ToTranslate(line); });
 }
 
 std::optional<std::size_t> TGameLines::PreviousToTranslate(std::span<const std::uint32_t> shown,
                                                            std::size_t after) const {
-  // From the last line before `after`, round to the end and down to it.
-  const auto end = std::lower_bound(shown.begin(), shown.end(), after) - shown.begin();
-  for (std::size_t k = 1; k <= shown.size(); ++k) {
-    std::size_t line = shown[(static_cast<std::size_t>(end) + shown.size() - k) % shown.size()];
-    if (line < Count() && ToTranslate(line)) return line;
-  }
-  return std::nullopt;
+  return NextShownLine(shown, after, false,
+                       [this](std::size_t line) { return line < Count() && ToTranslate(line); });
 }
 
 void TGameLines::TakeChange(std::size_t k, const TLinesChanged& changed) {

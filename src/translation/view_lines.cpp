@@ -205,25 +205,36 @@ std::vector<std::uint32_t> TViewLines::Filtered(TLineFilter filter, std::string_
   return shown;
 }
 
-std::optional<std::size_t> TViewLines::NextToTranslate(std::span<const std::uint32_t> shown,
-                                                       std::size_t after) const {
-  // From the first line past `after`, round to the start and up to it.
-  const auto start = std::upper_bound(shown.begin(), shown.end(), after) - shown.begin();
-  for (std::size_t k = 0; k < shown.size(); ++k) {
-    std::size_t line = shown[(static_cast<std::size_t>(start) + k) % shown.size()];
-    if (line < lines_.size() && ToTranslate(line)) return line;
+std::optional<std::size_t> NextShownLine(std::span<const std::uint32_t> shown, std::size_t after,
+                                         bool forward,
+                                         const std::function<bool(std::size_t)>& wanted) {
+  const std::size_t count = shown.size();
+  if (forward) {
+    const auto start = static_cast<std::size_t>(
+        std::upper_bound(shown.begin(), shown.end(), after) - shown.begin());
+    for (std::size_t k = 0; k < count; ++k) {
+      if (wanted(shown[(start + k) % count])) return shown[(start + k) % count];
+    }
+  } else {
+    const auto end = static_cast<std::size_t>(std::lower_bound(shown.begin(), shown.end(), after) -
+                                              shown.begin());
+    for (std::size_t k = 1; k <= count; ++k) {
+      if (wanted(shown[(end + count - k) % count])) return shown[(end + count - k) % count];
+    }
   }
   return std::nullopt;
 }
 
+std::optional<std::size_t> TViewLines::NextToTranslate(std::span<const std::uint32_t> shown,
+                                                       std::size_t after) const {
+  return NextShownLine(shown, after, true, [this](std::size_t line) {
+    return line < lines_.size() && ToTranslate(line);
+  });
+}
+
 std::optional<std::size_t> TViewLines::PreviousToTranslate(std::span<const std::uint32_t> shown,
                                                            std::size_t after) const {
-  // From the last line before `after`, round to the end and down to it.
-  const auto end = std::lower_bound(shown.begin(), shown.end(), after) - shown.begin();
-  for (std::size_t k = 1; k <= shown.size(); ++k) {
-    std::size_t at = (static_cast<std::size_t>(end) + shown.size() - k) % shown.size();
-    std::size_t line = shown[at];
-    if (line < lines_.size() && ToTranslate(line)) return line;
-  }
-  return std::nullopt;
+  return NextShownLine(shown, after, false, [this](std::size_t line) {
+    return line < lines_.size() && ToTranslate(line);
+  });
 }

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -69,6 +70,14 @@ struct TByteCount {
 std::string GroupedCount(std::size_t count);
 // "1 234 of 5 063 translated, 12 fuzzy, 3 with problems"
 std::string CountsText(const TStatusCounts& counts);
+
+// The first line of `shown` (ascending) after line `after` for which
+// `wanted` holds, going round past the end (`after` itself last of all), or
+// with `forward` false the last before it, going round past the start; none
+// when there is none. `after` need not be among them.
+std::optional<std::size_t> NextShownLine(std::span<const std::uint32_t> shown, std::size_t after,
+                                         bool forward,
+                                         const std::function<bool(std::size_t)>& wanted);
 
 class TViewLines {
  public:
