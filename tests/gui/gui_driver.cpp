@@ -997,20 +997,34 @@ void CheckTheViewsKeyboardPath(const Program& program, const ViewWindows& view) 
         "and Esc there, nothing typed, back to the list");
 }
 
-// Chooses an item of the view's File menu by keys, as a user does: Alt+F,
-// then the item's letter; false when the menu did not open.
-bool ChooseFromFileMenu(const ViewWindows& view, WORD key) {
-  Program::Press(view.form, 'F', false, false, true);
-  HWND menu = WaitFor<HWND>(
+// Alt+`menu`, then `item`: the form's menu of that key, and its item of that key.
+bool ChooseFromMenu(HWND form, WORD menu, WORD item) {
+  SetForegroundWindow(form);
+  WaitFor<bool>([&] { return GetForegroundWindow() == form; }, 5);
+  INPUT keys[4] = {};
+  const WORD codes[4] = {VK_MENU, menu, menu, VK_MENU};
+  for (int i = 0; i < 4; ++i) {
+    keys[i].type = INPUT_KEYBOARD;
+    keys[i].ki.wVk = codes[i];
+    keys[i].ki.dwFlags = i >= 2 ? KEYEVENTF_KEYUP : 0;
+  }
+  SendInput(4, keys, sizeof(INPUT));
+  HWND popup = WaitFor<HWND>(
       [] {
         HWND found = FindWindowA("#32768", nullptr);
         return found != nullptr && IsWindowVisible(found) ? found : nullptr;
       },
       10);
-  if (menu == nullptr) return false;
-  Program::Press(menu, key);
-  WaitGone(menu);
+  if (popup == nullptr) return false;
+  Program::Press(popup, item);
+  WaitGone(popup);
   return true;
+}
+
+// Chooses an item of the view's File menu by keys, as a user does: Alt+F,
+// then the item's letter; false when the menu did not open.
+bool ChooseFromFileMenu(const ViewWindows& view, WORD key) {
+  return ChooseFromMenu(view.form, 'F', key);
 }
 
 // "Glossary..." in the view's File menu takes a CSV of terms chosen in its
@@ -1463,30 +1477,6 @@ void CheckTheTranslatorsPath(const std::string& exe, const std::string& work,
 }
 }  // namespace
 
-// Alt+`menu`, then `item`: the form's menu of that key, and its item of that key.
-bool ChooseFromMenu(HWND form, WORD menu, WORD item) {
-  SetForegroundWindow(form);
-  WaitFor<bool>([&] { return GetForegroundWindow() == form; }, 5);
-  INPUT keys[4] = {};
-  const WORD codes[4] = {VK_MENU, menu, menu, VK_MENU};
-  for (int i = 0; i < 4; ++i) {
-    keys[i].type = INPUT_KEYBOARD;
-    keys[i].ki.wVk = codes[i];
-    keys[i].ki.dwFlags = i >= 2 ? KEYEVENTF_KEYUP : 0;
-  }
-  SendInput(4, keys, sizeof(INPUT));
-  HWND popup = WaitFor<HWND>(
-      [] {
-        HWND found = FindWindowA("#32768", nullptr);
-        return found != nullptr && IsWindowVisible(found) ? found : nullptr;
-      },
-      10);
-  if (popup == nullptr) return false;
-  Program::Press(popup, item);
-  WaitGone(popup);
-  return true;
-}
-
 // The item `index` of a drop-down of the program's, UTF-8.
 std::string ComboItem(HWND combo, int index) {
   wchar_t item[256] = {};
@@ -1640,27 +1630,7 @@ bool LockSettings(bool writable) {
 }
 
 // Alt+Space, then `key`: the window's system menu, and its item of that key.
-bool ChooseFromSystemMenu(HWND window, WORD key) {
-  SetForegroundWindow(window);
-  INPUT keys[4] = {};
-  const WORD codes[4] = {VK_MENU, VK_SPACE, VK_SPACE, VK_MENU};
-  for (int i = 0; i < 4; ++i) {
-    keys[i].type = INPUT_KEYBOARD;
-    keys[i].ki.wVk = codes[i];
-    keys[i].ki.dwFlags = i >= 2 ? KEYEVENTF_KEYUP : 0;
-  }
-  SendInput(4, keys, sizeof(INPUT));
-  HWND menu = WaitFor<HWND>(
-      [] {
-        HWND found = FindWindowA("#32768", nullptr);
-        return found != nullptr && IsWindowVisible(found) ? found : nullptr;
-      },
-      10);
-  if (menu == nullptr) return false;
-  Program::Press(menu, key);
-  WaitGone(menu);
-  return true;
-}
+bool ChooseFromSystemMenu(HWND window, WORD key) { return ChooseFromMenu(window, VK_SPACE, key); }
 
 // What the program remembers between runs: the Open dialog's folder and the
 // recent files, chosen from the system menu; a recent file that has gone is
