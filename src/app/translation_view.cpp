@@ -756,7 +756,7 @@ void TTranslationView::OpenFolder() {
 
 void TTranslationView::SaveAs() {
   if (main_.Commands().Folder.FolderOpen()) {
-    main_.Commands().Folder.SaveAs();
+    if (main_.Commands().Folder.SaveAs()) ShowCaption();  // the game's folder is the new one
   } else {
     main_.SaveFileButton->Click();
   }

@@ -97,7 +97,7 @@ bool TFolderCommand::SaveAs() {
     if (!window_.TakeViewText()) return;
     if (!window_.Choose(dialog_) || !MayWrite()) return;
     TBarProgress progress(window_.Bar());
-    window_.Tables().Workspace().SaveInto(dialog_.FileName, progress);
+    window_.Tables().SaveInto(dialog_.FileName, progress);
     saved = true;
   });
   return saved;

@@ -33,6 +33,11 @@ std::vector<TGameFinding> TWindowTables::OpenFolder(const std::string& folder,
   return missing;
 }
 
+void TWindowTables::SaveInto(const std::string& folder, TProgress& progress) {
+  workspace_.SaveInto(folder, progress);
+  folder_ = folder;
+}
+
 void TWindowTables::MakeCurrent(std::size_t k) { Become(workspace_.Translation(k)); }
 
 void TWindowTables::Become(TOpenTranslation& table) {

@@ -48,6 +48,9 @@ class TWindowTables {
                                        TProgress& progress);
   // The game's folder open; "" when the window holds a table alone.
   const std::string& Folder() const { return folder_; }
+  // Every table of the game's folder written into `folder`
+  // (TWorkspace::SaveInto), which is the game's folder from then on.
+  void SaveInto(const std::string& folder, TProgress& progress);
 
   // Makes table k of the workspace the current one (after the workspace's
   // tables changed, or to show another of them). Precondition: k < Count().

@@ -218,6 +218,34 @@ TEST_F(ViewFolderTest, SaveWritesEachChangedTableOverItsOwnFileAllOrNone) {
   EXPECT_EQ(view->Lines().StatusOf(1), TLineStatus::Translated);
 }
 
+// Save as writes every table into the folder chosen, which is the game's
+// folder from then on: its caption, its question, and Ctrl+S's writes.
+TEST_F(ViewFolderTest, SaveAsMakesTheFolderChosenTheGamesFolder) {
+  OpenGame();
+  const auto before = Files();
+  Translate(1, kSwordUtf8);
+  const std::string copy = dir.File("copy");
+  Pick(copy);
+  ui.Press(view->Form(), {'S', true, true});
+  ASSERT_TRUE(ui.errors.empty()) << ui.errors[0];
+  EXPECT_EQ(platform::ReadWholeFile(copy + "/alpha.cmp"), TableOf({"Sword", kSword, "Ring"}));
+  EXPECT_EQ(platform::ReadWholeFile(copy + "/beta.cmp"), before.at("beta.cmp"));
+  EXPECT_EQ(Files(), before);
+  EXPECT_EQ(ui.Screen(view->Form()).caption, "copy - Translation view");
+
+  Translate(4, "\xD0\x9D\xD0\xBE\xD0\xB2\xD0\xB0\xD1\x8F");  // "Новая"
+  ui.replies.push_back(TAnswer::Cancel);
+  Pick(dir.Write("other.cmp", TableOf({"Other"})), 5);
+  Click(main->OpenFileButton);
+  ASSERT_FALSE(ui.boxes.empty());
+  EXPECT_EQ(ui.boxes.back().text, "Save changes to 1 table of copy?");
+  ui.answers.clear();
+  ui.Press(view->Form(), {'S', true});
+  EXPECT_EQ(platform::ReadWholeFile(copy + "/" + kMenu),
+            TableOf({"\xCD\xEE\xE2\xE0\xFF", "Load game"}));
+  EXPECT_EQ(Files(), before);
+}
+
 TEST_F(ViewFolderTest, SaveAsksFirstWhenATableWouldNotReadBackNamingIt) {
   OpenGame();
   ui.replies.push_back(TAnswer::Yes);  // "1": a single byte, its record lost on the next Open
