@@ -91,6 +91,7 @@ class TMainForm : public TObject, public TTableWindow {
   bool Choose(TFileDialog& dialog, const std::string& name);
   void RememberFile(const std::string& path) override;
   void ForgetFile(const std::string& path) override;
+  const TCodePage* RecentCodePage(const std::string& path) const override;
   // The recent files as items of the system menu, most recent first, below
   // the window's other items.
   void ShowRecentFiles();

@@ -36,8 +36,12 @@ bool TMainForm::Choose(TFileDialog& dialog, const std::string& name) {
 }
 
 void TMainForm::RememberFile(const std::string& path) {
-  AddRecentFile(Ui().Settings(), path);
+  AddRecentFile(Ui().Settings(), path, &TableCodePage());  // the code page it is in
   ShowRecentFiles();
+}
+
+const TCodePage* TMainForm::RecentCodePage(const std::string& path) const {
+  return ::RecentCodePage(Ui().Settings(), path);
 }
 
 void TMainForm::ForgetFile(const std::string& path) {

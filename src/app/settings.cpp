@@ -37,16 +37,38 @@ void TMemorySettings::Remove(std::string_view key) {
 namespace {
 
 std::string RecentKey(std::size_t i) { return "Recent" + std::to_string(i + 1); }
+std::string RecentCodePageKey(std::size_t i) { return "RecentCodePage" + std::to_string(i + 1); }
 
 // Windows names files in any case of their ASCII letters; so does the list.
 bool SameFile(std::string_view a, std::string_view b) { return AsciiLowered(a) == AsciiLowered(b); }
 
-void KeepRecentFiles(TSettings& settings, const std::vector<std::string>& files) {
+// A recent file and the code page it was in (0: none kept).
+struct TRecentFile {
+  std::string path;
+  std::int32_t codePage = 0;
+};
+
+std::vector<TRecentFile> RecentFilesKept(const TSettings& settings) {
+  std::vector<TRecentFile> files;
+  for (std::size_t i = 0; i < kRecentFiles; ++i) {
+    std::optional<std::string> file = settings.Text(RecentKey(i));
+    if (!file || file->empty()) continue;
+    files.push_back({std::move(*file), settings.Number(RecentCodePageKey(i)).value_or(0)});
+  }
+  return files;
+}
+
+void KeepRecentFiles(TSettings& settings, const std::vector<TRecentFile>& files) {
   for (std::size_t i = 0; i < kRecentFiles; ++i) {
     if (i < files.size()) {
-      settings.SetText(RecentKey(i), files[i]);
+      settings.SetText(RecentKey(i), files[i].path);
     } else {
       settings.Remove(RecentKey(i));
+    }
+    if (i < files.size() && files[i].codePage != 0) {
+      settings.SetNumber(RecentCodePageKey(i), files[i].codePage);
+    } else {
+      settings.Remove(RecentCodePageKey(i));
     }
   }
 }
@@ -55,25 +77,30 @@ void KeepRecentFiles(TSettings& settings, const std::vector<std::string>& files)
 
 std::vector<std::string> RecentFiles(const TSettings& settings) {
   std::vector<std::string> files;
-  for (std::size_t i = 0; i < kRecentFiles; ++i) {
-    std::optional<std::string> file = settings.Text(RecentKey(i));
-    if (file && !file->empty()) files.push_back(std::move(*file));
-  }
+  for (TRecentFile& file : RecentFilesKept(settings)) files.push_back(std::move(file.path));
   return files;
 }
 
-void AddRecentFile(TSettings& settings, const std::string& path) {
-  std::vector<std::string> files = RecentFiles(settings);
-  std::erase_if(files, [&](const std::string& file) { return SameFile(file, path); });
-  files.insert(files.begin(), path);
+void AddRecentFile(TSettings& settings, const std::string& path, const TCodePage* codePage) {
+  std::vector<TRecentFile> files = RecentFilesKept(settings);
+  std::erase_if(files, [&](const TRecentFile& file) { return SameFile(file.path, path); });
+  files.insert(files.begin(), {path, codePage != nullptr ? codePage->Number() : 0});
   if (files.size() > kRecentFiles) files.resize(kRecentFiles);
   KeepRecentFiles(settings, files);
 }
 
 void RemoveRecentFile(TSettings& settings, const std::string& path) {
-  std::vector<std::string> files = RecentFiles(settings);
-  std::erase_if(files, [&](const std::string& file) { return SameFile(file, path); });
+  std::vector<TRecentFile> files = RecentFilesKept(settings);
+  std::erase_if(files, [&](const TRecentFile& file) { return SameFile(file.path, path); });
   KeepRecentFiles(settings, files);
+}
+
+const TCodePage* RecentCodePage(const TSettings& settings, const std::string& path) {
+  for (const TRecentFile& file : RecentFilesKept(settings)) {
+    if (SameFile(file.path, path))
+      return file.codePage != 0 ? TCodePage::Find(file.codePage) : nullptr;
+  }
+  return nullptr;
 }
 
 namespace {

@@ -55,8 +55,12 @@ TSettings& RegistrySettings();
 inline constexpr std::size_t kRecentFiles = 4;
 std::vector<std::string> RecentFiles(const TSettings& settings);
 // `path` becomes the most recent; the same file further down goes, and the
-// oldest beyond kRecentFiles.
-void AddRecentFile(TSettings& settings, const std::string& path);
+// oldest beyond kRecentFiles. With `codePage`, the code page its texts were
+// in ("RecentCodePage1".."4"), for it to open in again.
+void AddRecentFile(TSettings& settings, const std::string& path,
+                   const TCodePage* codePage = nullptr);
+// The code page recent file `path` was last in; nullptr when none is kept.
+const TCodePage* RecentCodePage(const TSettings& settings, const std::string& path);
 void RemoveRecentFile(TSettings& settings, const std::string& path);
 
 // The code page the Open dialog chose last ("CodePage"), one a table may be

@@ -37,7 +37,8 @@ void TOpenCommand::OfferCodePages() {
   dialog_.Choice = static_cast<std::size_t>(shown - std::begin(kTableCodePages));
 }
 
-void TOpenCommand::OpenPath(const std::string& path, std::int32_t filterIndex) {
+void TOpenCommand::OpenPath(const std::string& path, std::int32_t filterIndex,
+                            const TCodePage* codePage) {
   TForm& form = window_.Window();
   RunCommand(form, [&] {
     if (!platform::FileExists(path)) return;
@@ -62,7 +63,7 @@ void TOpenCommand::OpenPath(const std::string& path, std::int32_t filterIndex) {
     TBarProgress progress(bar);
     try {
       // The views show the new table in its code page from its first line.
-      window_.UseCodePage(window_.NextCodePage());
+      window_.UseCodePage(codePage != nullptr ? *codePage : window_.NextCodePage());
       window_.Tables().OpenOnly(path, *count, progress);
     } catch (...) {
       window_.UseCodePage(codePageBefore);
@@ -93,6 +94,6 @@ void TOpenCommand::OpenRecent(const std::string& path) {
       return;
     }
     if (!save_.KeepEdits()) return;
-    OpenPath(path, 1);
+    OpenPath(path, 1, window_.RecentCodePage(path));  // in the code page it was in
   });
 }

@@ -22,10 +22,13 @@ class TOpenCommand {
   // Open file: the edits kept or dropped first, then the file chosen in its dialog.
   void Click();
   // Opens `path` as Open file does once its dialog has returned it with
-  // `filterIndex`: for a file named at start or dropped onto the window.
-  void OpenPath(const std::string& path, std::int32_t filterIndex);
-  // A recent file chosen: opened as Open file opens it, or, when it is not
-  // there any more, taken off the recent files with a message saying so.
+  // `filterIndex`: for a file named at start or dropped onto the window. Its
+  // texts are read in `codePage`, or in the one the Open dialog chose last.
+  void OpenPath(const std::string& path, std::int32_t filterIndex,
+                const TCodePage* codePage = nullptr);
+  // A recent file chosen: opened as Open file opens it, in the code page it
+  // was in, or, when it is not there any more, taken off the recent files
+  // with a message saying so.
   void OpenRecent(const std::string& path);
 
  private:

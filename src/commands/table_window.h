@@ -50,8 +50,11 @@ class TTableWindow {
   // Shows `dialog` in the folder it was last confirmed in and remembers the
   // folder of the file chosen: true when one was.
   virtual bool Choose(TFileDialog& dialog) = 0;
-  // `path` was opened or saved: it becomes the first of the recent files.
+  // `path` was opened or saved: it becomes the first of the recent files,
+  // with the code page of the open table's texts.
   virtual void RememberFile(const std::string& path) = 0;
+  // The code page recent file `path` was in; nullptr when none is known.
+  virtual const TCodePage* RecentCodePage(const std::string& path) const = 0;
   // `path` is not there any more: it is taken off the recent files.
   virtual void ForgetFile(const std::string& path) = 0;
   // Takes the text typed in the translation view's edit pane and not taken

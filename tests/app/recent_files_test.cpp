@@ -98,6 +98,26 @@ TEST_F(RecentFilesTest, TheLastFourFilesAreInTheSystemMenuMostRecentFirst) {
   EXPECT_TRUE(ui.errors.empty()) << ui.errors.front();
 }
 
+// A recent file opens in the code page its texts were in, whatever the Open
+// dialog chose since; the dialog's choice stays its own.
+TEST_F(RecentFilesTest, ARecentFileOpensInTheCodePageItWasIn) {
+  const std::string western = Table("western", "itemgen.cmp"), game = Table("game", "mono.cmp", 7);
+  constexpr std::size_t kItem1252 = 2, kItem1251 = 1;  // as the Open dialog lists them
+  ui.answers.push_back({true, western, 1, kItem1252});
+  Click(main->OpenFileButton);
+  ui.answers.push_back({true, game, 1, kItem1251});
+  Click(main->OpenFileButton);
+  ASSERT_EQ(main->TableCodePage().Number(), 1251);
+  RunAgain();
+  ChooseFromMenu(1);
+  EXPECT_EQ(main->Table().OpenedFileName, western);
+  EXPECT_EQ(main->TableCodePage().Number(), 1252);
+  EXPECT_EQ(main->NextCodePage().Number(), 1251);
+  ChooseFromMenu(1);
+  EXPECT_EQ(main->Table().OpenedFileName, game);
+  EXPECT_EQ(main->TableCodePage().Number(), 1251);
+}
+
 TEST_F(RecentFilesTest, AFileThatIsNoLongerThereIsTakenOffWithAMessageNamingIt) {
   const std::string gone = Table("gone", "itemgen.cmp"), kept = Table("kept", "mono.cmp", 7);
   Open(gone);
