@@ -75,6 +75,19 @@ std::string BoxText(const TVerdictBox& box) {
 
 }  // namespace
 
+bool AskToSaveChanges(TForm& asker, const std::string& what, const std::function<bool()>& save) {
+  switch (asker.Ask("Save changes to " + what + "?", TMessageButtons::YesNoCancel)) {
+    case TAnswer::Yes:
+      return save();
+    case TAnswer::No:
+      return true;
+    case TAnswer::Cancel:
+    case TAnswer::Ok:
+      return false;
+  }
+  return false;
+}
+
 bool GoesOn(TForm& asker, const TVerdict& verdict) {
   if (verdict.Refuses()) {
     asker.ShowError(BoxText(verdict.refusal));

@@ -27,6 +27,11 @@ void ShowFindings(TForm& owner, const std::string& report, const TFindings& find
 // when the step may go on.
 bool GoesOn(TForm& asker, const TVerdict& verdict);
 
+// Before edits are dropped: asks "Save changes to NAME?" (`what` the NAME)
+// with Yes, No and Cancel in a box owned by `asker`. True to go on: Yes and
+// `save` saved, or No; false to stay: Cancel, or the save did not happen.
+bool AskToSaveChanges(TForm& asker, const std::string& what, const std::function<bool()>& save);
+
 // A message box of kBoxLines lines fits the screen.
 inline constexpr std::size_t kBoxLines = 46;
 // The report and, a line each, as many of `findings` as fit `lines` lines

@@ -108,16 +108,7 @@ bool TFolderCommand::KeepEdits() {
   const std::size_t edited = window_.Tables().Workspace().WithUnsavedEdits().size();
   if (edited == 0) return true;
   const std::string tables = edited == 1 ? "1 table" : std::to_string(edited) + " tables";
-  switch (window_.Window().Ask("Save changes to " + tables + " of " +
-                                   std::string(FileNameOf(window_.Tables().Folder())) + "?",
-                               TMessageButtons::YesNoCancel)) {
-    case TAnswer::Yes:
-      return Save();
-    case TAnswer::No:
-      return true;
-    case TAnswer::Cancel:
-    case TAnswer::Ok:
-      return false;
-  }
-  return false;
+  return AskToSaveChanges(window_.Window(),
+                          tables + " of " + std::string(FileNameOf(window_.Tables().Folder())),
+                          [this] { return Save(); });
 }

@@ -94,23 +94,13 @@ bool TSaveCommand::KeepEdits() {
   TForm& form = window_.Window();
   if (!window_.TakeViewText()) return false;  // a line typed in the view is an edit too
   if (!window_.Table().HasUnsavedEdits()) return true;
-  // Named as the file Yes proposes.
-  switch (form.Ask("Save changes to " + std::string(FileNameOf(SaveName())) + "?",
-                   TMessageButtons::YesNoCancel)) {
-    case TAnswer::Yes: {
-      // As Save file does; on only when it saved.
-      bool saved = false;
-      RunCommand(form, [&] {
-        dialog_.FileName = SaveName();
-        saved = window_.Choose(dialog_) && SaveTo(dialog_.FileName);
-      });
-      return saved;
-    }
-    case TAnswer::No:
-      return true;
-    case TAnswer::Cancel:
-    case TAnswer::Ok:
-      return false;
-  }
-  return false;
+  // Named as the file Yes proposes; Yes is Save file, on only when it saved.
+  return AskToSaveChanges(form, std::string(FileNameOf(SaveName())), [&] {
+    bool saved = false;
+    RunCommand(form, [&] {
+      dialog_.FileName = SaveName();
+      saved = window_.Choose(dialog_) && SaveTo(dialog_.FileName);
+    });
+    return saved;
+  });
 }
