@@ -58,7 +58,6 @@ class TGameLines {
   // Preconditions for these: k < TableCount().
   const std::string& TableName(std::size_t k) const { return followed_[k].name; }
   TOpenTranslation& TableTranslation(std::size_t k) const { return *followed_[k].translation; }
-  const TViewLines& TableLines(std::size_t k) const { return *tables_[k].lines; }
   // The first of table k's lines among the game's (k == TableCount(): Count()).
   std::size_t FirstLineOf(std::size_t k) const { return firsts_[k]; }
 
@@ -70,7 +69,6 @@ class TGameLines {
 
   TLineStatus StatusOf(std::size_t i) const;
   TLineProblem ProblemOf(std::size_t i) const;
-  bool HasProblems(std::size_t i) const { return ProblemOf(i) != TLineProblem::None; }
   // The translation shown (TViewLines::TranslationOf), and the original:
   // "" for a line past its table's records.
   std::string_view TranslationOf(std::size_t i) const;

@@ -60,7 +60,6 @@ class TChangesSince {
   // The older record record i came from (changed, moved or unchanged), or kNoRecord.
   std::uint32_t OldRecordOf(std::size_t record) const;
   std::string_view OldText(std::uint32_t oldRecord) const { return older_[oldRecord]; }
-  std::size_t OldCount() const { return older_.size(); }
 
   // How many of each kind, by TChangeKind (removed: old records no newer one came from).
   std::size_t CountOf(TChangeKind kind) const { return counts_[static_cast<std::size_t>(kind)]; }

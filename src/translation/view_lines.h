@@ -99,7 +99,6 @@ class TViewLines {
   // Preconditions for these: i < Count().
   TLineStatus StatusOf(std::size_t i) const { return static_cast<TLineStatus>(lines_[i] & 7); }
   TLineProblem ProblemOf(std::size_t i) const { return static_cast<TLineProblem>(lines_[i] >> 3); }
-  bool HasProblems(std::size_t i) const { return ProblemOf(i) != TLineProblem::None; }
   // The translation the view shows: empty for an untranslated line, the
   // guess for a fuzzy one (even one not used in the table).
   std::string_view TranslationOf(std::size_t i) const;
